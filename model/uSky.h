@@ -1,0 +1,85 @@
+#pragma once
+
+#include "image/uBW_Info.h"
+#include "web/u3DGeometry.h"
+#include "web/uGridLoc.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zv {
+
+class TBitmap;
+class TCanvas;
+class TCells;
+class TGrid;
+class TPhotograph;
+class TSolarTrack;
+class TSunInfo;
+
+// Results of one evaluation, fractions 0..1.
+struct TOpennessResult {
+    double MeanOpenness = 0.0;
+    double SiteFactorSOC = 0.0; // standard overcast sky
+    double SiteFactorUOC = 0.0; // uniform overcast sky
+};
+
+// The one object through which the window reaches the photograph, the web,
+// its cells, the solar track and the list of sun tracks, and the analyses
+// that combine them. Point arguments are reduced-image pixels.
+class TSky {
+public:
+    TSky();
+    virtual ~TSky();
+    TSky(const TSky&) = delete;
+    TSky& operator=(const TSky&) = delete;
+
+    void LoadPhotograph(const std::string& fileName);
+    TBitmap& GetColorImage();
+    TBitmap& GetBWImage();
+    void DrawWeb(TCanvas& canvas);
+    void SetReduction(int percent);
+    void ApplyBWInfo(const TBW_Info& info);
+    void SetWebVisible(bool visible);
+    bool GetWebVisible() const { return WebVisible; }
+    void SetLensType(int lensType);
+    void SetEdgeZenith(double zenith);
+    bool IsInCircle(int x, int y) const;
+    bool IsOnResizeHandle(int x, int y) const;
+    bool IsOnNorthMark(int x, int y) const;
+    void MoveWeb(int dx, int dy);
+    void ResizeWeb(int dr);
+    void PointNorthTo(int x, int y);
+    void DirectionAt(int x, int y, TPolar& direction) const;
+    double SOCWeight(double zenith, double skyIrradiance) const;
+    double UOCWeight(double zenith, double skyIrradiance) const;
+    void GetGridLoc(TGridLoc& loc) const;
+    void SetGridLoc(TGridLoc loc);
+    void Evaluate(TOpennessResult& result);
+    // Writes the cell openness file; a failure shows the path in a message box.
+    void SaveCellOpenness(const std::string& fileName);
+    void ClearSunTracks();
+    // Writes the sun penetration file; a failure shows the path in a message box.
+    void SaveSunPenetration(const std::string& fileName);
+    // Takes ownership of info.
+    void AddSunTrack(std::unique_ptr<TSunInfo> info);
+    void DrawSunTracks(TCanvas& canvas);
+    void ComputeSunPenetration(TSunInfo& info);
+
+    // Read access for callers that inspect the parts (tests, tools).
+    const TGrid& GridRef() const { return *Grid; }
+    const TCells& CellsRef() const { return *Cells; }
+    TPhotograph& PhotographRef() { return *Photograph; }
+    const std::vector<std::unique_ptr<TSunInfo>>& SunTracksRef() const { return SunTracks; }
+
+private:
+    std::unique_ptr<TPhotograph> Photograph;
+    bool WebVisible = false; // full web, or only the location marks
+    std::unique_ptr<TGrid> Grid;
+    std::unique_ptr<TCells> Cells;
+    std::unique_ptr<TSolarTrack> SolarTrack;
+    std::vector<std::unique_ptr<TSunInfo>> SunTracks; // oldest first
+};
+
+} // namespace zv

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "web/u3DGeometry.h"
+#include "web/uGridLoc.h"
+
+#include <array>
+#include <cstdint>
+
+namespace zv {
+
+class TCanvas;
+class TCells;
+class TPhotograph;
+
+// The analysis web over the photograph: where the horizon circle lies, where
+// north points on the screen, which lens projection maps zenith angle to
+// radius, and the fixed division of the hemisphere into 360 cells in 11 rings.
+// Coordinates are reduced-image pixels (column right, row down).
+class TGrid {
+public:
+    static constexpr int kRingCount = 11;
+    static constexpr int kCellCount = 360;
+
+    TGrid();
+
+    void SetLensType(int32_t lensType); // 0 equidistant, 1 equisolid, 2 orthogonal; others ignored
+    int32_t GetLensType() const { return LensType; }
+    void SetEdgeZenith(double zenith);
+    double GetEdgeZenith() const { return EdgeZenith; }
+    TGridLoc GetGridLoc() const;
+    void SetGridLoc(const TGridLoc& loc);
+    int32_t GetCellCount() const { return CellCount; }
+
+    // Screen bearing of the point from the centre, degrees clockwise from up.
+    double BearingAt(int32_t x, int32_t y) const;
+    double AzimuthAt(int32_t x, int32_t y) const;
+    double ZenithAt(int32_t x, int32_t y) const;
+    TPolar DirectionAt(int32_t x, int32_t y) const;
+    double ZenithToRadius(double zenith) const;
+    void DirectionToPoint(const TPolar& p, int32_t& x, int32_t& y) const;
+    int32_t CellIndexOf(const TPolar& p) const; // -1 above the horizon circle
+    int32_t CellIndexAt(int32_t x, int32_t y) const;
+    TPolar CellDirection(int32_t cell) const;
+
+    // Drawing (aqua lines, light aqua texts).
+    void DrawMarks(TCanvas& canvas) const;
+    void DrawResizeArrow(TCanvas& canvas) const;
+    void DrawNorthMark(TCanvas& canvas) const;
+    void DrawWebLines(TCanvas& canvas) const;
+    void DrawMarksAndWeb(TCanvas& canvas) const;
+
+    // Hit tests and drags.
+    bool IsInCircle(int32_t x, int32_t y) const;
+    bool IsOnResizeHandle(int32_t x, int32_t y) const;
+    bool IsOnNorthMark(int32_t x, int32_t y) const;
+    void MoveWeb(int32_t dx, int32_t dy);
+    void ResizeWeb(int32_t d);
+    void PointNorthTo(int32_t x, int32_t y);
+
+    // Samples the photograph's black/white image into the cells.
+    void SampleCells(TPhotograph& photograph, TCells& cells) const;
+
+    // Ring tables, fixed at construction.
+    double GetOuterZenith(int ring) const { return OuterZenith[ring]; }
+    double GetInnerZenith(int ring) const { return InnerZenith[ring]; }
+    double GetSectorWidth(int ring) const { return SectorWidth[ring]; }
+    int32_t GetSectorCount(int ring) const { return SectorCount[ring]; }
+    int32_t GetFirstCell(int ring) const { return FirstCell[ring]; }
+
+private:
+    int32_t CenterX = 300;
+    int32_t CenterY = 300;
+    int32_t Radius = 200; // pixels of the 90-degree (horizon) circle
+    double North = 45.0;  // screen bearing of north, degrees clockwise from up
+    int32_t LensType = 0;
+    int32_t CellCount = kCellCount;
+    int32_t RingCount = kRingCount;
+    double EdgeZenith = 90.0; // where the lens's field of view ends
+    std::array<double, kRingCount> OuterZenith{};
+    std::array<double, kRingCount> InnerZenith{};
+    std::array<double, kRingCount> SectorWidth{};
+    std::array<int32_t, kRingCount> SectorCount{};
+    std::array<int32_t, kRingCount> FirstCell{};
+};
+
+} // namespace zv

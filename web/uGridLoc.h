@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdint>
+
+namespace zv {
+
+// The web's location in reduced-image pixels and its north bearing, degrees.
+struct TGridLoc {
+    int32_t CenterX = 300;
+    int32_t CenterY = 300;
+    int32_t Radius = 200;
+    double North = 45.0;
+};
+
+} // namespace zv
