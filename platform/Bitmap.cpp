@@ -7,7 +7,9 @@ namespace zv {
 
 TBitmap::TBitmap() : CanvasPtr(std::make_unique<TCanvas>(*this)) {}
 
-TBitmap::TBitmap(int width, int height) : TBitmap() { SetSize(width, height); }
+TBitmap::TBitmap(int width, int height) : TBitmap() {
+    SetSize(width, height);
+}
 
 TBitmap::~TBitmap() = default;
 

@@ -9,13 +9,17 @@ namespace zv {
 
 namespace {
 
-QColor ToQColor(TColor c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
+QColor ToQColor(TColor c) {
+    return QColor(RedOf(c), GreenOf(c), BlueOf(c));
+}
 
 } // namespace
 
 TCanvas::TCanvas(TBitmap& owner) : Owner(owner) {}
 
-TCanvas::~TCanvas() { Flush(); }
+TCanvas::~TCanvas() {
+    Flush();
+}
 
 void TCanvas::Flush() {
     if (ActivePainter) {
@@ -68,7 +72,8 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
         painter.setBrush(ToQColor(Brush.Color));
     // The box's right and bottom edges are exclusive; QPainter's outline
     // spans width + 1 pixels, hence the one pixel less.
-    painter.drawEllipse(QRect(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1)).normalized().adjusted(0, 0, -1, -1));
+    painter.drawEllipse(
+        QRect(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1)).normalized().adjusted(0, 0, -1, -1));
 }
 
 void TCanvas::TextOut(int x, int y, const std::string& text) {
@@ -77,6 +82,8 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
     QPainter& painter = Painter();
     QFont font = painter.font();
     font.setPixelSize(Font.Height > 0 ? Font.Height : 12);
+    // Aliased like the rest of the drawing: only the font colour is written.
+    font.setStyleStrategy(QFont::NoAntialias);
     painter.setFont(font);
     painter.setPen(ToQColor(Font.Color));
     const QFontMetrics metrics(font);

@@ -18,13 +18,19 @@ size_t ExtensionStart(const std::string& path) {
     return dot;
 }
 
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+char LowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
 
 } // namespace
 
-std::string ExtractFilePath(const std::string& path) { return path.substr(0, NameStart(path)); }
+std::string ExtractFilePath(const std::string& path) {
+    return path.substr(0, NameStart(path));
+}
 
-std::string ExtractFileName(const std::string& path) { return path.substr(NameStart(path)); }
+std::string ExtractFileName(const std::string& path) {
+    return path.substr(NameStart(path));
+}
 
 std::string ExtractFileExt(const std::string& path) {
     const size_t dot = ExtensionStart(path);

@@ -24,7 +24,9 @@ TFormatSettings SystemFormatSettings() {
                         "' invalid or incompatible with argument");
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 std::string Trimmed(const std::string& text) {
     size_t begin = 0;
@@ -149,7 +151,9 @@ std::string FormatArgs(std::string_view format, const std::vector<TFormatArg>& a
 
 int32_t StrToInt(const std::string& text) {
     const std::string t = Trimmed(text);
-    const auto fail = [&]() { return EConvertError("'" + text + "' is not a valid integer value"); };
+    const auto fail = [&]() {
+        return EConvertError("'" + text + "' is not a valid integer value");
+    };
     size_t i = 0;
     bool negative = false;
     if (i < t.size() && (t[i] == '+' || t[i] == '-'))
@@ -248,6 +252,8 @@ double StrToFloat(const std::string& text, char decimalSeparator) {
     return value;
 }
 
-std::string IntToStr(int64_t value) { return std::to_string(value); }
+std::string IntToStr(int64_t value) {
+    return std::to_string(value);
+}
 
 } // namespace zv

@@ -8,7 +8,9 @@ namespace {
 
 class TConsoleUserInterface : public TUserInterface {
 public:
-    void ShowMessage(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
+    void ShowMessage(const std::string& text) override {
+        std::fprintf(stderr, "%s\n", text.c_str());
+    }
     TMsgResult MessageBox(const std::string& text, const std::string& caption,
                           TMsgButtons buttons) override {
         std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
@@ -26,8 +28,12 @@ TUserInterface* Installed = nullptr;
 
 } // namespace
 
-TUserInterface& UserInterface() { return Installed ? *Installed : ConsoleUserInterface; }
+TUserInterface& UserInterface() {
+    return Installed ? *Installed : ConsoleUserInterface;
+}
 
-void SetUserInterface(TUserInterface* ui) { Installed = ui; }
+void SetUserInterface(TUserInterface* ui) {
+    Installed = ui;
+}
 
 } // namespace zv

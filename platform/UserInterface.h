@@ -29,7 +29,9 @@ void SetUserInterface(TUserInterface* ui);
 // Shows the hourglass for its lifetime and then restores the cursor it found.
 class TBusyCursor {
 public:
-    TBusyCursor() : Previous(UserInterface().Cursor()) { UserInterface().SetCursor(TCursor::HourGlass); }
+    TBusyCursor() : Previous(UserInterface().Cursor()) {
+        UserInterface().SetCursor(TCursor::HourGlass);
+    }
     ~TBusyCursor() { UserInterface().SetCursor(Previous); }
     TBusyCursor(const TBusyCursor&) = delete;
     TBusyCursor& operator=(const TBusyCursor&) = delete;

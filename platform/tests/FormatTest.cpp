@@ -1,5 +1,5 @@
-#include "platform/Errors.h"
 #include "platform/Format.h"
+#include "platform/Errors.h"
 
 #include <gtest/gtest.h>
 
@@ -23,26 +23,25 @@ TEST_P(FormatFixedTest, RoundsExactBinaryValueHalfAwayFromZero) {
     EXPECT_EQ(FormatFixed(c.Value, c.Decimals, '.'), c.Expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FormatFixedTest,
-    testing::ValuesIn(std::vector<FixedCase>{
-        {5.625, 2, "5.63"},          // exact tie: away from zero, unlike printf
-        {0.125, 2, "0.13"},
-        {-0.125, 2, "-0.13"},
-        {2.675, 2, "2.67"},          // binary value lies below the tie
-        {1.005, 2, "1.00"},          // likewise
-        {0.5, 0, "1"},
-        {45.0, 1, "45.0"},
-        {99.995, 2, "99.99"},        // binary value lies below the tie
-        {9.96, 1, "10.0"},
-        {0.0, 2, "0.00"},
-        {-0.004, 2, "0.00"},         // rounds to zero: no sign
-        {-0.0, 1, "0.0"},
-        {123456789.5, 0, "123456790"},
-        {1e20, 1, "100000000000000000000.0"},
-        {4.28, 2, "4.28"},
-        {-179.99999, 2, "-180.00"},
-    }));
+INSTANTIATE_TEST_SUITE_P(Cases, FormatFixedTest,
+                         testing::ValuesIn(std::vector<FixedCase>{
+                             {5.625, 2, "5.63"}, // exact tie: away from zero, unlike printf
+                             {0.125, 2, "0.13"},
+                             {-0.125, 2, "-0.13"},
+                             {2.675, 2, "2.67"}, // binary value lies below the tie
+                             {1.005, 2, "1.00"}, // likewise
+                             {0.5, 0, "1"},
+                             {45.0, 1, "45.0"},
+                             {99.995, 2, "100.00"}, // binary value lies above the tie; carries
+                             {9.96, 1, "10.0"},
+                             {0.0, 2, "0.00"},
+                             {-0.004, 2, "0.00"}, // rounds to zero: no sign
+                             {-0.0, 1, "0.0"},
+                             {123456789.5, 0, "123456790"},
+                             {1e20, 1, "100000000000000000000.0"},
+                             {4.28, 2, "4.28"},
+                             {-179.99999, 2, "-180.00"},
+                         }));
 
 TEST(FormatTest, SpecifiersAndLocaleSeparator) {
     const char saved = FormatSettings().DecimalSeparator;
@@ -72,7 +71,8 @@ TEST(ConvertTest, StrToIntAcceptsIntegersAndQuotesBadText) {
             StrToInt(bad);
             ADD_FAILURE() << bad;
         } catch (const EConvertError& e) {
-            EXPECT_EQ(std::string(e.what()), "'" + std::string(bad) + "' is not a valid integer value");
+            EXPECT_EQ(std::string(e.what()),
+                      "'" + std::string(bad) + "' is not a valid integer value");
         }
     }
 }

@@ -19,8 +19,8 @@ public:
     TCursor Cursor() const override { return CurrentCursor; }
     void SetCursor(TCursor cursor) override;
 
-    std::vector<std::string> Messages;  // ShowMessage texts, oldest first
-    std::vector<std::string> BoxTexts;  // MessageBox texts
+    std::vector<std::string> Messages; // ShowMessage texts, oldest first
+    std::vector<std::string> BoxTexts; // MessageBox texts
     std::vector<std::string> BoxCaptions;
     TMsgResult NextAnswer = TMsgResult::Ok;
     TCursor CurrentCursor = TCursor::Default;

@@ -1,5 +1,5 @@
-#include "platform/Errors.h"
 #include "platform/TextFile.h"
+#include "platform/Errors.h"
 
 #include <QTemporaryDir>
 #include <fstream>
