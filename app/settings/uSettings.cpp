@@ -1,0 +1,207 @@
+#include "app/settings/uSettings.h"
+
+#include "model/uSky.h"
+#include "platform/Errors.h"
+#include "platform/Format.h"
+#include "platform/TextFile.h"
+#include "platform/Trunc.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace zv {
+
+namespace {
+
+constexpr int kThresholdMax = 1000;
+constexpr int kWeightMax = 255;
+constexpr int kReductionMin = 2;
+constexpr int kReductionMax = 20;
+
+bool IsSkipped(char c) {
+    return static_cast<unsigned char>(c) <= 32;
+}
+
+// A missing field converts like an empty one, so it fails with the same message.
+const std::string& FieldAt(const std::vector<std::string>& fields, size_t index) {
+    static const std::string empty;
+    return index < fields.size() ? fields[index] : empty;
+}
+
+int BarPosition(double value, int maximum) {
+    const double product = static_cast<double>(static_cast<long double>(value) * maximum);
+    return std::clamp(Trunc(product), 0, maximum);
+}
+
+} // namespace
+
+std::vector<std::string> SplitSettingsText(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t pos = 0;
+    while (true) {
+        while (pos < text.size() && IsSkipped(text[pos]))
+            ++pos;
+        if (pos == text.size())
+            break;
+        const size_t end = text.find_first_of("\r\n", pos);
+        const size_t stop = end == std::string::npos ? text.size() : end;
+        lines.push_back(text.substr(pos, stop - pos));
+        pos = stop;
+    }
+    return lines;
+}
+
+std::vector<std::string> ReadSettingsLines(const std::string& fileName) {
+    std::string text;
+    for (const std::string& line : ReadTextLines(fileName)) {
+        text += line;
+        text += '\n';
+    }
+    return SplitSettingsText(text);
+}
+
+std::vector<std::string> SplitSettingsFields(const std::string& line) {
+    std::vector<std::string> fields;
+    size_t start = 0;
+    while (start < line.size()) {
+        const size_t tab = line.find('\t', start);
+        if (tab == std::string::npos) {
+            fields.push_back(line.substr(start));
+            break;
+        }
+        fields.push_back(line.substr(start, tab - start));
+        start = tab + 1;
+    }
+    return fields;
+}
+
+std::optional<std::string> FindSettingsLine(const std::vector<std::string>& lines,
+                                            const std::string& name) {
+    for (const std::string& line : lines) {
+        const std::vector<std::string> fields = SplitSettingsFields(line);
+        if (!fields.empty() && fields[0] == name)
+            return line;
+    }
+    return std::nullopt;
+}
+
+std::string FormatSettingsLine(const std::string& imageFileName, const TBW_Info& bwInfo,
+                               const TGridLoc& loc, int reductionPercent, int lensType,
+                               double viewAngle) {
+    const std::string tab = "\t";
+    return Format("%s%s%.3f%s%.3f%s%.3f%s%.3f%s%d%s%d%s%d%s%.3f%s%d%s%d%s%.2f", imageFileName, tab,
+                  bwInfo.GetThreshold(), tab, bwInfo.GetRedWeight(), tab, bwInfo.GetGreenWeight(),
+                  tab, bwInfo.GetBlueWeight(), tab, loc.CenterX, tab, loc.CenterY, tab, loc.Radius,
+                  tab, loc.North, tab, reductionPercent, tab, lensType, tab, viewAngle);
+}
+
+void SaveSettingsLine(const std::string& imageDir, const std::string& imageFileName,
+                      const std::string& line) {
+    const std::string iniName = imageDir + kSettingsFileName;
+    const std::string bakName = imageDir + kSettingsScratchName;
+    std::vector<std::string> kept;
+    if (FileExists(iniName)) {
+        for (const std::string& old : ReadSettingsLines(iniName)) {
+            const std::vector<std::string> fields = SplitSettingsFields(old);
+            if (fields.empty() || fields[0] != imageFileName)
+                kept.push_back(old);
+        }
+    }
+    kept.push_back(line);
+    try {
+        TTextFileWriter bak(bakName);
+        for (const std::string& each : kept)
+            bak.WriteLine(each);
+        bak.Close();
+    } catch (const EInOutError&) {
+        // The old settings file is still whole; only the scratch copy goes.
+        std::remove(bakName.c_str());
+        throw;
+    }
+    // rename replaces the old file in one step: either the old or the new
+    // settings file exists under the name at every moment.
+    if (std::rename(bakName.c_str(), iniName.c_str()) != 0) {
+        const std::string reason = std::strerror(errno);
+        std::remove(bakName.c_str());
+        throw EInOutError("Cannot rename \"" + bakName + "\" to \"" + iniName + "\": " + reason);
+    }
+}
+
+TWindowSettings FreshWindowSettings() {
+    TWindowSettings s;
+    PrepareThresholdBars(s);
+    return s;
+}
+
+void PrepareThresholdBars(TWindowSettings& s) {
+    const int threshold = BarPosition(s.BWInfo.GetThreshold(), kThresholdMax);
+    const int red = BarPosition(s.BWInfo.GetRedWeight(), kWeightMax);
+    const int green = BarPosition(s.BWInfo.GetGreenWeight(), kWeightMax);
+    const int blue = BarPosition(s.BWInfo.GetBlueWeight(), kWeightMax);
+    const bool moved =
+        threshold != s.ThresholdPos || red != s.RedPos || green != s.GreenPos || blue != s.BluePos;
+    s.ThresholdPos = threshold;
+    s.RedPos = red;
+    s.GreenPos = green;
+    s.BluePos = blue;
+    // A moved bar's change handler re-reads all four bars.
+    if (moved)
+        s.BWInfo.SetValues(double(threshold) / kThresholdMax, double(red) / kWeightMax,
+                           double(green) / kWeightMax, double(blue) / kWeightMax);
+}
+
+void SetReductionBar(TWindowSettings& s, int percent) {
+    const int position = std::clamp(percent / 5, kReductionMin, kReductionMax);
+    if (position != s.ReductionPosition) {
+        s.ReductionPosition = position;
+        s.ReductionPercent = position * 5;
+    }
+}
+
+void ApplySettingsFields(const std::vector<std::string>& fields, TWindowSettings& s,
+                         TSettingsSteps* steps) {
+    TSettingsSteps none;
+    TSettingsSteps& report = steps ? *steps : none;
+
+    const double threshold = StrToFloat(FieldAt(fields, 1));
+    const double red = StrToFloat(FieldAt(fields, 2));
+    const double green = StrToFloat(FieldAt(fields, 3));
+    const double blue = StrToFloat(FieldAt(fields, 4));
+    s.BWInfo.SetValues(threshold, red, green, blue);
+    PrepareThresholdBars(s);
+    report.ExposureApplied(s);
+
+    TGridLoc loc;
+    loc.CenterX = StrToInt(FieldAt(fields, 5));
+    loc.CenterY = StrToInt(FieldAt(fields, 6));
+    loc.Radius = StrToInt(FieldAt(fields, 7));
+    loc.North = StrToFloat(FieldAt(fields, 8));
+    s.GridLoc = loc;
+    report.GridLocApplied(s);
+
+    const int percent = StrToInt(FieldAt(fields, 9));
+    s.ReductionPercent = percent;
+    SetReductionBar(s, percent);
+    report.ReductionApplied(percent, s);
+
+    if (fields.size() >= 11) {
+        s.LensType = StrToInt(fields[10]);
+        report.LensTypeApplied(s);
+    }
+    if (fields.size() >= 12) {
+        s.ViewAngle = StrToFloat(fields[11]);
+        report.ViewAngleApplied(s);
+    }
+}
+
+void ApplyWindowSettingsToSky(const TWindowSettings& s, TSky& sky) {
+    sky.ApplyBWInfo(s.BWInfo);
+    sky.SetGridLoc(s.GridLoc);
+    sky.SetReduction(s.ReductionPercent);
+    sky.SetLensType(s.LensType);
+    sky.SetEdgeZenith(s.ViewAngle / 2);
+}
+
+} // namespace zv

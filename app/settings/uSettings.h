@@ -1,0 +1,126 @@
+#pragma once
+
+// The per-folder settings file "zvl.ini" and what restoring a photograph's
+// line does to the window's state. Nothing here needs widgets, so the batch
+// tool uses the same code as the window and gives the same numbers.
+//
+// A settings line holds, separated by one TAB each:
+//   name, threshold, red, green, blue (%.3f), centre x, centre y, radius (%d),
+//   north (%.3f), reduction percent (%d), lens type (%d), view angle (%.2f)
+// in the locale's decimal separator (FormatSettings()). Lines with only the
+// first 10 fields are read too; lens type and view angle then stay as they are.
+
+#include "image/uBW_Info.h"
+#include "web/uGridLoc.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zv {
+
+class TSky;
+
+inline constexpr const char* kSettingsFileName = "zvl.ini";
+inline constexpr const char* kSettingsScratchName = "zvl.bak";
+
+// ---- Reading -------------------------------------------------------------
+
+// The lines of a settings file by the reading rule: before every line every
+// character with a code up to 32 is skipped (so empty lines and leading
+// blanks vanish), then the line runs to its line end (CR LF, LF or CR).
+// Throws EInOutError when the file cannot be read.
+std::vector<std::string> ReadSettingsLines(const std::string& fileName);
+
+// The same rule applied to text already in memory.
+std::vector<std::string> SplitSettingsText(const std::string& text);
+
+// Fields of a line split at every TAB: two TABs in a row give an empty field,
+// a TAB at the very end of the line adds no field. An empty line has no field.
+std::vector<std::string> SplitSettingsFields(const std::string& line);
+
+// The first line whose first field equals name (exact bytes, case-sensitive).
+std::optional<std::string> FindSettingsLine(const std::vector<std::string>& lines,
+                                            const std::string& name);
+
+// ---- Writing -------------------------------------------------------------
+
+// One settings line, without its line end, in the locale's decimal separator.
+std::string FormatSettingsLine(const std::string& imageFileName, const TBW_Info& bwInfo,
+                               const TGridLoc& loc, int reductionPercent, int lensType,
+                               double viewAngle);
+
+// Rewrites imageDir + "zvl.ini" so that it holds its other lines in their
+// order (all lines of imageFileName dropped, empty lines and leading blanks
+// gone) followed by `line`. Everything is written to imageDir + "zvl.bak",
+// closed and checked, and then renamed over "zvl.ini" in one step, so a
+// failure at any point leaves the old "zvl.ini" whole. imageDir ends with a
+// separator. Throws EInOutError on failure (a partial "zvl.bak" is removed).
+void SaveSettingsLine(const std::string& imageDir, const std::string& imageFileName,
+                      const std::string& line);
+
+// ---- What "Resume setting" does to the window's state ---------------------
+
+// The state that restoring a settings line reads and writes: the exposure
+// parameters with the positions of the four exposure bars (threshold 0..1000,
+// red, green, blue 0..255), the web location, the reduction percent with the
+// reduction bar position (2..20) and the projection.
+struct TWindowSettings {
+    TBW_Info BWInfo;
+    int ThresholdPos = 0;
+    int RedPos = 0;
+    int GreenPos = 0;
+    int BluePos = 0;
+    TGridLoc GridLoc;
+    int ReductionPercent = 50;
+    int ReductionPosition = 10;
+    int LensType = 0;
+    double ViewAngle = 180.0;
+};
+
+// The state of a freshly started window (exposure bars already moved to the
+// defaults 500, 255, 255, 255, so BWInfo holds 0.5, 1, 1, 1; web defaults;
+// reduction 50 % at position 10; lens type 0; view angle 180).
+TWindowSettings FreshWindowSettings();
+
+// The exposure bars' rule: each position is value x maximum (extended
+// precision, truncated, clamped to the bar's range); when at least one bar
+// moved, BWInfo becomes position / maximum for all four, otherwise it keeps
+// its values.
+void PrepareThresholdBars(TWindowSettings& s);
+
+// The reduction bar set to percent div 5 (clamped to 2..20): when the bar
+// moves, the percent becomes position x 5.
+void SetReductionBar(TWindowSettings& s, int percent);
+
+// Told about each step of ApplySettingsFields as it completes, so the window
+// can push the new values into its controls and the sky model in order.
+class TSettingsSteps {
+public:
+    virtual ~TSettingsSteps() = default;
+    // Fields 2-5 stored and the exposure bars prepared.
+    virtual void ExposureApplied(const TWindowSettings&) {}
+    // Fields 6-9 stored in GridLoc.
+    virtual void GridLocApplied(const TWindowSettings&) {}
+    // Field 10: storedPercent is the value read (passed to SetReduction
+    // first); s holds the bar position and the percent in force after it.
+    virtual void ReductionApplied(int /*storedPercent*/, const TWindowSettings&) {}
+    // Field 11 stored in LensType.
+    virtual void LensTypeApplied(const TWindowSettings&) {}
+    // Field 12 stored in ViewAngle.
+    virtual void ViewAngleApplied(const TWindowSettings&) {}
+};
+
+// Applies the fields of one settings line (fields[0] is the name) to s in the
+// window's order: exposure, web location, reduction, lens type (when there
+// are 11 fields or more), view angle (12 or more). A missing or malformed
+// field among the first 10 throws EConvertError; the steps before it stay
+// applied (and were reported to steps), the later ones are not.
+void ApplySettingsFields(const std::vector<std::string>& fields, TWindowSettings& s,
+                         TSettingsSteps* steps = nullptr);
+
+// What the sky model holds after a window in state s has pushed it: exposure,
+// web location, reduction, lens type and the edge zenith ViewAngle / 2.
+void ApplyWindowSettingsToSky(const TWindowSettings& s, TSky& sky);
+
+} // namespace zv
