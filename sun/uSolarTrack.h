@@ -36,12 +36,22 @@ public:
     void SunPosition(int32_t hour, int32_t minute, TPolar& direction) const;
 
 private:
+    double Latitude() const; // of SunInfo; 0 before the first Start
+
     const TSunInfo* SunInfo = nullptr; // not owned
     int32_t Hour = 0;
     int32_t Minute = 0;
     double Declination = 0.0;
     int32_t EndHour = 0;
     int32_t EndMinute = 0;
+    // Trigonometry of the day's latitude and declination, taken once in Start
+    // so that each minute costs only the terms that change with the hour
+    // angle; the values before Start are those of latitude 0, declination 0.
+    double SinPhi = 0.0;
+    double CosPhi = 1.0;
+    double SinDelta = 0.0;
+    double CosDeltaCosPhi = 1.0;
+    double SinDeltaSinPhi = 0.0;
 };
 
 } // namespace zv

@@ -9,7 +9,7 @@ class TSunInfo {
 public:
     int32_t Month = 0;
     int32_t Day = 0;
-    double Latitude = 0.0; // degrees, negative south
+    double Latitude = 0.0;   // degrees, negative south
     int32_t DayLength = 0;   // minutes from sunrise to sunset
     int32_t Penetration = 0; // minutes of direct-beam penetration
 
