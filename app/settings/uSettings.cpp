@@ -2,6 +2,7 @@
 
 #include "model/uSky.h"
 #include "platform/Errors.h"
+#include "platform/FilePath.h"
 #include "platform/Format.h"
 #include "platform/TextFile.h"
 #include "platform/Trunc.h"

@@ -1,0 +1,59 @@
+// Exposure panel: the threshold and colour weight bars and Apply.
+#include "app/Zenvale2Main.h"
+
+#include "app/settings/uSettings.h"
+#include "platform/Format.h"
+
+#include <QLabel>
+#include <QScrollBar>
+#include <QSignalBlocker>
+
+namespace zv {
+
+namespace {
+
+void SetThresholdLabel(QLabel* label, const TBW_Info& info) {
+    label->setText(QString::fromStdString(Format("%.3f", info.GetThreshold())));
+    label->adjustSize();
+}
+
+} // namespace
+
+void TMainForm::ThresholdBarChange() {
+    const double threshold = ThresholdBar->value() / 1000.0;
+    const double red = RedBar->value() / 255.0;
+    const double green = GreenBar->value() / 255.0;
+    const double blue = BlueBar->value() / 255.0;
+    BWInfo->SetValues(threshold, red, green, blue);
+    Sky->ApplyBWInfo(*BWInfo);
+    SetThresholdLabel(ThresholdValLabel, *BWInfo);
+}
+
+void TMainForm::PrepareThresholdBars() {
+    TWindowSettings s = CurrentSettings();
+    zv::PrepareThresholdBars(s);
+    PushExposure(s);
+}
+
+// The bars' change handler would re-read all four bars after each one moved;
+// the settings model has already done that, so the bars move silently and
+// the result is pushed once.
+void TMainForm::PushExposure(const TWindowSettings& s) {
+    const std::pair<QScrollBar*, int> bars[] = {{ThresholdBar, s.ThresholdPos},
+                                                {RedBar, s.RedPos},
+                                                {GreenBar, s.GreenPos},
+                                                {BlueBar, s.BluePos}};
+    for (const auto& [bar, position] : bars) {
+        const QSignalBlocker block(bar);
+        bar->setValue(position);
+    }
+    *BWInfo = s.BWInfo;
+    SetThresholdLabel(ThresholdValLabel, *BWInfo);
+    Sky->ApplyBWInfo(*BWInfo);
+}
+
+void TMainForm::RenewBWBtnClick() {
+    Repaint();
+}
+
+} // namespace zv

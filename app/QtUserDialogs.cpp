@@ -1,0 +1,131 @@
+#include "app/QtUserDialogs.h"
+
+#include "app/AppTexts.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace zv {
+
+namespace {
+
+QString ToQt(const std::string& text) {
+    return QString::fromLocal8Bit(text.data(), qsizetype(text.size()));
+}
+
+// Message texts separate their lines with CR, CR LF or LF; Qt wants LF.
+QString MessageText(const std::string& text) {
+    QString q = ToQt(text);
+    q.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    q.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return q;
+}
+
+std::string FromQt(const QString& text) {
+    return text.toLocal8Bit().toStdString();
+}
+
+// Each pattern in every letter case: the desktop's filters ignore case.
+QString CaseFreePattern(const QString& pattern) {
+    QString out;
+    for (const QChar c : pattern) {
+        if (c.isLetter() && c.toLower() != c.toUpper())
+            out += QLatin1Char('[') + c.toLower() + c.toUpper() + QLatin1Char(']');
+        else
+            out += c;
+    }
+    return out;
+}
+
+} // namespace
+
+std::string QtFileFilter(const std::string& filter) {
+    const QString f = ToQt(filter);
+    const qsizetype bar = f.indexOf(QLatin1Char('|'));
+    if (bar < 0)
+        return filter;
+    const QString description = f.left(bar).trimmed();
+    QStringList patterns;
+    for (const QString& p : f.mid(bar + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        patterns << CaseFreePattern(p.trimmed());
+    return FromQt(description + QLatin1String(" (") + patterns.join(QLatin1Char(' ')) +
+                  QLatin1Char(')'));
+}
+
+void TQtUserDialogs::ShowMessage(const std::string& text) {
+    MessageBox(text, kAppTitle, TMsgButtons::Ok);
+}
+
+TMsgResult TQtUserDialogs::MessageBox(const std::string& text, const std::string& caption,
+                                      TMsgButtons buttons) {
+    QMessageBox box(QMessageBox::NoIcon, ToQt(caption), MessageText(text), QMessageBox::NoButton,
+                    Owner);
+    switch (buttons) {
+    case TMsgButtons::Ok:
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    case TMsgButtons::OkCancel:
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        break;
+    case TMsgButtons::YesNo:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        break;
+    }
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return TMsgResult::Yes;
+    case QMessageBox::No:
+        return TMsgResult::No;
+    case QMessageBox::Cancel:
+        return TMsgResult::Cancel;
+    default:
+        return buttons == TMsgButtons::YesNo ? TMsgResult::No : TMsgResult::Ok;
+    }
+}
+
+void TQtUserDialogs::SetCursor(TCursor cursor) {
+    if (cursor == CurrentCursor)
+        return;
+    if (CurrentCursor == TCursor::HourGlass)
+        QApplication::restoreOverrideCursor();
+    if (cursor == TCursor::HourGlass)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    CurrentCursor = cursor;
+}
+
+std::optional<std::string> TQtUserDialogs::OpenFileDialog(const TFileDialogRequest& request) {
+    QFileDialog dialog(Owner, ToQt(request.Title), QString(), ToQt(QtFileFilter(request.Filter)));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.MustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    if (!request.FileName.empty())
+        dialog.selectFile(ToQt(request.FileName));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return FromQt(dialog.selectedFiles().first());
+}
+
+std::optional<std::string> TQtUserDialogs::SaveFileDialog(const TFileDialogRequest& request) {
+    QFileDialog dialog(Owner, ToQt(request.Title), QString(), ToQt(QtFileFilter(request.Filter)));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.OverwritePrompt);
+    if (!request.FileName.empty())
+        dialog.selectFile(ToQt(request.FileName));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return FromQt(dialog.selectedFiles().first());
+}
+
+void TQtUserDialogs::SetClipboardText(const std::string& text) {
+    QGuiApplication::clipboard()->setText(ToQt(text));
+}
+
+void TQtUserDialogs::ShowError(const std::string& text) {
+    QMessageBox box(QMessageBox::Critical, ToQt(kAppTitle), MessageText(text), QMessageBox::Ok,
+                    Owner);
+    box.exec();
+}
+
+} // namespace zv

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "app/UserDialogs.h"
+
+class QWidget;
+
+namespace zv {
+
+// The user dialogs on Qt widgets; boxes are owned by the main window.
+class TQtUserDialogs : public TUserDialogs {
+public:
+    void SetOwner(QWidget* owner) { Owner = owner; }
+
+    void ShowMessage(const std::string& text) override;
+    TMsgResult MessageBox(const std::string& text, const std::string& caption,
+                          TMsgButtons buttons) override;
+    TCursor Cursor() const override { return CurrentCursor; }
+    void SetCursor(TCursor cursor) override;
+    std::optional<std::string> OpenFileDialog(const TFileDialogRequest& request) override;
+    std::optional<std::string> SaveFileDialog(const TFileDialogRequest& request) override;
+    void SetClipboardText(const std::string& text) override;
+    void ShowError(const std::string& text) override;
+
+private:
+    QWidget* Owner = nullptr;
+    TCursor CurrentCursor = TCursor::Default;
+};
+
+// "image files |*.JPG;*.BMP" in the form a Qt file dialog takes.
+std::string QtFileFilter(const std::string& filter);
+
+} // namespace zv

@@ -1,0 +1,93 @@
+// The per-folder settings file: saving the current photograph's line and
+// Resume setting.
+#include "app/Zenvale2Main.h"
+
+#include "app/settings/uSettings.h"
+#include "platform/FilePath.h"
+#include "platform/Format.h"
+
+#include <QLabel>
+#include <QScrollBar>
+#include <QSignalBlocker>
+
+namespace zv {
+
+// Pushes each restored step into the controls and the sky model as the
+// settings model completes it, so a bad field leaves the earlier ones applied.
+class TResumeSteps : public TSettingsSteps {
+public:
+    explicit TResumeSteps(TMainForm& form) : Form(form) {}
+
+    void ExposureApplied(const TWindowSettings& s) override { Form.PushExposure(s); }
+
+    void GridLocApplied(const TWindowSettings& s) override { Form.Sky->SetGridLoc(s.GridLoc); }
+
+    void ReductionApplied(int storedPercent, const TWindowSettings& s) override {
+        Form.ReductionPercent = storedPercent;
+        Form.Sky->SetReduction(storedPercent);
+        QScrollBar* bar = Form.ReductionScrollBar;
+        const int before = bar->value();
+        {
+            const QSignalBlocker block(bar);
+            bar->setValue(s.ReductionPosition);
+        }
+        // The bar's change handler runs only when the position changed.
+        if (bar->value() != before)
+            Form.ReductionScrollBarChange();
+        Form.CurReductionLabel->setText(
+            QString::fromStdString(Format("%d%s", Form.ReductionPercent, "%")));
+        Form.CurReductionLabel->adjustSize();
+    }
+
+    void LensTypeApplied(const TWindowSettings& s) override {
+        Form.LensType = s.LensType;
+        Form.SetLensType(s.LensType);
+    }
+
+    void ViewAngleApplied(const TWindowSettings& s) override {
+        Form.ViewAngle = s.ViewAngle;
+        Form.SetOuterHorizon(s.ViewAngle);
+    }
+
+private:
+    TMainForm& Form;
+};
+
+void TMainForm::SaveSettings() {
+    try {
+        TGridLoc loc;
+        Sky->GetGridLoc(loc);
+        SaveSettingsLine(
+            ImageDir, ImageFileName,
+            FormatSettingsLine(ImageFileName, *BWInfo, loc, ReductionPercent, LensType, ViewAngle));
+    } catch (const std::exception&) {
+        // The save reports only the file's name; the old file is still whole.
+        Dialogs.ShowMessage(kSettingsFileName);
+    }
+}
+
+void TMainForm::ResumeSettings(const std::string& name) {
+    const std::string iniName = ImageDir + kSettingsFileName;
+    if (!FileExists(iniName))
+        return;
+    const std::optional<std::string> line = FindSettingsLine(ReadSettingsLines(iniName), name);
+    if (!line) {
+        Dialogs.ShowMessage("Prev. Setting for this file NOT FOUND");
+        return;
+    }
+    TWindowSettings s = CurrentSettings();
+    TResumeSteps steps(*this);
+    ApplySettingsFields(SplitSettingsFields(*line), s, &steps);
+    Dialogs.ShowMessage("Prev. Setting for this file resumed");
+}
+
+void TMainForm::ResumeSetBtnClick() {
+    // Whatever a malformed line left applied is shown too.
+    struct TRepaintAfter {
+        TMainForm& Form;
+        ~TRepaintAfter() { Form.Repaint(); }
+    } repaint{*this};
+    ResumeSettings(ImageFileName);
+}
+
+} // namespace zv

@@ -1,0 +1,109 @@
+// Sun panel: drawing, clearing, copying and saving sun tracks.
+#include "app/Zenvale2Main.h"
+
+#include "app/AppTexts.h"
+#include "platform/FilePath.h"
+#include "platform/Format.h"
+#include "sun/uSunInfo.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace zv {
+
+namespace {
+
+int MonthLength(int month) {
+    switch (month) {
+    case 2:
+        return 28;
+    case 4:
+    case 6:
+    case 9:
+    case 11:
+        return 30;
+    default:
+        return 31;
+    }
+}
+
+// Requests outside the calendar or too near a pole are ignored without a message.
+bool IsValidRequest(const TSunInfo& info) {
+    if (!(info.Latitude >= -89.9 && info.Latitude <= 89.9))
+        return false;
+    if (info.Day < 1)
+        return false;
+    if (info.Month < 1 || info.Month > 12)
+        return false;
+    return info.Day <= MonthLength(info.Month);
+}
+
+std::string EditText(const QLineEdit* edit) {
+    return edit->text().toLocal8Bit().toStdString();
+}
+
+void SetMinutesLabel(QLabel* label, int minutes) {
+    label->setText(QString::fromStdString(Format("%4d min", minutes)));
+    label->adjustSize();
+}
+
+} // namespace
+
+void TMainForm::DrawSunBtnClick() {
+    auto info = std::make_unique<TSunInfo>();
+    info->Month = StrToInt(EditText(MoEdit));
+    info->Day = StrToInt(EditText(DayEdit));
+    info->Latitude = StrToFloat(EditText(LatitudeEdit));
+    if (!IsValidRequest(*info))
+        return;
+    TSunInfo& track = *info;
+    Sky->AddSunTrack(std::move(info));
+    SunDrawn = true;
+    EnableButtons();
+    Sky->ComputeSunPenetration(track);
+    Repaint();
+    SetMinutesLabel(DayLenLabel, track.DayLength);
+    SetMinutesLabel(SunPenetLabel, track.Penetration);
+    SunClipboardText =
+        Format("%s%s%.1f%s%d%s%d%s%d%s%d%s", ImageFileName, kTab, track.Latitude, kTab, track.Month,
+               kTab, track.Day, kTab, track.DayLength, kTab, track.Penetration, kCrLf);
+    Repaint();
+}
+
+void TMainForm::ClearSunBtnClick() {
+    Sky->ClearSunTracks();
+    SunDrawn = false;
+    ClearSunLabels();
+    EnableButtons();
+    Repaint();
+}
+
+void TMainForm::CopySunBtnClick() {
+    Dialogs.SetClipboardText(SunClipboardText);
+}
+
+void TMainForm::SaveSunBtnClick() {
+    const std::optional<std::string> chosen = ShowSaveDialog(
+        "sun files (*.sun)|*.SUN", ".sun", "Save solar beam penetration info in a day...");
+    if (!chosen)
+        return;
+    const std::string fileName = ChangeFileExt(*chosen, ".sun");
+    if (!ConfirmForcedName(*chosen, fileName))
+        return;
+    Sky->SaveSunPenetration(fileName);
+}
+
+void TMainForm::LatitudeEditChange() {
+    CopySunBtn->setEnabled(false);
+}
+
+void TMainForm::MoEditChange() {
+    CopySunBtn->setEnabled(false);
+}
+
+void TMainForm::DayEditChange() {
+    CopySunBtn->setEnabled(false);
+}
+
+} // namespace zv

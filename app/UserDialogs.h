@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/UserInterface.h"
+
+#include <optional>
+#include <string>
+
+namespace zv {
+
+// What an open or save dialog is asked for. Filter is in the
+// "description|pattern;pattern" form the window's texts use.
+struct TFileDialogRequest {
+    std::string Filter;
+    std::string Title;
+    std::string FileName;         // proposed name, or empty
+    bool MustExist = false;       // open: the chosen file must exist
+    bool OverwritePrompt = false; // save: ask before replacing a file
+};
+
+// Everything the window asks of the user besides its own controls: the file
+// dialogs, message boxes, the clipboard and the busy cursor. Production backs
+// it with Qt; the tests script it. It is also the core's user interface.
+class TUserDialogs : public TUserInterface {
+public:
+    // The chosen file's full path, or nothing when the user cancelled.
+    virtual std::optional<std::string> OpenFileDialog(const TFileDialogRequest& request) = 0;
+    virtual std::optional<std::string> SaveFileDialog(const TFileDialogRequest& request) = 0;
+    // Text in the system's 8-bit code page, put on the clipboard unchanged.
+    virtual void SetClipboardText(const std::string& text) = 0;
+    // The default error report: an error no handler caught, shown in a box
+    // captioned with the program's title.
+    virtual void ShowError(const std::string& text) = 0;
+};
+
+} // namespace zv

@@ -1,0 +1,272 @@
+// The window's shell: creation, painting, the enabling rule, the view and web
+// toggles, the reduction bar, the menu, exit, about and close.
+#include "app/Zenvale2Main.h"
+
+#include "app/AppTexts.h"
+#include "app/ClientArea.h"
+#include "app/settings/uSettings.h"
+#include "platform/Bitmap.h"
+#include "platform/Format.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTimer>
+
+namespace zv {
+
+namespace {
+
+constexpr int kClientWidth = 811;
+constexpr int kClientHeight = 621;
+
+// A 32 x 32 picture of the web over a sky circle, in a few flat colours.
+QIcon WindowIcon() {
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setBrush(QColor(0, 0, 128));
+    painter.setPen(QColor(0, 255, 255));
+    painter.drawEllipse(1, 1, 29, 29);
+    painter.drawLine(16, 2, 16, 30);
+    painter.drawLine(2, 16, 30, 16);
+    painter.drawEllipse(9, 9, 14, 14);
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+TMainForm::TMainForm(TUserDialogs& dialogs) : Dialogs(dialogs) {
+    SetUserInterface(&Dialogs);
+    setWindowTitle(QString::fromLatin1(kAppTitle));
+    setWindowIcon(WindowIcon());
+    Client = new TClientArea(*this);
+    setCentralWidget(Client);
+    CreateControls();
+    CreateMenu();
+    FormCreate();
+    ConnectHandlers();
+    move(183, 77);
+    resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+}
+
+TMainForm::~TMainForm() {
+    SetUserInterface(nullptr);
+}
+
+QWidget* TMainForm::ClientArea() const {
+    return Client;
+}
+
+void TMainForm::Guarded(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        Dialogs.ShowError(e.what());
+    }
+}
+
+void TMainForm::ConnectHandlers() {
+    const auto on = [this](auto* sender, auto signal, void (TMainForm::*handler)()) {
+        connect(sender, signal, this, [this, handler] { Guarded([&] { (this->*handler)(); }); });
+    };
+    on(OpenFileBtn, &QPushButton::clicked, &TMainForm::OpenFileBtnClick);
+    on(ResumeSetBtn, &QPushButton::clicked, &TMainForm::ResumeSetBtnClick);
+    on(GridONOFFBtn, &QPushButton::clicked, &TMainForm::GridONOFFBtnClick);
+    on(BWCOToggleBtn, &QPushButton::clicked, &TMainForm::BWCOToggleBtnClick);
+    on(ReductionScrollBar, &QScrollBar::valueChanged, &TMainForm::ReductionScrollBarChange);
+    for (QScrollBar* bar : {ThresholdBar, RedBar, GreenBar, BlueBar})
+        on(bar, &QScrollBar::valueChanged, &TMainForm::ThresholdBarChange);
+    on(RenewBWBtn, &QPushButton::clicked, &TMainForm::RenewBWBtnClick);
+    on(CalcOpnBtn, &QPushButton::clicked, &TMainForm::CalcOpnBtnClick);
+    on(CopyResultBtn, &QPushButton::clicked, &TMainForm::CopyResultBtnClick);
+    on(MakeOpnFileBtn, &QPushButton::clicked, &TMainForm::MakeOpnFileBtnClick);
+    on(LatitudeEdit, &QLineEdit::textChanged, &TMainForm::LatitudeEditChange);
+    on(MoEdit, &QLineEdit::textChanged, &TMainForm::MoEditChange);
+    on(DayEdit, &QLineEdit::textChanged, &TMainForm::DayEditChange);
+    on(DrawSunBtn, &QPushButton::clicked, &TMainForm::DrawSunBtnClick);
+    on(ClearSunBtn, &QPushButton::clicked, &TMainForm::ClearSunBtnClick);
+    on(CopySunBtn, &QPushButton::clicked, &TMainForm::CopySunBtnClick);
+    on(SaveSunBtn, &QPushButton::clicked, &TMainForm::SaveSunBtnClick);
+    on(EquiDistButton, &QRadioButton::clicked, &TMainForm::EquiDistButtonClick);
+    on(EquiSolidButton, &QRadioButton::clicked, &TMainForm::EquiSolidButtonClick);
+    on(OrthogonalButton, &QRadioButton::clicked, &TMainForm::OrthogonalButtonClick);
+    on(ViewAngleApplyBtn, &QPushButton::clicked, &TMainForm::ViewAngleApplyBtnClick);
+    on(LoadImage1, &QAction::triggered, &TMainForm::OpenFileBtnClick);
+    on(BW1, &QAction::triggered, &TMainForm::BWCOToggleBtnClick);
+    on(Eval1, &QAction::triggered, &TMainForm::CalcOpnBtnClick);
+    on(ResumeSetting1, &QAction::triggered, &TMainForm::ResumeSetBtnClick);
+    on(VerInfo1, &QAction::triggered, &TMainForm::VerInfoBtnClick);
+    on(Exit1, &QAction::triggered, &TMainForm::ExitBtnClick);
+}
+
+void TMainForm::FormCreate() {
+    Sky = std::make_unique<TSky>();
+    BWInfo = std::make_unique<TBW_Info>();
+    PrepareThresholdBars();
+    ReductionPercent = 50;
+    Sky->SetReduction(50);
+    LensType = 0;
+    SetLensType(0);
+    ViewAngle = 180.0;
+    ShowingBW = false;
+    ImageLoaded = false;
+    WebVisible = false;
+    SunDrawn = false;
+    ImageWidth = -1;
+    ImageHeight = -1;
+    MovingWeb = false;
+    ResizingWeb = false;
+    TurningNorth = false;
+    EnableButtons();
+    // Qt widgets compose every paint off screen already.
+}
+
+void TMainForm::Repaint() {
+    Client->update();
+}
+
+void TMainForm::FormPaint(QPaintEvent* event) {
+    if (!ImageLoaded)
+        return;
+    try {
+        TBitmap& bitmap = GetImage();
+        ImageWidth = bitmap.Width();
+        ImageHeight = bitmap.Height();
+        Sky->SetWebVisible(WebVisible);
+        Sky->DrawWeb(bitmap.Canvas());
+        Sky->DrawSunTracks(bitmap.Canvas());
+        QPainter painter(Client);
+        PaintImage(painter, bitmap.Image(), QPoint(kImageLeft, kImageTop), event->rect());
+    } catch (const std::exception& e) {
+        // A message box inside a paint would paint again; report after it.
+        const std::string message = e.what();
+        QTimer::singleShot(0, this, [this, message] { Dialogs.ShowError(message); });
+    }
+}
+
+void TMainForm::FormResize() {
+    Repaint();
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    Guarded([this] { FormClose(); });
+    event->accept();
+}
+
+void TMainForm::FormClose() {
+    if (ImageLoaded)
+        SaveSettings();
+}
+
+TBitmap& TMainForm::GetImage() {
+    return ShowingBW ? Sky->GetBWImage() : Sky->GetColorImage();
+}
+
+void TMainForm::ShowOriginal() {
+    ShowingBW = false;
+    EnableButtons();
+    Repaint();
+}
+
+void TMainForm::ShowBW() {
+    ShowingBW = true;
+    EnableButtons();
+    Repaint();
+}
+
+void TMainForm::BWCOToggleBtnClick() {
+    if (ShowingBW)
+        ShowOriginal();
+    else
+        ShowBW();
+}
+
+void TMainForm::GridONOFFBtnClick() {
+    WebVisible = !WebVisible;
+    Sky->SetWebVisible(WebVisible);
+    EnableButtons();
+    Repaint();
+}
+
+void TMainForm::EnableButtons() {
+    const bool image = ImageLoaded;
+    const bool bw = ImageLoaded && ShowingBW;
+    const bool sun = ImageLoaded && SunDrawn;
+    ResumeSetBtn->setEnabled(image);
+    ResumeSetting1->setEnabled(image);
+    BWCOToggleBtn->setEnabled(image);
+    BW1->setEnabled(image);
+    GridONOFFBtn->setEnabled(image);
+    DrawSunBtn->setEnabled(image);
+    LatitudeEdit->setEnabled(image);
+    MoEdit->setEnabled(image);
+    DayEdit->setEnabled(image);
+    RenewBWBtn->setEnabled(bw);
+    CalcOpnBtn->setEnabled(bw);
+    Eval1->setEnabled(bw);
+    MakeOpnFileBtn->setEnabled(bw);
+    ReductionScrollBar->setEnabled(!bw);
+    CopyResultBtn->setEnabled(false);
+    ClearSunBtn->setEnabled(sun);
+    CopySunBtn->setEnabled(sun);
+    SaveSunBtn->setEnabled(sun);
+}
+
+void TMainForm::ReductionScrollBarChange() {
+    ReductionPercent = ReductionScrollBar->value() * 5;
+    Sky->SetReduction(ReductionPercent);
+    CurReductionLabel->setText(QString::fromStdString(Format("%d%s", ReductionPercent, "%")));
+    CurReductionLabel->adjustSize();
+    Repaint();
+}
+
+void TMainForm::ExitBtnClick() {
+    if (Dialogs.MessageBox("Quit Job?", kAppTitle, TMsgButtons::YesNo) == TMsgResult::Yes)
+        close();
+}
+
+void TMainForm::VerInfoBtnClick() {
+    Dialogs.MessageBox("Zenvale 2 (Ver 2.03c)\r"
+                       "Canopy openness from hemispherical photographs\r"
+                       "https://zenvale2.example.org/",
+                       kAppTitle, TMsgButtons::Ok);
+}
+
+void TMainForm::ClearOpennessLabels() {
+    for (QLabel* label : {MeanOpnLabel, SiteFctSOCLabel, SiteFctUOCLabel}) {
+        label->setText(QString::fromLatin1(kClearedOpenness));
+        label->adjustSize();
+    }
+}
+
+void TMainForm::ClearSunLabels() {
+    for (QLabel* label : {DayLenLabel, SunPenetLabel}) {
+        label->setText(QString::fromLatin1(kClearedSun));
+        label->adjustSize();
+    }
+}
+
+TWindowSettings TMainForm::CurrentSettings() const {
+    TWindowSettings s;
+    s.BWInfo = *BWInfo;
+    s.ThresholdPos = ThresholdBar->value();
+    s.RedPos = RedBar->value();
+    s.GreenPos = GreenBar->value();
+    s.BluePos = BlueBar->value();
+    Sky->GetGridLoc(s.GridLoc);
+    s.ReductionPercent = ReductionPercent;
+    s.ReductionPosition = ReductionScrollBar->value();
+    s.LensType = LensType;
+    s.ViewAngle = ViewAngle;
+    return s;
+}
+
+} // namespace zv

@@ -1,0 +1,219 @@
+#pragma once
+
+#include "app/UserDialogs.h"
+#include "image/uBW_Info.h"
+#include "model/uSky.h"
+
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPaintEvent;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+class QWidget;
+
+namespace zv {
+
+class TBitmap;
+class TClientArea;
+struct TWindowSettings;
+
+// The main window: a panel of controls on the left and the reduced
+// photograph painted unscaled at the image origin, with the web and the sun
+// tracks drawn over a working copy. Every command reaches the photograph, the
+// web and the analyses through Sky. The handlers live in one file per panel.
+class TMainForm : public QMainWindow {
+public:
+    static constexpr int kImageLeft = 210;
+    static constexpr int kImageTop = 10;
+
+    // dialogs outlives the window; it also becomes the core's user interface.
+    explicit TMainForm(TUserDialogs& dialogs);
+    ~TMainForm() override;
+
+    // The client area below the menu bar, where the image is painted and
+    // pointer events arrive.
+    QWidget* ClientArea() const;
+    TSky& SkyRef() { return *Sky; }
+
+    // ---- Controls (named as in the window's design) ----
+    QWidget* Panel1 = nullptr;
+    QPushButton* OpenFileBtn = nullptr;
+    QPushButton* ResumeSetBtn = nullptr;
+    QPushButton* GridONOFFBtn = nullptr;
+    QPushButton* BWCOToggleBtn = nullptr;
+    QGroupBox* ReductionBox = nullptr;
+    QScrollBar* ReductionScrollBar = nullptr;
+    QLabel* Label12 = nullptr;
+    QLabel* CurReductionLabel = nullptr;
+    QLabel* Label11 = nullptr;
+    QGroupBox* ExposureGroupBox = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* ThresholdValLabel = nullptr;
+    QLabel* Label8 = nullptr;
+    QScrollBar* ThresholdBar = nullptr;
+    QLabel* Label7 = nullptr;
+    QLabel* Label1 = nullptr;
+    QScrollBar* RedBar = nullptr;
+    QLabel* Label2 = nullptr;
+    QScrollBar* GreenBar = nullptr;
+    QLabel* Label3 = nullptr;
+    QScrollBar* BlueBar = nullptr;
+    QPushButton* RenewBWBtn = nullptr;
+    QGroupBox* OpennessGroupBox = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* MeanOpnLabel = nullptr;
+    QLabel* Label6 = nullptr;
+    QLabel* Label9 = nullptr;
+    QLabel* SiteFctSOCLabel = nullptr;
+    QLabel* Label10 = nullptr;
+    QLabel* SiteFctUOCLabel = nullptr;
+    QPushButton* CalcOpnBtn = nullptr;
+    QPushButton* CopyResultBtn = nullptr;
+    QPushButton* MakeOpnFileBtn = nullptr;
+    QGroupBox* SunGroupBox = nullptr;
+    QLabel* Label13 = nullptr;
+    QLineEdit* LatitudeEdit = nullptr;
+    QLabel* Label14 = nullptr;
+    QLineEdit* MoEdit = nullptr;
+    QLabel* Label15 = nullptr;
+    QLineEdit* DayEdit = nullptr;
+    QLabel* Label16 = nullptr;
+    QLabel* DayLenLabel = nullptr;
+    QLabel* Label17 = nullptr;
+    QLabel* SunPenetLabel = nullptr;
+    QPushButton* DrawSunBtn = nullptr;
+    QPushButton* ClearSunBtn = nullptr;
+    QPushButton* CopySunBtn = nullptr;
+    QPushButton* SaveSunBtn = nullptr;
+    QGroupBox* GroupBox1 = nullptr;
+    QRadioButton* EquiDistButton = nullptr;
+    QRadioButton* EquiSolidButton = nullptr;
+    QRadioButton* OrthogonalButton = nullptr;
+    QLabel* Label18 = nullptr;
+    QPushButton* ViewAngleApplyBtn = nullptr;
+    QLineEdit* ViewAngleEdit = nullptr;
+    QAction* LoadImage1 = nullptr;
+    QAction* BW1 = nullptr;
+    QAction* Eval1 = nullptr;
+    QAction* ResumeSetting1 = nullptr;
+    QAction* VerInfo1 = nullptr;
+    QAction* Exit1 = nullptr;
+
+    // ---- State ----
+    int ReductionPercent = 50;
+    std::string ImageDir;
+    std::string ImageFileName;
+    int LensType = 0;
+    double ViewAngle = 180.0;
+    std::unique_ptr<TSky> Sky;
+    std::unique_ptr<TBW_Info> BWInfo;
+    TOpennessResult OpennessResult;
+    int ImageWidth = -1;
+    int ImageHeight = -1;
+    bool ShowingBW = false;
+    bool ImageLoaded = false;
+    bool WebVisible = false;
+    bool SunDrawn = false;
+    bool MovingWeb = false;
+    int LastX = 0;
+    int LastY = 0;
+    bool ResizingWeb = false;
+    bool TurningNorth = false;
+    std::string SunClipboardText;
+
+    // ---- Shell ----
+    void FormCreate();
+    void FormPaint(QPaintEvent* event);
+    void FormResize();
+    void FormClose();
+    TBitmap& GetImage();
+    void ShowOriginal();
+    void ShowBW();
+    void BWCOToggleBtnClick();
+    void GridONOFFBtnClick();
+    void EnableButtons();
+    void ReductionScrollBarChange();
+    void ExitBtnClick();
+    void VerInfoBtnClick();
+    void ClearOpennessLabels();
+    void ClearSunLabels();
+
+    // ---- Image loading ----
+    void OpenFileBtnClick();
+
+    // ---- Pointer ----
+    bool IsInImage(int x, int y) const;
+    void FormMouseDown(Qt::MouseButton button, int x, int y);
+    void FormMouseMove(int x, int y);
+    void FormMouseUp();
+
+    // ---- Projection and view angle ----
+    void EquiDistButtonClick();
+    void EquiSolidButtonClick();
+    void OrthogonalButtonClick();
+    void SetLensType(int lensType);
+    void ViewAngleApplyBtnClick();
+    void SetOuterHorizon(double viewAngle);
+
+    // ---- Exposure ----
+    void ThresholdBarChange();
+    void PrepareThresholdBars();
+    void RenewBWBtnClick();
+
+    // ---- Settings file ----
+    void SaveSettings();
+    void ResumeSettings(const std::string& name);
+    void ResumeSetBtnClick();
+
+    // ---- Openness results ----
+    void CalcOpnBtnClick();
+    void ShowOpenness();
+    void CopyResultBtnClick();
+    void MakeOpnFileBtnClick();
+
+    // ---- Sun ----
+    void DrawSunBtnClick();
+    void ClearSunBtnClick();
+    void CopySunBtnClick();
+    void SaveSunBtnClick();
+    void LatitudeEditChange();
+    void MoEditChange();
+    void DayEditChange();
+
+    // Runs a handler with the default error report around it.
+    void Guarded(const std::function<void()>& handler);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    friend class TClientArea;
+    friend class TResumeSteps;
+    void CreateControls();
+    void CreateMenu();
+    void ConnectHandlers();
+    void Repaint();
+    TWindowSettings CurrentSettings() const;
+    void PushExposure(const TWindowSettings& s);
+    // The save dialog for one kind of result file, proposing the image's
+    // name with that kind's extension; nothing when the user cancels.
+    std::optional<std::string> ShowSaveDialog(const std::string& filter, const std::string& ext,
+                                              const std::string& title);
+    // Whether forced, the chosen name with its kind's extension forced on it,
+    // may be written: the dialog asked only about the name as typed.
+    bool ConfirmForcedName(const std::string& chosen, const std::string& forced);
+
+    TUserDialogs& Dialogs;
+    TClientArea* Client = nullptr;
+};
+
+} // namespace zv
