@@ -1,0 +1,103 @@
+#include "model/uSky.h"
+
+#include "image/uPhotograph.h"
+#include "sun/uSolarTrack.h"
+#include "sun/uSunInfo.h"
+#include "web/uCells.h"
+#include "web/uGrid.h"
+
+namespace zv {
+
+TSky::TSky() {
+    Photograph = std::make_unique<TPhotograph>();
+    Grid = std::make_unique<TGrid>();
+    WebVisible = false;
+    Cells = std::make_unique<TCells>(Grid->GetCellCount());
+    SunTracks.clear();
+    SolarTrack = std::make_unique<TSolarTrack>();
+}
+
+TSky::~TSky() {
+    Photograph.reset();
+    Grid.reset();
+    Cells.reset();
+    SunTracks.clear();
+    SolarTrack.reset();
+}
+
+void TSky::LoadPhotograph(const std::string& fileName) {
+    Photograph->Load(fileName);
+}
+
+TBitmap& TSky::GetColorImage() {
+    return Photograph->GetColorImage();
+}
+
+TBitmap& TSky::GetBWImage() {
+    return Photograph->GetBWImage();
+}
+
+void TSky::DrawWeb(TCanvas& canvas) {
+    if (WebVisible)
+        Grid->DrawMarksAndWeb(canvas);
+    else
+        Grid->DrawMarks(canvas);
+}
+
+void TSky::SetReduction(int percent) {
+    Photograph->SetReduction(percent);
+}
+
+void TSky::ApplyBWInfo(const TBW_Info& info) {
+    Photograph->ApplyBWInfo(info);
+}
+
+void TSky::SetWebVisible(bool visible) {
+    WebVisible = visible;
+}
+
+void TSky::SetLensType(int lensType) {
+    Grid->SetLensType(lensType);
+}
+
+void TSky::SetEdgeZenith(double zenith) {
+    Grid->SetEdgeZenith(zenith);
+}
+
+bool TSky::IsInCircle(int x, int y) const {
+    return Grid->IsInCircle(x, y);
+}
+
+bool TSky::IsOnResizeHandle(int x, int y) const {
+    return Grid->IsOnResizeHandle(x, y);
+}
+
+bool TSky::IsOnNorthMark(int x, int y) const {
+    return Grid->IsOnNorthMark(x, y);
+}
+
+void TSky::MoveWeb(int dx, int dy) {
+    Grid->MoveWeb(dx, dy);
+}
+
+void TSky::ResizeWeb(int dr) {
+    Grid->ResizeWeb(dr);
+}
+
+void TSky::PointNorthTo(int x, int y) {
+    Grid->PointNorthTo(x, y);
+}
+
+void TSky::DirectionAt(int x, int y, TPolar& direction) const {
+    direction = Grid->DirectionAt(x, y);
+}
+
+void TSky::GetGridLoc(TGridLoc& loc) const {
+    loc = Grid->GetGridLoc();
+}
+
+void TSky::SetGridLoc(TGridLoc loc) {
+    Grid->SetGridLoc(loc);
+}
+
+} // namespace zv

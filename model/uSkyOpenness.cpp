@@ -1,0 +1,53 @@
+#include "model/uSky.h"
+
+#include "web/uCells.h"
+#include "web/uGrid.h"
+
+#include <cmath>
+
+namespace zv {
+
+namespace {
+
+// Scale of the sky models; it cancels out of both site factors.
+constexpr double kSkyIrradiance = 1000.0;
+
+} // namespace
+
+double TSky::SOCWeight(double zenith, double skyIrradiance) const {
+    return ((CosDeg(zenith) * 2.0 + 1.0) * ((skyIrradiance * 9.0 / 7.0) / M_PI)) / 3.0;
+}
+
+double TSky::UOCWeight(double, double skyIrradiance) const {
+    return skyIrradiance / M_PI;
+}
+
+void TSky::Evaluate(TOpennessResult& result) {
+    const TVector3D zenithVector{0.0, 0.0, 1.0};
+    Grid->SampleCells(*Photograph, *Cells);
+
+    double sumOpen = 0.0;
+    double numSOC = 0.0;
+    double denSOC = 0.0;
+    double numUOC = 0.0;
+    double denUOC = 0.0;
+    const int32_t n = Cells->GetCount();
+    for (int32_t i = 0; i < n; ++i) {
+        const TCell& cell = Cells->GetCell(i);
+        const double o = cell.GetOpenness();
+        const double z = Grid->CellDirection(i).Zenith;
+        sumOpen = sumOpen + o;
+        const double cosine = DotProduct(cell.GetVector(), zenithVector);
+        const double cS = cosine * SOCWeight(z, kSkyIrradiance);
+        numSOC = numSOC + o * cS;
+        denSOC = denSOC + cS;
+        const double cU = cosine * UOCWeight(z, kSkyIrradiance);
+        numUOC = numUOC + o * cU;
+        denUOC = denUOC + cU;
+    }
+    result.MeanOpenness = sumOpen / Cells->GetCount();
+    result.SiteFactorSOC = numSOC / denSOC;
+    result.SiteFactorUOC = numUOC / denUOC;
+}
+
+} // namespace zv

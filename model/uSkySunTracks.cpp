@@ -1,0 +1,113 @@
+#include "model/uSky.h"
+
+#include "model/uResultFile.h"
+#include "platform/Bitmap.h"
+#include "platform/Errors.h"
+#include "platform/Format.h"
+#include "platform/TextFile.h"
+#include "sun/uSolarTrack.h"
+#include "sun/uSunInfo.h"
+#include "web/uGrid.h"
+
+namespace zv {
+
+namespace {
+
+// Sky in the black/white image is white, canopy black; a point outside the
+// bitmap reads as clInvalid and so counts as sky.
+bool IsPenetrating(const TCanvas& bw, int32_t x, int32_t y) {
+    return bw.Pixel(x, y) != 0;
+}
+
+bool IsAboveHorizon(const TTrackPoint& p) {
+    return p.Direction.Zenith <= 90.0;
+}
+
+} // namespace
+
+void TSky::AddSunTrack(std::unique_ptr<TSunInfo> info) {
+    auto same = SunTracks.end();
+    for (auto it = SunTracks.begin(); it != SunTracks.end(); ++it)
+        if (info->IsSame(**it))
+            same = it;
+    if (same != SunTracks.end())
+        SunTracks.erase(same);
+    SunTracks.push_back(std::move(info));
+}
+
+void TSky::ClearSunTracks() {
+    SunTracks.clear();
+}
+
+void TSky::ComputeSunPenetration(TSunInfo& info) {
+    const TCanvas& bw = GetBWImage().Canvas();
+    int32_t minutes = 0;
+    int32_t open = 0;
+    TTrackPoint p;
+    SolarTrack->Start(info);
+    SolarTrack->Next(p);
+    while (IsAboveHorizon(p)) {
+        ++minutes;
+        int32_t x = 0;
+        int32_t y = 0;
+        Grid->DirectionToPoint(p.Direction, x, y);
+        if (IsPenetrating(bw, x, y))
+            ++open;
+        SolarTrack->Next(p);
+    }
+    info.DayLength = SolarTrack->StepMinutes() * minutes;
+    info.Penetration = SolarTrack->StepMinutes() * open;
+}
+
+void TSky::DrawSunTracks(TCanvas& canvas) {
+    TTrackPoint p;
+    for (const std::unique_ptr<TSunInfo>& track : SunTracks) {
+        SolarTrack->Start(*track);
+        SolarTrack->Next(p);
+        while (IsAboveHorizon(p)) {
+            int32_t x = 0;
+            int32_t y = 0;
+            Grid->DirectionToPoint(p.Direction, x, y);
+            canvas.SetPixel(x, y, clYellow);
+            SolarTrack->Next(p);
+        }
+    }
+}
+
+void TSky::SaveSunPenetration(const std::string& fileName) {
+    // Fetched before the file is opened, as the minute lines are counted from it.
+    const TCanvas& bw = GetBWImage().Canvas();
+    try {
+        TTextFileWriter file(fileName);
+        for (size_t k = 0; k < SunTracks.size(); ++k) {
+            const TSunInfo& track = *SunTracks[k];
+            file.WriteLine(
+                Format("%.1f%s%d%s%d", track.Latitude, "\t", track.Month, "\t", track.Day));
+            int32_t minutes = 0;
+            int32_t open = 0;
+            TTrackPoint p;
+            SolarTrack->Start(track);
+            SolarTrack->Next(p);
+            while (IsAboveHorizon(p)) {
+                ++minutes;
+                int32_t x = 0;
+                int32_t y = 0;
+                Grid->DirectionToPoint(p.Direction, x, y);
+                const int32_t flag = IsPenetrating(bw, x, y) ? 1 : 0;
+                open += flag;
+                file.WriteLine(Format("%d%s%d%s%.2f%s%.2f%s%d", p.Hour, "\t", p.Minute, "\t",
+                                      p.Direction.Zenith, "\t", p.Direction.Azimuth, "\t", flag));
+                SolarTrack->Next(p);
+            }
+            file.WriteLine(Format("%d%s%d", SolarTrack->StepMinutes() * minutes, "\t",
+                                  SolarTrack->StepMinutes() * open));
+            if (k + 1 < SunTracks.size())
+                file.WriteLine("");
+        }
+        file.Close();
+    } catch (const EInOutError&) {
+        ReportResultFileFailure(fileName);
+    }
+}
+
+} // namespace zv
