@@ -1,0 +1,43 @@
+#pragma once
+
+#include "app/settings/uSettings.h"
+#include "model/uSky.h"
+#include "tools/batch/BatchOptions.h"
+
+#include <string>
+#include <vector>
+
+namespace zv::batch {
+
+// Where the result files of a photograph go; an empty folder writes none.
+struct TResultFiles {
+    std::string ZvlDir;
+    std::string SunFileDir;
+    std::string OverlayDir;
+};
+
+struct TSunResult {
+    int DayLength = 0;   // minutes
+    int Penetration = 0; // minutes
+};
+
+struct TPhotoResult {
+    bool Ok = false;
+    std::string Error; // when not Ok: the reason, without the path
+    TOpennessResult Openness;
+    std::vector<TSunResult> Suns; // one per request, in request order
+};
+
+// Analyses one photograph as a freshly started window does after loading it,
+// restoring `settings`, switching to black/white and Eval, then drawing each
+// sun day, and writes the requested result files. Uses a TSky of its own,
+// freed before it returns, so workers may call it at the same time.
+TPhotoResult AnalysePhotograph(const std::string& path, const TWindowSettings& settings,
+                               const std::vector<TSunRequest>& suns, const TResultFiles& files);
+
+// The result file of a photograph in folder: its name with extension ext,
+// as the window's save dialogs propose it.
+std::string ResultFilePath(const std::string& folder, const std::string& photographPath,
+                           const std::string& ext);
+
+} // namespace zv::batch

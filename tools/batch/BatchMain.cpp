@@ -1,0 +1,58 @@
+#include "platform/Format.h"
+#include "tools/batch/BatchOptions.h"
+#include "tools/batch/BatchRunner.h"
+#include "tools/batch/BatchUserInterface.h"
+
+#include <QGuiApplication>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <unistd.h>
+
+#ifndef ZV_VERSION
+#define ZV_VERSION "unknown"
+#endif
+
+using namespace zv::batch;
+
+int main(int argc, char** argv) {
+    TBatchOptions options;
+    try {
+        options = ParseBatchOptions(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const EUsageError& e) {
+        std::cerr << "zenvale2-batch: " << e.what() << "\n\n" << UsageText();
+        return kExitUsage;
+    }
+    if (options.Help) {
+        std::cout << UsageText();
+        return kExitOk;
+    }
+    if (options.Version) {
+        std::cout << "zenvale2-batch " << ZV_VERSION << "\n";
+        return kExitOk;
+    }
+
+    // The web's texts in the overlays need Qt Gui's fonts; no display is used.
+    std::unique_ptr<QGuiApplication> app;
+    if (!options.OverlayDir.empty()) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        static int qtArgc = 1;
+        static char* qtArgv[] = {argv[0], nullptr};
+        app = std::make_unique<QGuiApplication>(qtArgc, qtArgv);
+    }
+    // Read the locale once here: the workers only read it afterwards.
+    zv::FormatSettings();
+    const TBatchUserInterface ui;
+
+    std::ofstream file;
+    if (!options.OutputFile.empty()) {
+        file.open(options.OutputFile, std::ios::binary | std::ios::trunc);
+        if (!file) {
+            std::cerr << options.OutputFile << ": cannot create file\n";
+            return kExitFailed;
+        }
+    }
+    std::ostream& out = options.OutputFile.empty() ? std::cout : file;
+    return RunBatch(options, out, std::cerr, isatty(STDERR_FILENO) != 0);
+}

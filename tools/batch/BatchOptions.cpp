@@ -1,0 +1,192 @@
+#include "tools/batch/BatchOptions.h"
+
+#include "platform/Errors.h"
+#include "platform/Format.h"
+
+#include <functional>
+
+namespace zv::batch {
+
+namespace {
+
+constexpr int kMaxDecimals = 10;
+constexpr int kMaxJobs = 1024;
+
+// Option values use '.' whatever the locale, so that scripts work everywhere.
+double ReadNumber(const std::string& option, const std::string& text) {
+    try {
+        return StrToFloat(text, '.');
+    } catch (const EConvertError&) {
+        throw EUsageError(option + ": '" + text + "' is not a number");
+    }
+}
+
+int ReadInteger(const std::string& option, const std::string& text) {
+    try {
+        return StrToInt(text);
+    } catch (const EConvertError&) {
+        throw EUsageError(option + ": '" + text + "' is not an integer");
+    }
+}
+
+int ReadIntegerIn(const std::string& option, const std::string& text, int low, int high) {
+    const int value = ReadInteger(option, text);
+    if (value < low || value > high)
+        throw EUsageError(option + ": " + text + " is not within " + std::to_string(low) + ".." +
+                          std::to_string(high));
+    return value;
+}
+
+class TArgReader {
+public:
+    explicit TArgReader(const std::vector<std::string>& args) : Args(args) {}
+    bool AtEnd() const { return Next >= Args.size(); }
+    const std::string& Take() { return Args[Next++]; }
+    const std::string& Value(const std::string& option) {
+        if (AtEnd())
+            throw EUsageError(option + " needs a value");
+        return Take();
+    }
+    const std::string& PathValue(const std::string& option) {
+        const std::string& value = Value(option);
+        if (value.empty())
+            throw EUsageError(option + " needs a folder or file name");
+        return value;
+    }
+
+private:
+    const std::vector<std::string>& Args;
+    size_t Next = 0;
+};
+
+void OverrideNumber(TBatchOptions& o, int field, const std::string& option,
+                    const std::string& text) {
+    ReadNumber(option, text);
+    o.FieldOverrides[field] = text;
+}
+
+void OverrideInteger(TBatchOptions& o, int field, const std::string& option,
+                     const std::string& text) {
+    ReadInteger(option, text);
+    o.FieldOverrides[field] = text;
+}
+
+TSunRequest ReadSun(TArgReader& in) {
+    const std::string option = "--sun";
+    TSunRequest sun;
+    sun.Latitude = ReadNumber(option, in.Value(option));
+    sun.Month = ReadInteger(option, in.Value(option));
+    sun.Day = ReadInteger(option, in.Value(option));
+    if (!IsValidSunRequest(sun))
+        throw EUsageError("--sun: no such day (latitude -89.9 to 89.9, month 1 to 12, day "
+                          "within the month, February 28)");
+    return sun;
+}
+
+// Returns false when arg is not an option.
+bool ReadOption(const std::string& arg, TArgReader& in, TBatchOptions& o) {
+    using TReader = std::function<void()>;
+    const std::map<std::string, TReader> readers = {
+        {"--help", [&] { o.Help = true; }},
+        {"--version", [&] { o.Version = true; }},
+        {"--recursive", [&] { o.Recursive = true; }},
+        {"--crlf", [&] { o.Crlf = true; }},
+        {"--threshold", [&] { OverrideNumber(o, kThresholdField, arg, in.Value(arg)); }},
+        {"--weights",
+         [&] {
+             for (int field : {kRedField, kGreenField, kBlueField})
+                 OverrideNumber(o, field, arg, in.Value(arg));
+         }},
+        {"--center",
+         [&] {
+             OverrideInteger(o, kCenterXField, arg, in.Value(arg));
+             OverrideInteger(o, kCenterYField, arg, in.Value(arg));
+         }},
+        {"--radius", [&] { OverrideInteger(o, kRadiusField, arg, in.Value(arg)); }},
+        {"--north", [&] { OverrideNumber(o, kNorthField, arg, in.Value(arg)); }},
+        {"--reduction", [&] { OverrideInteger(o, kReductionField, arg, in.Value(arg)); }},
+        {"--lens",
+         [&] {
+             const std::string& text = in.Value(arg);
+             ReadIntegerIn(arg, text, 0, 2);
+             o.FieldOverrides[kLensField] = text;
+         }},
+        {"--sun", [&] { o.Suns.push_back(ReadSun(in)); }},
+        {"--decimals", [&] { o.Decimals = ReadIntegerIn(arg, in.Value(arg), 0, kMaxDecimals); }},
+        {"--output", [&] { o.OutputFile = in.PathValue(arg); }},
+        {"--zvl", [&] { o.ZvlDir = in.PathValue(arg); }},
+        {"--sun-file", [&] { o.SunFileDir = in.PathValue(arg); }},
+        {"--overlay", [&] { o.OverlayDir = in.PathValue(arg); }},
+        {"--jobs", [&] { o.Jobs = ReadIntegerIn(arg, in.Value(arg), 1, kMaxJobs); }},
+    };
+    const auto reader = readers.find(arg);
+    if (reader == readers.end())
+        return false;
+    reader->second();
+    return true;
+}
+
+} // namespace
+
+bool IsValidSunRequest(const TSunRequest& sun) {
+    static constexpr int kMonthLength[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (!(sun.Latitude >= -89.9 && sun.Latitude <= 89.9))
+        return false;
+    if (sun.Month < 1 || sun.Month > 12)
+        return false;
+    return sun.Day >= 1 && sun.Day <= kMonthLength[sun.Month - 1];
+}
+
+TBatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
+    TBatchOptions o;
+    TArgReader in(args);
+    bool optionsEnded = false;
+    while (!in.AtEnd()) {
+        const std::string& arg = in.Take();
+        if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
+            o.Paths.push_back(arg);
+        } else if (arg == "--") {
+            optionsEnded = true;
+        } else if (!ReadOption(arg, in, o)) {
+            throw EUsageError("unknown option " + arg);
+        }
+    }
+    if (o.Help || o.Version)
+        return o;
+    if (o.Paths.empty())
+        throw EUsageError("no photograph or folder given");
+    if (!o.SunFileDir.empty() && o.Suns.empty())
+        throw EUsageError("--sun-file needs at least one --sun");
+    return o;
+}
+
+std::string UsageText() {
+    return "Usage: zenvale2-batch [options] PATH...\n"
+           "Analyses every photograph (.jpg, .bmp) named or found in the folders given,\n"
+           "with the settings stored for it in its folder's zvl.ini, and writes one\n"
+           "tab-separated line per photograph: file, openness, soc, uoc (percent).\n"
+           "\n"
+           "Options (numbers with '.' as the decimal point):\n"
+           "  --recursive            also the photographs of sub-folders\n"
+           "  --threshold T          exposure threshold (0..1)\n"
+           "  --weights R G B        red, green and blue weights (0..1)\n"
+           "  --center X Y           web centre, reduced-image pixels\n"
+           "  --radius R             web radius, reduced-image pixels\n"
+           "  --north DEG            direction of north, degrees\n"
+           "  --reduction P          reduction percent\n"
+           "  --lens 0|1|2           equidistant, equisolid angle, orthogonal\n"
+           "  --sun LAT MONTH DAY    add day length and sun penetration of that day\n"
+           "                         (repeatable)\n"
+           "  --decimals N           decimals of the percentages (default 1)\n"
+           "  --output FILE          write the table to FILE instead of standard output\n"
+           "  --crlf                 end lines with CR LF instead of LF\n"
+           "  --zvl DIR              write each photograph's cell openness file DIR/NAME.zvl\n"
+           "  --sun-file DIR         write each photograph's sun penetration file DIR/NAME.sun\n"
+           "  --overlay DIR          write DIR/NAME.png: black/white image, web and sun tracks\n"
+           "  --jobs N               photographs analysed at once (default: processors)\n"
+           "  --help, --version\n"
+           "\n"
+           "Exit status: 0 all photographs analysed, 1 some failed, 2 usage error.\n";
+}
+
+} // namespace zv::batch

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace zv::batch {
+
+// A command line the tool cannot run: exit status 2 with the usage text.
+class EUsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// One `--sun LAT MONTH DAY` request, valid by the sun panel's rules.
+struct TSunRequest {
+    double Latitude = 0.0;
+    int Month = 0;
+    int Day = 0;
+};
+
+// Indices of the fields of a settings line (0 is the photograph's name).
+enum TSettingsField {
+    kThresholdField = 1,
+    kRedField = 2,
+    kGreenField = 3,
+    kBlueField = 4,
+    kCenterXField = 5,
+    kCenterYField = 6,
+    kRadiusField = 7,
+    kNorthField = 8,
+    kReductionField = 9,
+    kLensField = 10,
+    kSettingsFieldCount = 12,
+};
+
+struct TBatchOptions {
+    std::vector<std::string> Paths;
+    bool Recursive = false;
+    // Settings-line fields given on the command line, by field index, as
+    // typed (numbers with '.'); already checked to be numbers.
+    std::map<int, std::string> FieldOverrides;
+    std::vector<TSunRequest> Suns;
+    std::string OutputFile; // empty: standard output
+    int Decimals = 1;
+    bool Crlf = false;
+    std::string ZvlDir;
+    std::string SunFileDir;
+    std::string OverlayDir;
+    int Jobs = 0; // 0: one per processor
+    bool Help = false;
+    bool Version = false;
+};
+
+// Reads the arguments after the program name. Throws EUsageError.
+TBatchOptions ParseBatchOptions(const std::vector<std::string>& args);
+
+// A sun request is valid when the sun panel would draw it: latitude within
+// -89.9..89.9, month 1..12, day 1..the month's length (February 28).
+bool IsValidSunRequest(const TSunRequest& sun);
+
+std::string UsageText();
+
+} // namespace zv::batch

@@ -1,0 +1,203 @@
+#include "tools/batch/BatchRunner.h"
+
+#include "platform/Errors.h"
+#include "platform/FilePath.h"
+#include "tools/batch/BatchAnalysis.h"
+#include "tools/batch/BatchSettings.h"
+#include "tools/batch/PhotoList.h"
+#include "tools/batch/Progress.h"
+#include "tools/batch/ResultTable.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <thread>
+
+namespace zv::batch {
+
+namespace {
+
+struct TJob {
+    std::string Path; // as given, for error lines
+    std::string Name; // as printed in the table
+    TWindowSettings Settings;
+    bool Done = false; // analysed, or failed before analysis
+    TPhotoResult Result;
+};
+
+// Lists the photographs and works out their settings; paths that fail before
+// any analysis come back done, with their reason.
+std::vector<TJob> PlanJobs(const TBatchOptions& options) {
+    const std::vector<TPhotoEntry> entries = ListPhotographs(options.Paths, options.Recursive);
+    const std::vector<std::string> names = DisplayNames(entries);
+    const bool writesFiles =
+        !options.ZvlDir.empty() || !options.SunFileDir.empty() || !options.OverlayDir.empty();
+    TSettingsLookup lookup(options.FieldOverrides);
+    std::map<std::string, std::string> resultFileOwners; // result file name -> path
+    std::vector<TJob> jobs(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        TJob& job = jobs[i];
+        job.Path = entries[i].Path;
+        job.Name = names[i];
+        job.Result.Error = entries[i].Error;
+        if (job.Result.Error.empty() && writesFiles) {
+            // Two photographs writing the same result file would overwrite
+            // each other, or interleave when analysed at the same time.
+            const std::string stem = ChangeFileExt(ExtractFileName(job.Path), "");
+            const auto [owner, isNew] = resultFileOwners.emplace(stem, job.Path);
+            if (!isNew)
+                job.Result.Error = "its result files would replace those of " + owner->second;
+        }
+        if (job.Result.Error.empty()) {
+            try {
+                job.Settings = lookup.SettingsFor(job.Path);
+            } catch (const EConvertError& e) {
+                job.Result.Error =
+                    std::string("settings line in ") + kSettingsFileName + ": " + e.what();
+            } catch (const EInOutError& e) {
+                job.Result.Error = e.what();
+            }
+        }
+        job.Done = !job.Result.Error.empty();
+    }
+    return jobs;
+}
+
+// Result folders are made up front so that a folder that cannot be made is
+// one message, not one per photograph.
+bool MakeFolders(const TBatchOptions& options, std::ostream& err) {
+    for (const std::string& folder : {options.ZvlDir, options.SunFileDir, options.OverlayDir}) {
+        if (folder.empty())
+            continue;
+        std::error_code error;
+        std::filesystem::create_directories(folder, error);
+        if (error) {
+            err << folder << ": cannot create folder: " << error.message() << "\n";
+            return false;
+        }
+    }
+    return true;
+}
+
+// The jobs shared by the workers and the thread that writes the table.
+class TJobBoard {
+public:
+    TJobBoard(std::vector<TJob>& jobs, const TBatchOptions& options)
+        : Jobs(jobs),
+          Options(options), Files{options.ZvlDir, options.SunFileDir, options.OverlayDir} {
+        for (size_t i = 0; i < Jobs.size(); ++i) {
+            if (Jobs[i].Done)
+                ++DoneCount;
+            else
+                Pending.push_back(i);
+        }
+    }
+
+    size_t PendingCount() const { return Pending.size(); }
+
+    void Work() {
+        while (true) {
+            const size_t taken = NextPending.fetch_add(1);
+            if (taken >= Pending.size())
+                return;
+            const size_t index = Pending[taken];
+            {
+                const std::lock_guard<std::mutex> lock(Mutex);
+                Current = Jobs[index].Path;
+            }
+            TPhotoResult result =
+                AnalysePhotograph(Jobs[index].Path, Jobs[index].Settings, Options.Suns, Files);
+            const std::lock_guard<std::mutex> lock(Mutex);
+            Jobs[index].Result = std::move(result);
+            Jobs[index].Done = true;
+            ++DoneCount;
+            Changed.notify_one();
+        }
+    }
+
+    // Waits until the job at index is done or another job finished since the
+    // last call; returns how many are done and the file last started.
+    size_t WaitForChange(size_t index, std::string& current) {
+        std::unique_lock<std::mutex> lock(Mutex);
+        Changed.wait(lock, [&] { return Jobs[index].Done || DoneCount != SeenCount; });
+        SeenCount = DoneCount;
+        current = Current;
+        return DoneCount;
+    }
+
+    bool IsDone(size_t index) {
+        const std::lock_guard<std::mutex> lock(Mutex);
+        return Jobs[index].Done;
+    }
+
+private:
+    std::vector<TJob>& Jobs;
+    const TBatchOptions& Options;
+    const TResultFiles Files;
+    std::vector<size_t> Pending;
+    std::atomic<size_t> NextPending{0};
+    std::mutex Mutex;
+    std::condition_variable Changed;
+    size_t DoneCount = 0;
+    size_t SeenCount = 0;
+    std::string Current;
+};
+
+} // namespace
+
+int WorkerCount(int jobs, size_t photographs) {
+    size_t count = jobs > 0 ? size_t(jobs) : std::max(1u, std::thread::hardware_concurrency());
+    return int(std::max<size_t>(1, std::min(count, photographs)));
+}
+
+int RunBatch(const TBatchOptions& options, std::ostream& out, std::ostream& err, bool progress) {
+    if (!MakeFolders(options, err))
+        return kExitFailed;
+    std::vector<TJob> jobs = PlanJobs(options);
+    const std::string lineEnd = options.Crlf ? "\r\n" : "\n";
+    out << TableHeader(options.Suns) << lineEnd;
+
+    TJobBoard board(jobs, options);
+    std::vector<std::thread> workers;
+    const int workerCount = WorkerCount(options.Jobs, board.PendingCount());
+    if (board.PendingCount() > 0)
+        for (int i = 0; i < workerCount; ++i)
+            workers.emplace_back([&board] { board.Work(); });
+
+    TProgress bar(err, progress, int(jobs.size()));
+    bool anyFailed = false;
+    size_t written = 0;
+    while (written < jobs.size()) {
+        std::string current;
+        const size_t done = board.WaitForChange(written, current);
+        bar.Clear();
+        // Only this thread reads finished jobs; workers never touch them again.
+        for (; written < jobs.size() && board.IsDone(written); ++written) {
+            const TJob& job = jobs[written];
+            if (job.Result.Ok) {
+                out << TableLine(job.Name, job.Result, options.Decimals) << lineEnd;
+            } else {
+                anyFailed = true;
+                err << job.Path << ": " << job.Result.Error << "\n";
+            }
+        }
+        out.flush();
+        if (written < jobs.size())
+            bar.Show(int(done), current);
+    }
+    for (std::thread& worker : workers)
+        worker.join();
+    bar.Clear();
+    out.flush();
+    if (!out) {
+        err << (options.OutputFile.empty() ? std::string("standard output") : options.OutputFile)
+            << ": cannot write\n";
+        return kExitFailed;
+    }
+    return anyFailed ? kExitFailed : kExitOk;
+}
+
+} // namespace zv::batch

@@ -1,0 +1,79 @@
+#include "tools/batch/BatchSettings.h"
+
+#include "platform/Errors.h"
+#include "platform/FilePath.h"
+#include "platform/Format.h"
+#include "tools/batch/BatchOptions.h"
+
+namespace zv::batch {
+
+namespace {
+
+// An option's number as the settings file would hold it, so that it goes
+// through the same conversion as a stored value and gives the same double.
+std::string AsSettingsText(std::string text) {
+    for (char& c : text)
+        if (c == '.')
+            c = FormatSettings().DecimalSeparator;
+    return text;
+}
+
+} // namespace
+
+TSettingsLookup::TSettingsLookup(std::map<int, std::string> overrides)
+    : Overrides(std::move(overrides)) {}
+
+const TSettingsLookup::TFolder& TSettingsLookup::Folder(const std::string& folder) {
+    const auto known = Folders.find(folder);
+    if (known != Folders.end())
+        return known->second;
+    TFolder& entry = Folders[folder];
+    const std::string fileName = folder + kSettingsFileName;
+    entry.HasFile = FileExists(fileName);
+    if (entry.HasFile) {
+        try {
+            entry.Lines = ReadSettingsLines(fileName);
+        } catch (const EInOutError& e) {
+            entry.Error = e.what();
+        }
+    }
+    return entry;
+}
+
+std::vector<std::string> TSettingsLookup::FieldsFor(const std::string& name,
+                                                    const TFolder& folder) const {
+    std::vector<std::string> fields;
+    if (const auto line = FindSettingsLine(folder.Lines, name)) {
+        fields = SplitSettingsFields(*line);
+    } else if (!Overrides.empty()) {
+        // Without a stored line the fresh window's values stand in for one, so
+        // that options go through the same rules as stored values.
+        const TWindowSettings fresh = FreshWindowSettings();
+        fields = SplitSettingsFields(FormatSettingsLine(name, fresh.BWInfo, fresh.GridLoc,
+                                                        fresh.ReductionPercent, fresh.LensType,
+                                                        fresh.ViewAngle));
+    }
+    for (const auto& [index, text] : Overrides) {
+        const size_t at = size_t(index);
+        // A 10-field line gains the lens type; a line too short to be read
+        // stays short and is reported as malformed.
+        if (at >= fields.size() && fields.size() >= size_t(kLensField))
+            fields.resize(at + 1);
+        if (at < fields.size())
+            fields[at] = AsSettingsText(text);
+    }
+    return fields;
+}
+
+TWindowSettings TSettingsLookup::SettingsFor(const std::string& photographPath) {
+    const TFolder& folder = Folder(ExtractFilePath(photographPath));
+    if (!folder.Error.empty())
+        throw EInOutError(folder.Error);
+    TWindowSettings settings = FreshWindowSettings();
+    const std::vector<std::string> fields = FieldsFor(ExtractFileName(photographPath), folder);
+    if (!fields.empty())
+        ApplySettingsFields(fields, settings);
+    return settings;
+}
+
+} // namespace zv::batch

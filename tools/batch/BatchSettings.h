@@ -1,0 +1,37 @@
+#pragma once
+
+#include "app/settings/uSettings.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace zv::batch {
+
+// Finds each photograph's line in its folder's "zvl.ini" (read once per
+// folder, never written) and works out the window's state after "Resume
+// setting" in a freshly started window. Not thread-safe: used before the
+// workers start.
+class TSettingsLookup {
+public:
+    // overrides: settings-line fields by index, numbers written with '.'.
+    explicit TSettingsLookup(std::map<int, std::string> overrides);
+
+    // Throws EConvertError for a malformed line, EInOutError for a settings
+    // file that cannot be read.
+    TWindowSettings SettingsFor(const std::string& photographPath);
+
+private:
+    struct TFolder {
+        bool HasFile = false;
+        std::vector<std::string> Lines;
+        std::string Error; // reading failed
+    };
+    const TFolder& Folder(const std::string& folder);
+    std::vector<std::string> FieldsFor(const std::string& name, const TFolder& folder) const;
+
+    std::map<int, std::string> Overrides;
+    std::map<std::string, TFolder> Folders;
+};
+
+} // namespace zv::batch

@@ -1,0 +1,99 @@
+#include "tools/batch/PhotoList.h"
+
+#include "platform/FilePath.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace zv::batch {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string JoinPath(const std::string& folder, const std::string& name) {
+    if (!folder.empty() && folder.back() == '/')
+        return folder + name;
+    return folder + "/" + name;
+}
+
+void AddFolder(const std::string& folder, bool recursive, std::vector<TPhotoEntry>& out) {
+    std::error_code error;
+    fs::directory_iterator it(folder, error);
+    if (error) {
+        out.push_back({folder, "cannot read folder: " + error.message()});
+        return;
+    }
+    std::vector<std::string> names;
+    for (; it != fs::directory_iterator(); it.increment(error)) {
+        if (error)
+            break;
+        names.push_back(it->path().filename().string());
+    }
+    if (error) {
+        out.push_back({folder, "cannot read folder: " + error.message()});
+        return;
+    }
+    // std::string orders by unsigned bytes.
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+        const std::string path = JoinPath(folder, name);
+        std::error_code statError;
+        const fs::file_status status = fs::status(path, statError);
+        if (fs::is_directory(status)) {
+            if (recursive)
+                AddFolder(path, recursive, out);
+        } else if (fs::is_regular_file(status) && IsPhotographName(name)) {
+            out.push_back({path, ""});
+        }
+    }
+}
+
+} // namespace
+
+bool IsPhotographName(const std::string& fileName) {
+    const std::string ext = ExtractFileExt(fileName);
+    return SameTextAscii(ext, ".jpg") || SameTextAscii(ext, ".bmp");
+}
+
+std::vector<TPhotoEntry> ListPhotographs(const std::vector<std::string>& paths, bool recursive) {
+    std::vector<TPhotoEntry> out;
+    for (const std::string& path : paths) {
+        std::error_code error;
+        const fs::file_status status = fs::status(path, error);
+        if (fs::is_directory(status))
+            AddFolder(path, recursive, out);
+        else if (!fs::exists(status))
+            out.push_back({path, "no such file or folder"});
+        else if (!IsPhotographName(ExtractFileName(path)))
+            out.push_back({path, "not a photograph (.jpg or .bmp)"});
+        else
+            out.push_back({path, ""});
+    }
+    return out;
+}
+
+std::vector<std::string> DisplayNames(const std::vector<TPhotoEntry>& entries) {
+    const auto folderOf = [](const std::string& path) {
+        return fs::absolute(fs::path(path)).lexically_normal().parent_path();
+    };
+    // Paths that are not photographs print no result line and do not count.
+    bool sameFolder = true;
+    const TPhotoEntry* first = nullptr;
+    for (const TPhotoEntry& entry : entries) {
+        if (!entry.Error.empty())
+            continue;
+        if (!first)
+            first = &entry;
+        else if (folderOf(entry.Path) != folderOf(first->Path))
+            sameFolder = false;
+    }
+    std::vector<std::string> names;
+    for (const TPhotoEntry& entry : entries)
+        names.push_back(sameFolder && entry.Error.empty() ? ExtractFileName(entry.Path)
+                                                          : entry.Path);
+    return names;
+}
+
+} // namespace zv::batch

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "tools/batch/BatchAnalysis.h"
+#include "tools/batch/BatchOptions.h"
+
+#include <string>
+#include <vector>
+
+namespace zv::batch {
+
+// The header line and the result lines, without their line ends. Numbers
+// always use '.', percentages rounded as the window's results line rounds.
+std::string TableHeader(const std::vector<TSunRequest>& suns);
+std::string TableLine(const std::string& name, const TPhotoResult& result, int decimals);
+
+} // namespace zv::batch

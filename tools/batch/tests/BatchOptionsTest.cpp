@@ -1,0 +1,116 @@
+#include "tools/batch/BatchOptions.h"
+
+#include <gtest/gtest.h>
+
+namespace zv::batch {
+namespace {
+
+TBatchOptions Parse(std::vector<std::string> args) {
+    return ParseBatchOptions(args);
+}
+
+TEST(BatchOptions, ReadsEveryOptionWithPointDecimals) {
+    const TBatchOptions o = Parse(
+        {"a.jpg",       "--threshold", "0.55",    "--weights", "1",           "0.5",        ".25",
+         "--center",    "320",         "-12",     "--radius",  "180",         "--north",    "-10.5",
+         "--reduction", "60",          "--lens",  "2",         "--sun",       "35.5",       "9",
+         "20",          "--sun",       "-89.9",   "2",         "28",          "--decimals", "3",
+         "--crlf",      "--output",    "out.tsv", "--zvl",     "z",           "--sun-file", "s",
+         "--overlay",   "o",           "--jobs",  "4",         "--recursive", "dir"});
+    EXPECT_EQ(o.Paths, (std::vector<std::string>{"a.jpg", "dir"}));
+    const std::map<int, std::string> fields = {{kThresholdField, "0.55"}, {kRedField, "1"},
+                                               {kGreenField, "0.5"},      {kBlueField, ".25"},
+                                               {kCenterXField, "320"},    {kCenterYField, "-12"},
+                                               {kRadiusField, "180"},     {kNorthField, "-10.5"},
+                                               {kReductionField, "60"},   {kLensField, "2"}};
+    EXPECT_EQ(o.FieldOverrides, fields);
+    ASSERT_EQ(o.Suns.size(), 2u);
+    EXPECT_EQ(o.Suns[0].Latitude, 35.5);
+    EXPECT_EQ(o.Suns[0].Month, 9);
+    EXPECT_EQ(o.Suns[0].Day, 20);
+    EXPECT_EQ(o.Suns[1].Latitude, -89.9);
+    EXPECT_EQ(o.Decimals, 3);
+    EXPECT_TRUE(o.Crlf);
+    EXPECT_TRUE(o.Recursive);
+    EXPECT_EQ(o.OutputFile, "out.tsv");
+    EXPECT_EQ(o.ZvlDir, "z");
+    EXPECT_EQ(o.SunFileDir, "s");
+    EXPECT_EQ(o.OverlayDir, "o");
+    EXPECT_EQ(o.Jobs, 4);
+}
+
+TEST(BatchOptions, DefaultsAndDoubleDashEndsOptions) {
+    const TBatchOptions o = Parse({"--", "--threshold"});
+    EXPECT_EQ(o.Paths, (std::vector<std::string>{"--threshold"}));
+    EXPECT_TRUE(o.FieldOverrides.empty());
+    EXPECT_EQ(o.Decimals, 1);
+    EXPECT_EQ(o.Jobs, 0);
+    EXPECT_FALSE(o.Crlf);
+}
+
+TEST(BatchOptions, HelpAndVersionNeedNoPath) {
+    EXPECT_TRUE(Parse({"--help"}).Help);
+    EXPECT_TRUE(Parse({"--version"}).Version);
+}
+
+struct TUsageCase {
+    const char* Why;
+    std::vector<std::string> Args;
+};
+
+void PrintTo(const TUsageCase& c, std::ostream* os) {
+    *os << c.Why;
+}
+
+class BatchUsageError : public testing::TestWithParam<TUsageCase> {};
+
+TEST_P(BatchUsageError, IsRejected) {
+    EXPECT_THROW(Parse(GetParam().Args), EUsageError);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BatchUsageError,
+    testing::Values(TUsageCase{"no path", {}}, TUsageCase{"unknown option", {"--bogus", "a.jpg"}},
+                    TUsageCase{"missing value", {"a.jpg", "--threshold"}},
+                    TUsageCase{"comma decimal", {"a.jpg", "--threshold", "0,5"}},
+                    TUsageCase{"two of three weights", {"a.jpg", "--weights", "1", "1"}},
+                    TUsageCase{"fractional radius", {"a.jpg", "--radius", "2.5"}},
+                    TUsageCase{"lens 3", {"a.jpg", "--lens", "3"}},
+                    TUsageCase{"jobs 0", {"a.jpg", "--jobs", "0"}},
+                    TUsageCase{"negative decimals", {"a.jpg", "--decimals", "-1"}},
+                    TUsageCase{"latitude 90", {"a.jpg", "--sun", "90", "6", "21"}},
+                    TUsageCase{"february 29", {"a.jpg", "--sun", "35.5", "2", "29"}},
+                    TUsageCase{"april 31", {"a.jpg", "--sun", "35.5", "4", "31"}},
+                    TUsageCase{"month 13", {"a.jpg", "--sun", "35.5", "13", "1"}},
+                    TUsageCase{"day 0", {"a.jpg", "--sun", "35.5", "1", "0"}},
+                    TUsageCase{"sun file without sun", {"a.jpg", "--sun-file", "s"}},
+                    TUsageCase{"empty output name", {"a.jpg", "--output", ""}}));
+
+struct TSunCase {
+    double Latitude;
+    int Month;
+    int Day;
+    bool Valid;
+};
+
+void PrintTo(const TSunCase& c, std::ostream* os) {
+    *os << c.Latitude << " " << c.Month << "/" << c.Day;
+}
+
+class SunRequestValidity : public testing::TestWithParam<TSunCase> {};
+
+TEST_P(SunRequestValidity, FollowsTheSunPanel) {
+    const TSunCase& c = GetParam();
+    EXPECT_EQ(IsValidSunRequest({c.Latitude, c.Month, c.Day}), c.Valid);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SunRequestValidity,
+                         testing::Values(TSunCase{89.9, 6, 21, true}, TSunCase{-89.9, 12, 31, true},
+                                         TSunCase{89.91, 6, 21, false}, TSunCase{-90, 6, 21, false},
+                                         TSunCase{35.5, 2, 28, true}, TSunCase{35.5, 2, 29, false},
+                                         TSunCase{35.5, 11, 30, true},
+                                         TSunCase{35.5, 11, 31, false}, TSunCase{0, 0, 1, false},
+                                         TSunCase{0, 1, -1, false}));
+
+} // namespace
+} // namespace zv::batch

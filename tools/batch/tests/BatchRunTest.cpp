@@ -1,0 +1,233 @@
+#include "tools/batch/BatchRunner.h"
+#include "tools/batch/BatchUserInterface.h"
+#include "tools/batch/tests/TestPhotos.h"
+
+#include "model/uSky.h"
+#include "platform/Format.h"
+#include "sun/uSunInfo.h"
+
+#include <QImage>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <sys/stat.h>
+
+namespace zv::batch {
+namespace {
+
+using test::FolderContent;
+using test::ReadFile;
+using test::TTempDir;
+using test::WriteFile;
+using test::WriteTestBmp;
+using test::WriteTestJpeg;
+
+struct TRun {
+    int Status = -1;
+    std::string Out;
+    std::string Err;
+};
+
+class BatchRun : public testing::Test {
+protected:
+    void SetUp() override { FormatSettings().DecimalSeparator = '.'; }
+    void TearDown() override { FormatSettings().DecimalSeparator = SavedSeparator; }
+
+    TRun Run(std::vector<std::string> args) {
+        const TBatchOptions options = ParseBatchOptions(args);
+        std::ostringstream out, err;
+        TRun run;
+        run.Status = RunBatch(options, out, err, false);
+        run.Out = out.str();
+        run.Err = err.str();
+        return run;
+    }
+
+    const char SavedSeparator = FormatSettings().DecimalSeparator;
+    const TBatchUserInterface Ui;
+    TTempDir Photos;
+    TTempDir Results;
+};
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+std::string FirstField(const std::string& line) {
+    return line.substr(0, line.find('\t'));
+}
+
+TEST_F(BatchRun, FolderGivesItsPhotographsInByteOrderWithTheirNames) {
+    WriteTestJpeg(Photos.File("b.jpg"), 1);
+    WriteTestJpeg(Photos.File("B.JPG"), 2);
+    WriteTestBmp(Photos.File("a.Bmp"), 3);
+    WriteFile(Photos.File("notes.txt"), "not a photograph");
+    std::filesystem::create_directory(Photos.File("sub"));
+    WriteTestJpeg(Photos.File("sub/c.jpg"), 4);
+
+    const TRun flat = Run({Photos.Path()});
+    EXPECT_EQ(flat.Status, kExitOk) << flat.Err;
+    EXPECT_EQ(flat.Err, "");
+    const std::vector<std::string> lines = Lines(flat.Out);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "file\topenness\tsoc\tuoc");
+    EXPECT_EQ(FirstField(lines[1]), "B.JPG");
+    EXPECT_EQ(FirstField(lines[2]), "a.Bmp");
+    EXPECT_EQ(FirstField(lines[3]), "b.jpg");
+
+    // Photographs from two folders are named by their paths as given.
+    const std::vector<std::string> deep = Lines(Run({"--recursive", Photos.Path()}).Out);
+    ASSERT_EQ(deep.size(), 5u);
+    EXPECT_EQ(FirstField(deep[3]), Photos.File("b.jpg"));
+    EXPECT_EQ(FirstField(deep[4]), Photos.File("sub/c.jpg"));
+}
+
+TEST_F(BatchRun, BadPhotographsFailAloneAndTheOthersGoOn) {
+    WriteTestJpeg(Photos.File("good1.jpg"), 1);
+    WriteFile(Photos.File("broken.jpg"), "this is no JPEG");
+    WriteTestJpeg(Photos.File("good2.jpg"), 2);
+    WriteFile(Photos.File("list.txt"), "x");
+    WriteFile(Photos.File("zvl.ini"), "good2.jpg\t0.5\t1\t1\t1\t300\t300\t200\tnorth\t50\r\n");
+    const TRun run =
+        Run({Photos.File("good1.jpg"), Photos.File("broken.jpg"), Photos.File("missing.jpg"),
+             Photos.File("list.txt"), Photos.File("good2.jpg"), Photos.File("good1.jpg")});
+    EXPECT_EQ(run.Status, kExitFailed);
+    const std::vector<std::string> out = Lines(run.Out);
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(FirstField(out[1]), "good1.jpg");
+    EXPECT_EQ(out[2], out[1]);
+    const std::vector<std::string> err = Lines(run.Err);
+    ASSERT_EQ(err.size(), 4u) << run.Err;
+    EXPECT_EQ(err[0].rfind(Photos.File("broken.jpg") + ": ", 0), 0u) << err[0];
+    EXPECT_EQ(err[1].rfind(Photos.File("missing.jpg") + ": ", 0), 0u) << err[1];
+    EXPECT_EQ(err[2].rfind(Photos.File("list.txt") + ": ", 0), 0u) << err[2];
+    EXPECT_EQ(err[3].rfind(Photos.File("good2.jpg") + ": settings line in zvl.ini: ", 0), 0u)
+        << err[3];
+}
+
+TEST_F(BatchRun, OneJobAndFourJobsGiveTheSameOutputAndFiles) {
+    std::string ini;
+    for (int i = 0; i < 10; ++i) {
+        const std::string name = "p" + std::to_string(i) + ".jpg";
+        WriteTestJpeg(Photos.File(name), i, 800 + 40 * i, 700);
+        if (i % 3 != 0)
+            ini += name + "\t0." + std::to_string(3 + i % 5) + "00\t1.000\t0.8\t1.000\t" +
+                   std::to_string(200 + 5 * i) + "\t180\t" + std::to_string(150 + i) + "\t" +
+                   std::to_string(10 * i) + ".000\t" + std::to_string(50 + 5 * (i % 3)) + "\t" +
+                   std::to_string(i % 3) + "\t" + std::to_string(160 + 2 * i) + ".00\r\n";
+    }
+    WriteFile(Photos.File("zvl.ini"), ini);
+    const std::vector<std::string> common = {
+        Photos.Path(), "--sun", "35.5", "9", "20", "--sun", "60", "6", "21", "--decimals", "3"};
+    std::vector<std::string> one = common, four = common;
+    for (const char* folder : {"--zvl", "--sun-file"}) {
+        one.insert(one.end(), {folder, Results.File("one")});
+        four.insert(four.end(), {folder, Results.File("four")});
+    }
+    one.insert(one.end(), {"--jobs", "1"});
+    four.insert(four.end(), {"--jobs", "4"});
+    const TRun a = Run(one);
+    const TRun b = Run(four);
+    EXPECT_EQ(a.Status, kExitOk) << a.Err;
+    EXPECT_EQ(Lines(a.Out).size(), 11u);
+    EXPECT_EQ(Lines(a.Out)[0], "file\topenness\tsoc\tuoc\tdaylength_35.5_9_20\tpenetration_35.5_9_"
+                               "20\tdaylength_60_6_21\tpenetration_60_6_21");
+    EXPECT_EQ(a.Out, b.Out);
+    EXPECT_EQ(a.Err, b.Err);
+    const auto filesOne = FolderContent(Results.File("one"));
+    const auto filesFour = FolderContent(Results.File("four"));
+    ASSERT_EQ(filesOne.size(), 20u);
+    ASSERT_EQ(filesFour.size(), 20u);
+    for (size_t i = 0; i < filesOne.size(); ++i)
+        EXPECT_TRUE(filesOne[i].second == filesFour[i].second) << filesOne[i].first;
+}
+
+// The files come from the sky model's own writers, with the settings stored
+// for the photograph, and the photographs' folder is left as it was.
+TEST_F(BatchRun, ResultFilesAreTheSkyModelsAndThePhotographFolderStaysUntouched) {
+    WriteTestJpeg(Photos.File("site.jpg"), 7);
+    WriteFile(Photos.File("zvl.ini"),
+              "site.jpg\t0.600\t1.000\t1.000\t1.000\t310\t290\t190\t30.000\t50\t1\t170.00\r\n");
+    const auto before = FolderContent(Photos.Path());
+    const TRun run =
+        Run({Photos.File("site.jpg"), "--sun", "35.5", "9", "20", "--zvl", Results.Path(),
+             "--sun-file", Results.Path(), "--overlay", Results.Path()});
+    ASSERT_EQ(run.Status, kExitOk) << run.Err;
+    EXPECT_EQ(FolderContent(Photos.Path()), before);
+
+    TSky sky;
+    sky.LoadPhotograph(Photos.File("site.jpg"));
+    TBW_Info bw;
+    bw.SetValues(0.6, 1, 1, 1);
+    sky.ApplyBWInfo(bw);
+    sky.SetGridLoc({310, 290, 190, 30.0});
+    sky.SetLensType(1);
+    sky.SetEdgeZenith(85);
+    TOpennessResult result;
+    sky.Evaluate(result);
+    auto info = std::make_unique<TSunInfo>();
+    info->Latitude = 35.5;
+    info->Month = 9;
+    info->Day = 20;
+    TSunInfo& day = *info;
+    sky.AddSunTrack(std::move(info));
+    sky.ComputeSunPenetration(day);
+    sky.SaveCellOpenness(Results.File("expected.zvl"));
+    sky.SaveSunPenetration(Results.File("expected.sun"));
+    EXPECT_TRUE(ReadFile(Results.File("site.zvl")) == ReadFile(Results.File("expected.zvl")));
+    EXPECT_TRUE(ReadFile(Results.File("site.sun")) == ReadFile(Results.File("expected.sun")));
+    EXPECT_EQ(Lines(run.Out)[1], "site.jpg\t" + FormatFixed(result.MeanOpenness * 100, 1, '.') +
+                                     "\t" + FormatFixed(result.SiteFactorSOC * 100, 1, '.') + "\t" +
+                                     FormatFixed(result.SiteFactorUOC * 100, 1, '.') + "\t" +
+                                     std::to_string(day.DayLength) + "\t" +
+                                     std::to_string(day.Penetration));
+
+    const QImage overlay(QString::fromStdString(Results.File("site.png")));
+    ASSERT_FALSE(overlay.isNull());
+    EXPECT_EQ(overlay.width(), 600);
+    EXPECT_EQ(overlay.height(), 500);
+    int yellow = 0;
+    for (int y = 0; y < overlay.height(); ++y)
+        for (int x = 0; x < overlay.width(); ++x)
+            yellow += overlay.pixel(x, y) == qRgb(255, 255, 0);
+    EXPECT_GT(yellow, 100); // the track, one pixel per minute
+}
+
+TEST_F(BatchRun, AResultFileThatCannotBeWrittenFailsItsPhotograph) {
+    WriteTestJpeg(Photos.File("a.jpg"), 1);
+    WriteTestJpeg(Photos.File("b.jpg"), 2);
+    // A folder where b's file should go makes that one file unwritable.
+    std::filesystem::create_directories(Results.File("b.zvl"));
+    const TRun run = Run({Photos.Path(), "--zvl", Results.Path()});
+    EXPECT_EQ(run.Status, kExitFailed);
+    EXPECT_EQ(Lines(run.Out).size(), 2u);
+    EXPECT_EQ(run.Err, Photos.File("b.jpg") + ": cannot write " + Results.File("b.zvl") + "\n");
+}
+
+TEST_F(BatchRun, PhotographsSharingAResultFileNameFailAfterTheFirst) {
+    WriteTestJpeg(Photos.File("x.jpg"), 1);
+    WriteTestBmp(Photos.File("x.bmp"), 2);
+    const TRun run = Run({Photos.Path(), "--overlay", Results.Path()});
+    EXPECT_EQ(run.Status, kExitFailed);
+    EXPECT_EQ(Lines(run.Out).size(), 2u);
+    EXPECT_EQ(run.Err, Photos.File("x.jpg") + ": its result files would replace those of " +
+                           Photos.File("x.bmp") + "\n");
+}
+
+TEST_F(BatchRun, CrlfAndDecimalsShapeTheTable) {
+    WriteTestJpeg(Photos.File("a.jpg"), 1);
+    const TRun run = Run({Photos.File("a.jpg"), "--crlf", "--decimals", "0"});
+    const std::vector<std::string> lines = Lines(run.Out);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "file\topenness\tsoc\tuoc\r");
+    EXPECT_EQ(run.Out.size(), lines[0].size() + lines[1].size() + 2);
+    EXPECT_EQ(lines[1].find('.', lines[1].find('\t')), std::string::npos);
+    EXPECT_EQ(lines[1].back(), '\r');
+}
+
+} // namespace
+} // namespace zv::batch

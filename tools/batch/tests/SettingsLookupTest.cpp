@@ -1,0 +1,135 @@
+#include "tools/batch/BatchOptions.h"
+#include "tools/batch/BatchSettings.h"
+#include "tools/batch/tests/TestPhotos.h"
+
+#include "platform/Errors.h"
+#include "platform/Format.h"
+
+#include <gtest/gtest.h>
+
+namespace zv::batch {
+namespace {
+
+using test::TTempDir;
+using test::WriteFile;
+
+class SettingsLookup : public testing::Test {
+protected:
+    void SetUp() override { FormatSettings().DecimalSeparator = '.'; }
+    void TearDown() override { FormatSettings().DecimalSeparator = SavedSeparator; }
+    TWindowSettings For(const std::string& name, std::map<int, std::string> overrides = {}) {
+        TSettingsLookup lookup(std::move(overrides));
+        return lookup.SettingsFor(Dir.File(name));
+    }
+    void WriteIni(const std::string& text) { WriteFile(Dir.File("zvl.ini"), text); }
+
+    TTempDir Dir;
+    const char SavedSeparator = FormatSettings().DecimalSeparator;
+};
+
+void ExpectFresh(const TWindowSettings& s) {
+    const TWindowSettings fresh = FreshWindowSettings();
+    EXPECT_EQ(s.BWInfo.GetThreshold(), fresh.BWInfo.GetThreshold());
+    EXPECT_EQ(s.BWInfo.GetRedWeight(), 1.0);
+    EXPECT_EQ(s.GridLoc.CenterX, 300);
+    EXPECT_EQ(s.GridLoc.CenterY, 300);
+    EXPECT_EQ(s.GridLoc.Radius, 200);
+    EXPECT_EQ(s.GridLoc.North, 45.0);
+    EXPECT_EQ(s.ReductionPercent, 50);
+    EXPECT_EQ(s.LensType, 0);
+    EXPECT_EQ(s.ViewAngle, 180.0);
+}
+
+TEST_F(SettingsLookup, WithoutSettingsFileThePhotographGetsTheFreshWindowsValues) {
+    ExpectFresh(For("a.jpg"));
+}
+
+TEST_F(SettingsLookup, FirstMatchingLineWinsAndNamesAreCaseSensitive) {
+    WriteIni("IMG1.JPG\t0.300\t1.000\t1.000\t1.000\t1\t1\t1\t1.000\t50\t0\t180.00\r\n"
+             "  \r\n"
+             "img1.jpg\t0.700\t1.000\t1.000\t1.000\t400\t410\t250\t12.500\t60\t1\t150.00\r\n"
+             "img1.jpg\t0.100\t1.000\t1.000\t1.000\t9\t9\t9\t9.000\t20\t2\t90.00\r\n");
+    const TWindowSettings s = For("img1.jpg");
+    EXPECT_EQ(s.BWInfo.GetThreshold(), 0.7);
+    EXPECT_EQ(s.GridLoc.CenterX, 400);
+    EXPECT_EQ(s.GridLoc.CenterY, 410);
+    EXPECT_EQ(s.GridLoc.Radius, 250);
+    EXPECT_EQ(s.GridLoc.North, 12.5);
+    EXPECT_EQ(s.ReductionPercent, 60);
+    EXPECT_EQ(s.LensType, 1);
+    EXPECT_EQ(s.ViewAngle, 150.0);
+    ExpectFresh(For("Img1.jpg"));
+}
+
+TEST_F(SettingsLookup, TenFieldLineKeepsTheFreshLensAndViewAngle) {
+    WriteIni("p.jpg\t0.500\t0.030\t1.000\t1.000\t320\t300\t210\t0.000\t52\r\n");
+    const TWindowSettings s = For("p.jpg");
+    // 0.03 x 255 puts the red bar at 7; the bar moved, so all four are bar values.
+    EXPECT_EQ(s.BWInfo.GetRedWeight(), 7.0 / 255);
+    EXPECT_EQ(s.GridLoc.CenterX, 320);
+    EXPECT_EQ(s.ReductionPercent, 52); // the bar stays at 10
+    EXPECT_EQ(s.LensType, 0);
+    EXPECT_EQ(s.ViewAngle, 180.0);
+}
+
+TEST_F(SettingsLookup, OptionsReplaceStoredFieldsAndGoThroughTheExposureBars) {
+    WriteIni("p.jpg\t0.700\t1.000\t1.000\t1.000\t320\t300\t210\t5.000\t60\r\n");
+    const TWindowSettings s =
+        For("p.jpg", {{kRedField, "0.5"}, {kRadiusField, "222"}, {kLensField, "2"}});
+    EXPECT_EQ(s.BWInfo.GetThreshold(), 0.7);
+    EXPECT_EQ(s.BWInfo.GetRedWeight(), 127.0 / 255);
+    EXPECT_EQ(s.GridLoc.CenterX, 320);
+    EXPECT_EQ(s.GridLoc.Radius, 222);
+    EXPECT_EQ(s.GridLoc.North, 5.0);
+    EXPECT_EQ(s.ReductionPercent, 60);
+    EXPECT_EQ(s.LensType, 2); // added to a 10-field line
+    EXPECT_EQ(s.ViewAngle, 180.0);
+}
+
+TEST_F(SettingsLookup, OptionsApplyToPhotographsWithoutALine) {
+    // A threshold within the bar's step of the default moves no bar and is kept.
+    const TWindowSettings s = For("none.jpg", {{kThresholdField, "0.5004"}, {kNorthField, "-20"}});
+    EXPECT_EQ(s.BWInfo.GetThreshold(), 0.5004);
+    EXPECT_EQ(s.GridLoc.North, -20.0);
+    EXPECT_EQ(s.GridLoc.Radius, 200);
+    EXPECT_EQ(s.ReductionPercent, 50);
+}
+
+TEST_F(SettingsLookup, OptionsUsePointWhileTheFileUsesTheLocalesSeparator) {
+    FormatSettings().DecimalSeparator = ',';
+    WriteIni("p.jpg\t0,700\t1,000\t1,000\t1,000\t320\t300\t210\t5,500\t50\t0\t170,00\r\n");
+    const TWindowSettings s = For("p.jpg", {{kNorthField, "7.25"}});
+    EXPECT_EQ(s.BWInfo.GetThreshold(), 0.7);
+    EXPECT_EQ(s.GridLoc.North, 7.25);
+    EXPECT_EQ(s.ViewAngle, 170.0);
+}
+
+struct TMalformedCase {
+    const char* Why;
+    const char* Line;
+};
+
+void PrintTo(const TMalformedCase& c, std::ostream* os) {
+    *os << c.Why;
+}
+
+class MalformedSettingsLine : public SettingsLookup,
+                              public testing::WithParamInterface<TMalformedCase> {};
+
+TEST_P(MalformedSettingsLine, FailsThePhotograph) {
+    WriteIni(std::string(GetParam().Line) + "\r\nother.jpg\t0.5\t1\t1\t1\t1\t1\t1\t1\t50\r\n");
+    EXPECT_THROW(For("p.jpg"), EConvertError);
+    EXPECT_NO_THROW(For("other.jpg"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MalformedSettingsLine,
+    testing::Values(
+        TMalformedCase{"nine fields", "p.jpg\t0.5\t1\t1\t1\t300\t300\t200\t45"},
+        TMalformedCase{"text threshold", "p.jpg\tx\t1\t1\t1\t300\t300\t200\t45\t50"},
+        TMalformedCase{"fractional centre", "p.jpg\t0.5\t1\t1\t1\t300.5\t300\t200\t45\t50"},
+        TMalformedCase{"bad lens", "p.jpg\t0.5\t1\t1\t1\t300\t300\t200\t45\t50\tq"},
+        TMalformedCase{"comma in point locale", "p.jpg\t0,5\t1\t1\t1\t300\t300\t200\t45\t50"}));
+
+} // namespace
+} // namespace zv::batch
