@@ -74,12 +74,24 @@ public:
     const std::vector<std::unique_ptr<TSunInfo>>& SunTracksRef() const { return SunTracks; }
 
 private:
+    // The sun's directions of one drawn day, kept so that a repaint only
+    // projects them through the current web instead of recomputing the sun.
+    struct TTrackDirections {
+        int32_t Month = 0;
+        int32_t Day = 0;
+        double Latitude = 0.0;
+        bool Filled = false;
+        std::vector<TPolar> Directions;
+    };
+    const std::vector<TPolar>& DirectionsOf(size_t track);
+
     std::unique_ptr<TPhotograph> Photograph;
     bool WebVisible = false; // full web, or only the location marks
     std::unique_ptr<TGrid> Grid;
     std::unique_ptr<TCells> Cells;
     std::unique_ptr<TSolarTrack> SolarTrack;
     std::vector<std::unique_ptr<TSunInfo>> SunTracks; // oldest first
+    std::vector<TTrackDirections> TrackDirections;    // by index into SunTracks
 };
 
 } // namespace zv

@@ -30,8 +30,12 @@ void TSky::AddSunTrack(std::unique_ptr<TSunInfo> info) {
     for (auto it = SunTracks.begin(); it != SunTracks.end(); ++it)
         if (info->IsSame(**it))
             same = it;
-    if (same != SunTracks.end())
+    if (same != SunTracks.end()) {
+        const size_t index = size_t(same - SunTracks.begin());
+        if (index < TrackDirections.size())
+            TrackDirections.erase(TrackDirections.begin() + std::ptrdiff_t(index));
         SunTracks.erase(same);
+    }
     SunTracks.push_back(std::move(info));
 }
 
@@ -59,17 +63,36 @@ void TSky::ComputeSunPenetration(TSunInfo& info) {
     info.Penetration = SolarTrack->StepMinutes() * open;
 }
 
-void TSky::DrawSunTracks(TCanvas& canvas) {
+const std::vector<TPolar>& TSky::DirectionsOf(size_t track) {
+    if (TrackDirections.size() < SunTracks.size())
+        TrackDirections.resize(SunTracks.size());
+    const TSunInfo& info = *SunTracks[track];
+    TTrackDirections& cached = TrackDirections[track];
+    if (cached.Filled && cached.Month == info.Month && cached.Day == info.Day &&
+        cached.Latitude == info.Latitude)
+        return cached.Directions;
+    cached.Month = info.Month;
+    cached.Day = info.Day;
+    cached.Latitude = info.Latitude;
+    cached.Directions.clear();
     TTrackPoint p;
-    for (const std::unique_ptr<TSunInfo>& track : SunTracks) {
-        SolarTrack->Start(*track);
+    SolarTrack->Start(info);
+    SolarTrack->Next(p);
+    while (IsAboveHorizon(p)) {
+        cached.Directions.push_back(p.Direction);
         SolarTrack->Next(p);
-        while (IsAboveHorizon(p)) {
+    }
+    cached.Filled = true;
+    return cached.Directions;
+}
+
+void TSky::DrawSunTracks(TCanvas& canvas) {
+    for (size_t k = 0; k < SunTracks.size(); ++k) {
+        for (const TPolar& direction : DirectionsOf(k)) {
             int32_t x = 0;
             int32_t y = 0;
-            Grid->DirectionToPoint(p.Direction, x, y);
+            Grid->DirectionToPoint(direction, x, y);
             canvas.SetPixel(x, y, clYellow);
-            SolarTrack->Next(p);
         }
     }
 }

@@ -222,6 +222,35 @@ TEST_F(SunTracks, DrawSunTracksPaintsOneYellowPixelPerMinutePoint) {
     EXPECT_EQ(Sky.SunTracksRef().size(), 2u);
 }
 
+TEST_F(SunTracks, EachPaintFollowsTheCurrentWebAndList) {
+    const auto yellowPixels = [this] {
+        TBitmap image(201, 201);
+        std::memset(image.ScanLine(0), 0, size_t(image.BytesPerLine()) * 201);
+        Sky.DrawSunTracks(image.Canvas());
+        std::set<std::pair<int, int>> yellow;
+        for (int y = 0; y < 201; ++y)
+            for (int x = 0; x < 201; ++x)
+                if (image.Canvas().Pixel(x, y) == clYellow)
+                    yellow.insert({x, y});
+        return yellow;
+    };
+    Sky.SetGridLoc(kWeb);
+    Sky.AddSunTrack(Day(9, 20, 35.5));
+    Sky.AddSunTrack(Day(12, 21, 35.5));
+    yellowPixels();
+    Sky.AddSunTrack(Day(9, 20, 35.5)); // moves to the end
+    Sky.SetGridLoc(TGridLoc{90, 110, 80, -20.0});
+    std::set<std::pair<int, int>> expected;
+    for (const auto& track : Sky.SunTracksRef())
+        expected.merge(TrackPoints(*track));
+    EXPECT_EQ(yellowPixels(), expected);
+
+    Sky.ClearSunTracks();
+    EXPECT_TRUE(yellowPixels().empty());
+    Sky.AddSunTrack(Day(6, 21, -10.0));
+    EXPECT_EQ(yellowPixels(), TrackPoints(*Sky.SunTracksRef()[0]));
+}
+
 TEST_F(SunTracks, TracksAreDrawnOverTheWeb) {
     Sky.SetGridLoc(kWeb);
     Sky.AddSunTrack(Day(9, 20, 35.5));
