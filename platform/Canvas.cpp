@@ -52,10 +52,22 @@ void TCanvas::MoveTo(int x, int y) {
 }
 
 void TCanvas::LineTo(int x, int y) {
-    if (!Owner.Empty()) {
+    if (!Owner.Empty() && (x != PenX || y != PenY)) {
+        // QPainter leaves out the end with the larger coordinate whichever
+        // way the line runs; a thin line keeps its start point and leaves out
+        // its end point, as the desktop library draws it.
+        const bool thin = Pen.Width <= 1;
+        const TColor endColor = thin ? (Flush(), Pixel(x, y)) : clInvalid;
         QPainter& painter = Painter();
         ApplyPen(painter);
         painter.drawLine(PenX, PenY, x, y);
+        if (thin) {
+            Flush();
+            if (endColor != clInvalid)
+                SetPixel(x, y, endColor);
+            if (Pen.Style == TPenStyle::Solid)
+                SetPixel(PenX, PenY, Pen.Color);
+        }
     }
     PenX = x;
     PenY = y;

@@ -5,12 +5,22 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace zv {
 
+class TBitmap;
 class TCanvas;
 class TCells;
 class TPhotograph;
+
+// Pixels per cell of one sampling: Sky[i] sky pixels and Other[i] all others
+// (canopy or outside the image) of cell i.
+struct TCellCounts {
+    std::vector<int64_t> Sky;
+    std::vector<int64_t> Other;
+};
 
 // The analysis web over the photograph: where the horizon circle lies, where
 // north points on the screen, which lens projection maps zenith angle to
@@ -48,6 +58,8 @@ public:
     void DrawNorthMark(TCanvas& canvas) const;
     void DrawWebLines(TCanvas& canvas) const;
     void DrawMarksAndWeb(TCanvas& canvas) const;
+    // The three lines of text that DrawMarks writes: centre, radius, north.
+    std::array<std::string, 3> MarkTexts() const;
 
     // Hit tests and drags.
     bool IsInCircle(int32_t x, int32_t y) const;
@@ -59,6 +71,11 @@ public:
 
     // Samples the photograph's black/white image into the cells.
     void SampleCells(TPhotograph& photograph, TCells& cells) const;
+    void SampleCells(const TBitmap& bwImage, TCells& cells) const;
+    // The per-cell pixel counts behind SampleCells (fast classification).
+    TCellCounts CountCells(const TBitmap& bwImage) const;
+    // The same counts with CellIndexAt evaluated in full for every pixel.
+    TCellCounts CountCellsDirect(const TBitmap& bwImage) const;
 
     // Ring tables, fixed at construction.
     double GetOuterZenith(int ring) const { return OuterZenith[ring]; }
@@ -68,6 +85,15 @@ public:
     int32_t GetFirstCell(int ring) const { return FirstCell[ring]; }
 
 private:
+    friend class TCellClassifier;
+
+    // The exact direction of an offset (dx, dy) from the centre: the formulas
+    // behind BearingAt, ZenithAt and CellIndexAt, for offsets that need not
+    // fit image coordinates.
+    double BearingOfOffset(double dx, double dy) const;
+    double ZenithOfDistance(double d) const;
+    int32_t CellOfOffset(double dx, double dy) const;
+
     int32_t CenterX = 300;
     int32_t CenterY = 300;
     int32_t Radius = 200; // pixels of the 90-degree (horizon) circle

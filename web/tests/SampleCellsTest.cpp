@@ -1,0 +1,231 @@
+#include "web/uCellClassifier.h"
+#include "web/uCells.h"
+#include "web/uGrid.h"
+
+#include "platform/Bitmap.h"
+
+#include <cmath>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <numeric>
+#include <ostream>
+#include <stdexcept>
+
+namespace zv {
+namespace {
+
+void Fill(TBitmap& image, uint8_t value) {
+    for (int y = 0; y < image.Height(); ++y)
+        std::memset(image.ScanLine(y), value, size_t(image.Width()) * 3);
+}
+
+// Sky and canopy pixels in a fixed pseudo-random pattern.
+void FillNoise(TBitmap& image) {
+    uint32_t state = 12345;
+    for (int y = 0; y < image.Height(); ++y) {
+        uint8_t* row = image.ScanLine(y);
+        for (int x = 0; x < image.Width(); ++x) {
+            state = state * 1664525u + 1013904223u;
+            std::memset(row + x * 3, (state >> 28) < 7 ? 255 : 0, 3);
+        }
+    }
+}
+
+int64_t Sum(const std::vector<int64_t>& v) {
+    return std::accumulate(v.begin(), v.end(), int64_t(0));
+}
+
+// Pixels of the circle, counted straight from its definition, that lie on a
+// width x height image.
+int64_t PixelsOnImage(const TGridLoc& loc, int64_t width, int64_t height) {
+    int64_t count = 0;
+    const int64_t r = loc.Radius;
+    for (int64_t dy = -r; dy <= r; ++dy)
+        for (int64_t dx = -r; dx <= r; ++dx) {
+            const int64_t x = loc.CenterX + dx;
+            const int64_t y = loc.CenterY + dy;
+            count += dx * dx + dy * dy <= r * r && x >= 0 && x < width && y >= 0 && y < height;
+        }
+    return count;
+}
+
+TEST(SampleCells, AllWhiteGivesOneAndAllBlackZero) {
+    const TGrid grid;
+    TBitmap image(600, 600);
+    TCells cells(grid.GetCellCount());
+    Fill(image, 255);
+    grid.SampleCells(image, cells);
+    for (int i = 0; i < 360; ++i)
+        EXPECT_EQ(cells.GetCell(i).GetOpenness(), 1.0) << i;
+    Fill(image, 0);
+    grid.SampleCells(image, cells);
+    for (int i = 0; i < 360; ++i)
+        EXPECT_EQ(cells.GetCell(i).GetOpenness(), 0.0) << i;
+}
+
+TEST(SampleCells, PixelsOffTheImageAreNotSky) {
+    TBitmap image(400, 300);
+    Fill(image, 255);
+    const TGridLoc locations[] = {{300, 200, 200, 45.0},  // beyond the right and bottom
+                                  {50, -20, 120, 10.0},   // above and left
+                                  {-500, 100, 200, 0.0}}; // wholly left of the image
+    for (const TGridLoc& loc : locations) {
+        TGrid grid;
+        grid.SetGridLoc(loc);
+        const TCellCounts counts = grid.CountCells(image);
+        EXPECT_EQ(Sum(counts.Sky), PixelsOnImage(loc, 400, 300)) << loc.CenterX;
+        const TGridLoc atOrigin{0, 0, loc.Radius, 0.0};
+        const int64_t inCircle = 4 * PixelsOnImage(atOrigin, 1 << 20, 1 << 20) -
+                                 2 * PixelsOnImage(atOrigin, 1, 1 << 20) -
+                                 2 * PixelsOnImage(atOrigin, 1 << 20, 1) + 1;
+        EXPECT_EQ(Sum(counts.Sky) + Sum(counts.Other), inCircle) << loc.CenterX;
+    }
+    TGrid grid;
+    grid.SetGridLoc({300, 200, 200, 0.0});
+    TCells cells(360);
+    grid.SampleCells(image, cells);
+    // North up: west (cell 308 + 270 / (360 / 52) = 347) points right, off the image.
+    EXPECT_LT(cells.GetCell(347).GetOpenness(), 0.5);
+    EXPECT_EQ(cells.GetCell(308 + 13).GetOpenness(), 1.0); // east, on the image
+}
+
+TEST(SampleCells, RadiusZeroVisitsOnlyTheCentre) {
+    TGrid grid;
+    grid.SetGridLoc({10, 10, 0, 45.0});
+    TBitmap image(20, 20);
+    Fill(image, 255);
+    for (int lens : {0, 1, 2}) {
+        grid.SetLensType(lens);
+        const TCellCounts counts = grid.CountCells(image);
+        EXPECT_EQ(counts.Sky[1], 1);
+        EXPECT_EQ(Sum(counts.Sky), 1);
+        EXPECT_EQ(Sum(counts.Other), 0);
+    }
+}
+
+TEST(SampleCells, NegativeRadiusVisitsNothing) {
+    TGrid grid;
+    grid.SetGridLoc({10, 10, -5, 45.0});
+    TBitmap image(20, 20);
+    Fill(image, 255);
+    TCells cells(360);
+    cells.GetCell(7).SetOpenness(0.5);
+    grid.SampleCells(image, cells);
+    for (int i = 0; i < 360; ++i)
+        EXPECT_EQ(cells.GetCell(i).GetOpenness(), 0.0);
+}
+
+TEST(SampleCells, CellSizesOfDefaultWeb) {
+    const TGrid grid;
+    TBitmap image(600, 600);
+    Fill(image, 0);
+    const TCellCounts counts = grid.CountCells(image);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_GT(counts.Other[i], 260) << i; // pi * 19.02^2 / 4 = 284
+        EXPECT_LT(counts.Other[i], 300) << i;
+    }
+    for (int i = 308; i < 360; ++i) {
+        EXPECT_GT(counts.Other[i], 400) << i; // pi * (200^2 - 181.5^2) / 52 = 426
+        EXPECT_LT(counts.Other[i], 460) << i;
+    }
+    EXPECT_EQ(Sum(counts.Other), PixelsOnImage(grid.GetGridLoc(), 600, 600));
+}
+
+TEST(SampleCells, VectorsAreCellCentreDirections) {
+    TGrid grid;
+    grid.SetGridLoc({-40, 900, 17, -12.0});
+    TBitmap image(50, 50);
+    TCells cells(360);
+    grid.SampleCells(image, cells);
+    for (int i = 0; i < 360; ++i) {
+        const TVector3D expected = PolarToVector(grid.CellDirection(i));
+        const TVector3D v = cells.GetCell(i).GetVector();
+        EXPECT_EQ(v.X, expected.X);
+        EXPECT_EQ(v.Y, expected.Y);
+        EXPECT_EQ(v.Z, expected.Z);
+    }
+    const TVector3D cell0 = PolarToVector({45, 4.28});
+    EXPECT_EQ(cells.GetCell(0).GetVector().X, cell0.X);
+}
+
+TEST(SampleCells, TooFewCellsIsAnError) {
+    const TGrid grid;
+    TBitmap image(10, 10);
+    TCells cells(100);
+    EXPECT_THROW(grid.SampleCells(image, cells), std::invalid_argument);
+}
+
+struct WebCase {
+    TGridLoc Loc;
+    int Lens;
+};
+
+void PrintTo(const WebCase& c, std::ostream* os) {
+    *os << "centre (" << c.Loc.CenterX << ", " << c.Loc.CenterY << "), radius " << c.Loc.Radius
+        << ", north " << c.Loc.North << ", lens " << c.Lens;
+}
+
+class FastSamplingTest : public testing::TestWithParam<WebCase> {};
+
+TEST_P(FastSamplingTest, CountsEqualTheDirectFormula) {
+    const WebCase& c = GetParam();
+    TGrid grid;
+    grid.SetGridLoc(c.Loc);
+    grid.SetLensType(c.Lens);
+    TBitmap image(500, 400);
+    FillNoise(image);
+    const TCellCounts fast = grid.CountCells(image);
+    const TCellCounts direct = grid.CountCellsDirect(image);
+    EXPECT_EQ(fast.Sky, direct.Sky);
+    EXPECT_EQ(fast.Other, direct.Other);
+    EXPECT_GT(Sum(fast.Sky), 0);
+}
+
+std::vector<WebCase> Webs() {
+    const TGridLoc locations[] = {
+        {250, 200, 151, 45.0},   {250, 200, 151, 0.0},  {251, 199, 199, -137.3},
+        {240, 210, 187, 179.99}, {-60, 380, 233, 90.0}, {480, -30, 101, 45.0},
+        {100, 100, 1, 45.0},     {100, 100, 2, 0.0},    {101, 99, 3, -137.3},
+        {200, 200, 37, 1e12},    {200, 200, 37, -1e15}, {200, 200, 37, NAN}};
+    std::vector<WebCase> webs;
+    for (const TGridLoc& loc : locations)
+        for (int lens : {0, 1, 2})
+            webs.push_back({loc, lens});
+    return webs;
+}
+
+INSTANTIATE_TEST_SUITE_P(Webs, FastSamplingTest, testing::ValuesIn(Webs()));
+
+class FastClassifierTest : public testing::TestWithParam<WebCase> {};
+
+TEST_P(FastClassifierTest, EveryPixelOfTheCircleGetsTheExactCell) {
+    const WebCase& c = GetParam();
+    TGrid grid;
+    grid.SetGridLoc(c.Loc);
+    grid.SetLensType(c.Lens);
+    const TCellClassifier classifier(grid);
+    EXPECT_TRUE(classifier.FastRings());
+    EXPECT_TRUE(classifier.FastSectors());
+    const int64_t r = c.Loc.Radius;
+    int64_t mismatches = 0;
+    for (int64_t dy = -r; dy <= r; ++dy)
+        for (int64_t dx = -r; dx <= r; ++dx)
+            if (dx * dx + dy * dy <= r * r)
+                mismatches +=
+                    classifier.CellAt(dx, dy) !=
+                    grid.CellIndexAt(int32_t(c.Loc.CenterX + dx), int32_t(c.Loc.CenterY + dy));
+    EXPECT_EQ(mismatches, 0);
+}
+
+std::vector<WebCase> Radius300Webs() {
+    std::vector<WebCase> webs;
+    for (double north : {0.0, 45.0, -137.3, 179.99})
+        for (int lens : {0, 1, 2})
+            webs.push_back({{400, 350, 300, north}, lens});
+    return webs;
+}
+
+INSTANTIATE_TEST_SUITE_P(Radius300, FastClassifierTest, testing::ValuesIn(Radius300Webs()));
+
+} // namespace
+} // namespace zv
