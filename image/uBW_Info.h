@@ -20,7 +20,7 @@ public:
     double GetBlueWeight() const { return BlueWeight; }
 
 private:
-    double Threshold = 0.5;   // fraction of the largest weighted sum above which a pixel is sky
+    double Threshold = 0.5; // fraction of the largest weighted sum above which a pixel is sky
     double RedWeight = 1.0;
     double GreenWeight = 1.0;
     double BlueWeight = 1.0;

@@ -46,7 +46,8 @@ public:
     bool HasPicture() const;
 
 private:
-    void Reduce();
+    // Replaces ColorImage and BWSource by picture at the current reduction.
+    void Reduce(const TPicture& picture);
     void BuildBWImage();
 
     std::unique_ptr<TPicture> Picture;
@@ -57,6 +58,9 @@ private:
     bool BWDirty = false;
     int Reduction = 50;
     TBW_Info BWParams;
+    // Spare for the next reduced image, decoded here before it replaces
+    // BWSource so that a failed decode leaves both images intact.
+    std::unique_ptr<TBitmap> Scratch;
 };
 
 } // namespace zv

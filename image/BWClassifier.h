@@ -1,0 +1,56 @@
+#pragma once
+
+#include "image/uBW_Info.h"
+#include "platform/Bitmap.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace zv {
+
+// The black/white rule, evaluated exactly as written: threshold level
+// T = trunc(t * ((wR + wG) + wB) * 255) and weighted sum
+// S = (B * wB + G * wG) + R * wR, both in extended precision and compared as
+// doubles; a pixel is sky when S > T.
+double ThresholdLevel(const TBW_Info& params);
+double WeightedSum(const TBW_Info& params, uint8_t blue, uint8_t green, uint8_t red);
+
+// Classifies pixels by that rule. With finite weights the sum is monotone in
+// the red component for every blue/green pair (both products B * wB and
+// G * wG are exact in extended precision, and rounding is monotone), so the
+// classifier keeps, per blue/green pair, the first red value that makes sky
+// and a pixel costs one table look-up. Non-finite weights are classified
+// pixel by pixel with the formula itself.
+class TSkyClassifier {
+public:
+    explicit TSkyClassifier(const TBW_Info& params);
+
+    // The rule evaluated directly.
+    bool IsSkyDirect(uint8_t blue, uint8_t green, uint8_t red) const {
+        return WeightedSum(Params, blue, green, red) > Level;
+    }
+    bool IsSky(uint8_t blue, uint8_t green, uint8_t red) const {
+        if (!Tabled)
+            return IsSkyDirect(blue, green, red);
+        return (red ^ RedFlip) >= FirstSky[size_t(blue) << 8 | green];
+    }
+    // Writes width pixels of white (sky) or black (canopy) into target from
+    // the 24-bit pixels of source.
+    void ClassifyRow(const uint8_t* source, uint8_t* target, int width) const;
+
+private:
+    int FindFirstSky(uint8_t blue, uint8_t green, int guess) const;
+
+    TBW_Info Params;
+    double Level;
+    bool Tabled = false;
+    // 0xFF when the red weight is negative: the table then counts red downward.
+    uint8_t RedFlip = 0;
+    // Per blue << 8 | green: the first (red ^ RedFlip) that is sky, 256 if none.
+    std::vector<uint16_t> FirstSky;
+};
+
+// Makes target a black/white image of source's size by the rule.
+void ClassifyBW(const TBitmap& source, const TBW_Info& params, TBitmap& target);
+
+} // namespace zv

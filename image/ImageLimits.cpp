@@ -1,0 +1,17 @@
+#include "image/ImageLimits.h"
+
+#include "platform/Errors.h"
+
+namespace zv {
+
+void CheckDecodedSize(int64_t width, int64_t height, const std::string& fileName) {
+    // Both factors are at most 2^32 here, so the products cannot overflow.
+    if (width <= 0 || height <= 0)
+        return;
+    if (width > MaxDecodedBytes || height > MaxDecodedBytes || width * height > MaxDecodedBytes / 3)
+        throw EImageError("The picture \"" + fileName +
+                          "\" is too large: " + std::to_string(width) + " x " +
+                          std::to_string(height) + " pixels would need more than 2 GiB of memory");
+}
+
+} // namespace zv

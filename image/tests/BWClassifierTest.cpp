@@ -1,0 +1,162 @@
+#include "image/BWClassifier.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
+#include <ostream>
+#include <random>
+
+namespace zv::test {
+namespace {
+
+struct TParams {
+    double Threshold, Red, Green, Blue;
+};
+
+TBW_Info Info(const TParams& p) {
+    TBW_Info info;
+    info.SetValues(p.Threshold, p.Red, p.Green, p.Blue);
+    return info;
+}
+
+void PrintTo(const TParams& p, std::ostream* os) {
+    os->precision(17);
+    *os << "t=" << p.Threshold << " wR=" << p.Red << " wG=" << p.Green << " wB=" << p.Blue;
+}
+
+constexpr double Inf = std::numeric_limits<double>::infinity();
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+struct TLevelCase {
+    TParams Params;
+    double Level;
+};
+
+void PrintTo(const TLevelCase& c, std::ostream* os) {
+    PrintTo(c.Params, os);
+}
+
+class ThresholdLevelTest : public testing::TestWithParam<TLevelCase> {};
+
+TEST_P(ThresholdLevelTest, TruncatesTheExtendedProduct) {
+    const double level = ThresholdLevel(Info(GetParam().Params));
+    if (std::isnan(GetParam().Level))
+        EXPECT_TRUE(std::isnan(level));
+    else
+        EXPECT_EQ(level, GetParam().Level);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, ThresholdLevelTest,
+    testing::Values(TLevelCase{{0.5, 1, 1, 1}, 382}, TLevelCase{{0.5, 0, 0, 1}, 127},
+                    TLevelCase{{1.0, 1, 1, 1}, 765}, TLevelCase{{0.0, 1, 1, 1}, 0},
+                    TLevelCase{{0.5, 0, 0, 0}, 0},
+                    // 0.6 and 128/255 lie just below their decimal values, 0.2 just above.
+                    TLevelCase{{0.6, 1, 1, 1}, 458}, TLevelCase{{0.5, 128.0 / 255, 1, 1}, 318},
+                    TLevelCase{{0.2, 1, 1, 1}, 153},
+                    // Truncation is toward zero for negative products too.
+                    TLevelCase{{-0.5, 1, 1, 1}, -382},
+                    // Beyond the double range: infinite, never an integer conversion.
+                    TLevelCase{{1e308, 1e308, 1e308, 1e308}, Inf},
+                    TLevelCase{{NaN, 1, 1, 1}, NaN}));
+
+struct TPixelCase {
+    TParams Params;
+    uint8_t R, G, B;
+    bool Sky;
+};
+
+void PrintTo(const TPixelCase& c, std::ostream* os) {
+    PrintTo(c.Params, os);
+    *os << " R" << int(c.R) << " G" << int(c.G) << " B" << int(c.B);
+}
+
+class SkyPixelTest : public testing::TestWithParam<TPixelCase> {};
+
+TEST_P(SkyPixelTest, SkyOnlyWhenTheSumExceedsTheLevel) {
+    const TPixelCase& c = GetParam();
+    const TSkyClassifier classifier(Info(c.Params));
+    EXPECT_EQ(classifier.IsSkyDirect(c.B, c.G, c.R), c.Sky);
+    EXPECT_EQ(classifier.IsSky(c.B, c.G, c.R), c.Sky);
+}
+
+constexpr TParams Defaults{0.5, 1, 1, 1};
+
+INSTANTIATE_TEST_SUITE_P(
+    Pixels, SkyPixelTest,
+    testing::Values(
+        TPixelCase{Defaults, 150, 120, 100, false}, TPixelCase{Defaults, 140, 150, 200, true},
+        TPixelCase{Defaults, 183, 100, 100, true},  // sum 383
+        TPixelCase{Defaults, 182, 100, 100, false}, // sum 382 = level
+        TPixelCase{{0.5, 0, 0, 1}, 250, 250, 120, false},
+        TPixelCase{{0.5, 0, 0, 1}, 0, 0, 128, true}, TPixelCase{{0, 1, 1, 1}, 0, 0, 0, false},
+        TPixelCase{{0, 1, 1, 1}, 0, 0, 1, true}, TPixelCase{{1, 1, 1, 1}, 255, 255, 255, false},
+        TPixelCase{{0.5, 0, 0, 0}, 255, 255, 255, false},
+        TPixelCase{{0.6, 1, 1, 1}, 159, 150, 150, true},          // sum 459
+        TPixelCase{{0.6, 1, 1, 1}, 158, 150, 150, false},         // sum 458
+        TPixelCase{{0.5, 128.0 / 255, 1, 1}, 0, 100, 218, false}, // sum 318
+        TPixelCase{{0.5, 128.0 / 255, 1, 1}, 0, 100, 219, true},
+        TPixelCase{{NaN, 1, 1, 1}, 255, 255, 255, false},
+        TPixelCase{{-1e300, 1, 1, 1}, 0, 0, 0, true},
+        TPixelCase{{0.5, Inf, 1, 1}, 0, 255, 255, false}, // 0 * inf is NaN
+        TPixelCase{{0.5, Inf, 1, 1}, 1, 0, 0, false},     // level is inf too
+        TPixelCase{{-Inf, 1, 1, 1}, 0, 0, 0, true}));
+
+class TableMatchesFormulaTest : public testing::TestWithParam<TParams> {};
+
+// The per-pair table must give the formula's answer for every colour. Checked
+// at each blue/green pair's switching point (the red values on both sides of
+// it, where a wrong entry would show) and for many random colours.
+TEST_P(TableMatchesFormulaTest, ForEveryBlueGreenPairAndRandomColours) {
+    const TSkyClassifier classifier(Info(GetParam()));
+    for (int b = 0; b < 256; ++b)
+        for (int g = 0; g < 256; ++g) {
+            bool previous = classifier.IsSkyDirect(uint8_t(b), uint8_t(g), 0);
+            ASSERT_EQ(classifier.IsSky(uint8_t(b), uint8_t(g), 0), previous) << b << "," << g;
+            for (const int r : {1, 63, 127, 128, 191, 254, 255})
+                ASSERT_EQ(classifier.IsSky(uint8_t(b), uint8_t(g), uint8_t(r)),
+                          classifier.IsSkyDirect(uint8_t(b), uint8_t(g), uint8_t(r)))
+                    << b << "," << g << "," << r;
+        }
+    std::mt19937 random(12345);
+    std::vector<uint8_t> row(3 * 4096);
+    std::vector<uint8_t> out(row.size());
+    for (int round = 0; round < 64; ++round) {
+        for (uint8_t& v : row)
+            v = uint8_t(random());
+        classifier.ClassifyRow(row.data(), out.data(), 4096);
+        for (size_t x = 0; x < 4096; ++x) {
+            const uint8_t expected =
+                classifier.IsSkyDirect(row[x * 3], row[x * 3 + 1], row[x * 3 + 2]) ? 255 : 0;
+            ASSERT_EQ(out[x * 3], expected) << x;
+            ASSERT_EQ(out[x * 3 + 1], expected);
+            ASSERT_EQ(out[x * 3 + 2], expected);
+        }
+    }
+}
+
+// Every switching point is also checked exhaustively over red for a few pairs
+// per parameter set, so that a table off by one anywhere in the row shows.
+TEST_P(TableMatchesFormulaTest, ExhaustivelyOverRedForSampledPairs) {
+    const TSkyClassifier classifier(Info(GetParam()));
+    for (int b = 0; b < 256; b += 17)
+        for (int g = 0; g < 256; g += 13)
+            for (int r = 0; r < 256; ++r)
+                ASSERT_EQ(classifier.IsSky(uint8_t(b), uint8_t(g), uint8_t(r)),
+                          classifier.IsSkyDirect(uint8_t(b), uint8_t(g), uint8_t(r)))
+                    << b << "," << g << "," << r;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Params, TableMatchesFormulaTest,
+    testing::Values(TParams{0.5, 1, 1, 1}, TParams{0.6, 1, 1, 1}, TParams{0.37, 0.3, 0.59, 0.11},
+                    TParams{0.5, 128.0 / 255, 1, 1}, TParams{0.5, -1, 1, 1},
+                    TParams{0.2, -0.25, 0.7, -0.1}, TParams{0.5, 0, 1, 1}, TParams{0.5, -0.0, 1, 1},
+                    TParams{0.5, 0, 0, 0}, TParams{0.5, 1e-300, 1, 1}, TParams{0.5, 5e-324, 0, 0},
+                    TParams{0.5, 1e-17, 1, 1e-17}, TParams{0.5, 1, 3e-12, 1e12},
+                    TParams{3.0, 1e300, 1e300, 1e300}, TParams{-2.0, 1, 1, 1},
+                    TParams{1e300, 1, 1, 1}, TParams{NaN, 1, 1, 1}, TParams{Inf, 1, 1, 1},
+                    TParams{0.5, 1, NaN, 1}, TParams{0.5, -Inf, 1, 1}));
+
+} // namespace
+} // namespace zv::test

@@ -1,0 +1,175 @@
+#include "TestImages.h"
+#include "image/JpegWriter.h"
+#include "image/uPhotograph.h"
+#include "platform/Errors.h"
+#include "platform/tests/RecordingUserInterface.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <ostream>
+
+namespace zv::test {
+namespace {
+
+// A photograph loaded from a 24 x 16 BMP at 50 %, with its black/white image
+// built, as the state that refused or failed loads must leave alone.
+class PhotographLoadTest : public testing::Test {
+protected:
+    void SetUp() override {
+        WriteBmp(Folder.Path("previous.bmp"), *MakeNoise(24, 16, 11));
+        Photo.Load(Folder.Path("previous.bmp"));
+        Photo.GetBWImage();
+        PreviousColor.Assign(Photo.ColorImageRef());
+        PreviousBW.Assign(Photo.BWImageRef());
+    }
+    void ExpectPreviousImages() {
+        EXPECT_TRUE(SameImage(Photo.ColorImageRef(), PreviousColor));
+        EXPECT_FALSE(Photo.IsBWDirty());
+        EXPECT_TRUE(SameImage(Photo.BWImageRef(), PreviousBW));
+    }
+
+    TTempFolder Folder;
+    TRecordingUserInterface Ui;
+    TPhotograph Photo;
+    TBitmap PreviousColor;
+    TBitmap PreviousBW;
+};
+
+struct TNameCase {
+    const char* Name; // inside the test's folder
+    bool Accepted;
+};
+
+void PrintTo(const TNameCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class PhotographExtensionTest : public PhotographLoadTest,
+                                public testing::WithParamInterface<TNameCase> {};
+
+TEST_P(PhotographExtensionTest, AcceptsOnlyJpgAndBmpIgnoringAsciiCase) {
+    const std::string path = Folder.Path(GetParam().Name);
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    // Content that either reader accepts under the name's claimed kind.
+    const bool jpeg = path.find(".J") != std::string::npos || path.find(".j") != std::string::npos;
+    if (jpeg)
+        SaveJpeg(*MakeNoise(10, 8, 1), path, 90);
+    else
+        WriteBmp(path, *MakeNoise(10, 8, 1));
+    Photo.Load(path);
+    if (GetParam().Accepted) {
+        EXPECT_TRUE(Ui.Messages.empty());
+        EXPECT_TRUE(Photo.HasPicture());
+        EXPECT_EQ(Photo.ColorImageRef().Width(), 5);
+    } else {
+        EXPECT_EQ(Ui.Messages, std::vector<std::string>{"Invalid file <" + path + ">"});
+        EXPECT_FALSE(Photo.HasPicture());
+        ExpectPreviousImages();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, PhotographExtensionTest,
+    testing::Values(TNameCase{"upper.JPG", true}, TNameCase{"mixed.Bmp", true},
+                    TNameCase{"lower.jpg", true}, TNameCase{"long.jpeg", false},
+                    TNameCase{"short.jpe", false}, TNameCase{"other.png", false},
+                    TNameCase{"photos.2009/image", false}, TNameCase{"two.bmp.jpeg", false},
+                    TNameCase{"trailing.jpg.", false}));
+
+TEST_F(PhotographLoadTest, ReductionAfterARefusedFileOnlyStoresThePercent) {
+    Photo.Load(Folder.Path("notes.txt"));
+    Photo.SetReduction(100);
+    EXPECT_EQ(Photo.GetReduction(), 100);
+    EXPECT_TRUE(Photo.IsBWDirty());
+    EXPECT_TRUE(SameImage(Photo.ColorImageRef(), PreviousColor));
+}
+
+std::vector<uint8_t> GoodJpeg() {
+    return EncodeJpeg(*MakeNoise(64, 48, 4), 90);
+}
+
+std::vector<uint8_t> TruncatedJpeg() {
+    std::vector<uint8_t> d = GoodJpeg();
+    d.resize(d.size() * 2 / 3);
+    return d;
+}
+
+// An end-of-picture marker in the middle of the compressed data.
+std::vector<uint8_t> CorruptJpeg() {
+    std::vector<uint8_t> d = GoodJpeg();
+    d[d.size() / 2] = 0xFF;
+    d[d.size() / 2 + 1] = 0xD9;
+    return d;
+}
+
+// Start of image, a frame header for 65000 x 65000 colour pixels and a scan
+// header; no tables or data: the size alone must refuse it.
+std::vector<uint8_t> OversizedJpegHeader() {
+    return {0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x11, 0x08, 0xFD, 0xE8, 0xFD, 0xE8, 0x03,
+            0x01, 0x22, 0x00, 0x02, 0x11, 0x01, 0x03, 0x11, 0x01, 0xFF, 0xDA, 0x00,
+            0x0C, 0x03, 0x01, 0x00, 0x02, 0x11, 0x03, 0x11, 0x00, 0x3F, 0x00};
+}
+
+enum class TErrorKind { InOut, Image };
+
+struct TBadFile {
+    const char* Name;
+    std::function<std::vector<uint8_t>()> Bytes; // none: the file does not exist
+    TErrorKind Kind;
+    const char* Problem;
+};
+
+void PrintTo(const TBadFile& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class PhotographBadFileTest : public PhotographLoadTest,
+                              public testing::WithParamInterface<TBadFile> {};
+
+TEST_P(PhotographBadFileTest, ThrowsNamingTheFileAndKeepsThePreviousImages) {
+    const TBadFile& c = GetParam();
+    const std::string path = Folder.Path(c.Name);
+    if (c.Bytes)
+        WriteFile(path, c.Bytes());
+    std::string message;
+    try {
+        Photo.Load(path);
+        FAIL() << "no error";
+    } catch (const EInOutError& e) {
+        EXPECT_EQ(c.Kind, TErrorKind::InOut);
+        message = e.what();
+    } catch (const EImageError& e) {
+        EXPECT_EQ(c.Kind, TErrorKind::Image);
+        message = e.what();
+    }
+    EXPECT_NE(message.find("\"" + path + "\""), std::string::npos) << message;
+    EXPECT_NE(message.find(c.Problem), std::string::npos) << message;
+    EXPECT_TRUE(Ui.Messages.empty());
+    EXPECT_FALSE(Photo.HasPicture());
+    ExpectPreviousImages();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PhotographBadFileTest,
+    testing::Values(
+        TBadFile{"missing.jpg", nullptr, TErrorKind::InOut, "No such file"},
+        TBadFile{"empty.jpg", [] { return std::vector<uint8_t>{}; }, TErrorKind::Image, "empty"},
+        TBadFile{"empty.bmp", [] { return std::vector<uint8_t>{}; }, TErrorKind::Image, "empty"},
+        TBadFile{"truncated.jpg", TruncatedJpeg, TErrorKind::Image, "Premature end of JPEG file"},
+        TBadFile{"corrupt.jpg", CorruptJpeg, TErrorKind::Image, "Corrupt JPEG data"},
+        TBadFile{"text.jpg",
+                 [] {
+                     return std::vector<uint8_t>{'h', 'e', 'l', 'l', 'o'};
+                 },
+                 TErrorKind::Image, "Not a JPEG file"},
+        TBadFile{"huge.jpg", OversizedJpegHeader, TErrorKind::Image, "65000 x 65000"},
+        TBadFile{"huge.bmp", [] { return BmpHeaderOnly(40000, -30000); }, TErrorKind::Image,
+                 "40000 x 30000 pixels would need more than 2 GiB"}),
+    [](const testing::TestParamInfo<TBadFile>& info) {
+        std::string name = info.param.Name;
+        name[name.find('.')] = '_';
+        return name;
+    });
+
+} // namespace
+} // namespace zv::test

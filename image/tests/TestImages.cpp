@@ -1,0 +1,248 @@
+#include "TestImages.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <stdexcept>
+
+#include <jpeglib.h>
+
+namespace zv::test {
+
+TTempFolder::TTempFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zv_image_XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot create a temporary folder");
+    Folder = pattern;
+}
+
+TTempFolder::~TTempFolder() {
+    std::error_code ignored; // a leftover temporary folder is harmless
+    std::filesystem::remove_all(Folder, ignored);
+}
+
+TBgr PixelAt(const TBitmap& bitmap, int x, int y) {
+    const uint8_t* p = bitmap.ScanLine(y) + x * 3;
+    return {p[0], p[1], p[2]};
+}
+
+void SetPixelAt(TBitmap& bitmap, int x, int y, TBgr colour) {
+    uint8_t* p = bitmap.ScanLine(y) + x * 3;
+    p[0] = colour.B;
+    p[1] = colour.G;
+    p[2] = colour.R;
+}
+
+std::unique_ptr<TBitmap> MakeNoise(int width, int height, uint32_t seed) {
+    auto bitmap = std::make_unique<TBitmap>(width, height);
+    uint32_t state = seed * 2654435761u + 1;
+    for (int y = 0; y < height; ++y) {
+        uint8_t* row = bitmap->ScanLine(y);
+        for (int i = 0; i < width * 3; ++i) {
+            state = state * 1664525u + 1013904223u;
+            row[i] = uint8_t(state >> 24);
+        }
+    }
+    return bitmap;
+}
+
+std::unique_ptr<TBitmap> MakePaletted(int width, int height, int colours) {
+    auto bitmap = std::make_unique<TBitmap>(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const int i = (x * 7 + y * 3) % colours;
+            SetPixelAt(*bitmap, x, y, {uint8_t(i), uint8_t(255 - i), uint8_t(i * 37)});
+        }
+    return bitmap;
+}
+
+std::unique_ptr<TBitmap> MakeRow(const std::vector<TBgr>& colours, int height) {
+    auto bitmap = std::make_unique<TBitmap>(int(colours.size()), height);
+    for (int y = 0; y < height; ++y)
+        for (size_t x = 0; x < colours.size(); ++x)
+            SetPixelAt(*bitmap, int(x), y, colours[x]);
+    return bitmap;
+}
+
+bool SameImage(const TBitmap& a, const TBitmap& b) {
+    if (a.Width() != b.Width() || a.Height() != b.Height())
+        return false;
+    for (int y = 0; y < a.Height(); ++y)
+        if (std::memcmp(a.ScanLine(y), b.ScanLine(y), size_t(a.Width()) * 3) != 0)
+            return false;
+    return true;
+}
+
+namespace {
+
+void Put16(std::vector<uint8_t>& d, uint32_t v) {
+    d.push_back(uint8_t(v));
+    d.push_back(uint8_t(v >> 8));
+}
+
+void Put32(std::vector<uint8_t>& d, uint32_t v) {
+    Put16(d, v & 0xFFFF);
+    Put16(d, v >> 16);
+}
+
+std::vector<uint8_t> Headers(int32_t width, int32_t height, int bpp, uint32_t paletteSize,
+                             uint32_t pixelBytes) {
+    std::vector<uint8_t> d;
+    const uint32_t offset = 14 + 40 + paletteSize * 4;
+    d.push_back('B');
+    d.push_back('M');
+    Put32(d, offset + pixelBytes);
+    Put32(d, 0);
+    Put32(d, offset);
+    Put32(d, 40);
+    Put32(d, uint32_t(width));
+    Put32(d, uint32_t(height));
+    Put16(d, 1);
+    Put16(d, uint32_t(bpp));
+    Put32(d, 0); // uncompressed
+    Put32(d, pixelBytes);
+    Put32(d, 2835);
+    Put32(d, 2835);
+    Put32(d, paletteSize);
+    Put32(d, 0);
+    return d;
+}
+
+} // namespace
+
+std::vector<uint8_t> EncodeBmp(const TBitmap& picture, int bpp, bool topDown) {
+    const int w = picture.Width();
+    const int h = picture.Height();
+    std::map<uint32_t, uint32_t> palette; // colour -> index
+    std::vector<TBgr> entries;
+    if (bpp <= 8)
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const TBgr c = PixelAt(picture, x, y);
+                const uint32_t key = uint32_t(c.B) | uint32_t(c.G) << 8 | uint32_t(c.R) << 16;
+                if (palette.emplace(key, uint32_t(entries.size())).second)
+                    entries.push_back(c);
+            }
+    if (bpp <= 8 && entries.size() > (size_t(1) << bpp))
+        throw std::logic_error("too many colours for the palette");
+    const uint32_t stride = uint32_t((w * bpp + 31) / 32 * 4);
+    std::vector<uint8_t> d =
+        Headers(w, topDown ? -h : h, bpp, uint32_t(entries.size()), stride * uint32_t(h));
+    for (const TBgr& c : entries) {
+        d.insert(d.end(), {c.B, c.G, c.R, 0});
+    }
+    for (int row = 0; row < h; ++row) {
+        const int y = topDown ? row : h - 1 - row;
+        std::vector<uint8_t> line(stride, 0);
+        for (int x = 0; x < w; ++x) {
+            const TBgr c = PixelAt(picture, x, y);
+            if (bpp == 24) {
+                line[size_t(x) * 3] = c.B;
+                line[size_t(x) * 3 + 1] = c.G;
+                line[size_t(x) * 3 + 2] = c.R;
+            } else if (bpp == 32) {
+                line[size_t(x) * 4] = c.B;
+                line[size_t(x) * 4 + 1] = c.G;
+                line[size_t(x) * 4 + 2] = c.R;
+                line[size_t(x) * 4 + 3] = 0xFF;
+            } else {
+                const uint32_t key = uint32_t(c.B) | uint32_t(c.G) << 8 | uint32_t(c.R) << 16;
+                const uint32_t index = palette[key];
+                const int bit = x * bpp;
+                line[size_t(bit / 8)] |= uint8_t(index << (8 - bpp - bit % 8));
+            }
+        }
+        d.insert(d.end(), line.begin(), line.end());
+    }
+    return d;
+}
+
+void WriteBmp(const std::string& path, const TBitmap& picture, int bpp, bool topDown) {
+    WriteFile(path, EncodeBmp(picture, bpp, topDown));
+}
+
+std::vector<uint8_t> BmpHeaderOnly(int32_t width, int32_t height) {
+    return Headers(width, height, 24, 0, 0);
+}
+
+std::vector<uint8_t> EncodeGrayJpeg(const std::vector<uint8_t>& levels, int height) {
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr jerr;
+    cinfo.err = jpeg_std_error(&jerr);
+    jpeg_create_compress(&cinfo);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &out, &size);
+    cinfo.image_width = JDIMENSION(levels.size());
+    cinfo.image_height = JDIMENSION(height);
+    cinfo.input_components = 1;
+    cinfo.in_color_space = JCS_GRAYSCALE;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 90, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<uint8_t> row = levels;
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW p = row.data();
+        jpeg_write_scanlines(&cinfo, &p, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    std::vector<uint8_t> bytes(out, out + size);
+    std::free(out);
+    return bytes;
+}
+
+namespace {
+
+std::vector<uint8_t> Decode(const std::vector<uint8_t>& jpeg, J_COLOR_SPACE space, int& width,
+                            int& height) {
+    jpeg_decompress_struct cinfo;
+    jpeg_error_mgr jerr;
+    cinfo.err = jpeg_std_error(&jerr);
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
+    jpeg_read_header(&cinfo, TRUE);
+    cinfo.out_color_space = space;
+    jpeg_start_decompress(&cinfo);
+    width = int(cinfo.output_width);
+    height = int(cinfo.output_height);
+    const size_t rowBytes = size_t(width) * size_t(cinfo.output_components);
+    std::vector<uint8_t> pixels(rowBytes * size_t(height));
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW p = pixels.data() + rowBytes * cinfo.output_scanline;
+        jpeg_read_scanlines(&cinfo, &p, 1);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    return pixels;
+}
+
+} // namespace
+
+std::unique_ptr<TBitmap> DecodeWithLibjpeg(const std::vector<uint8_t>& jpeg) {
+    int w = 0, h = 0;
+    const std::vector<uint8_t> rgb = Decode(jpeg, JCS_RGB, w, h);
+    auto bitmap = std::make_unique<TBitmap>(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint8_t* p = &rgb[(size_t(y) * size_t(w) + size_t(x)) * 3];
+            SetPixelAt(*bitmap, x, y, {p[2], p[1], p[0]});
+        }
+    return bitmap;
+}
+
+std::vector<uint8_t> DecodeGrayWithLibjpeg(const std::vector<uint8_t>& jpeg) {
+    int w = 0, h = 0;
+    return Decode(jpeg, JCS_GRAYSCALE, w, h);
+}
+
+void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    if (!out)
+        throw std::runtime_error("cannot write " + path);
+}
+
+} // namespace zv::test

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/Bitmap.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zv::test {
+
+// A fresh folder for one test's files, removed with everything in it.
+class TTempFolder {
+public:
+    TTempFolder();
+    ~TTempFolder();
+    TTempFolder(const TTempFolder&) = delete;
+    TTempFolder& operator=(const TTempFolder&) = delete;
+    std::string Path(const std::string& name) const { return (Folder / name).string(); }
+
+private:
+    std::filesystem::path Folder;
+};
+
+struct TBgr {
+    uint8_t B = 0, G = 0, R = 0;
+    bool operator==(const TBgr&) const = default;
+};
+
+TBgr PixelAt(const TBitmap& bitmap, int x, int y);
+void SetPixelAt(TBitmap& bitmap, int x, int y, TBgr colour);
+
+// Deterministic busy colours, different in every channel.
+std::unique_ptr<TBitmap> MakeNoise(int width, int height, uint32_t seed);
+// Pixels taken from a palette of `colours` distinct colours.
+std::unique_ptr<TBitmap> MakePaletted(int width, int height, int colours);
+// One pixel per colour along each row, every row alike.
+std::unique_ptr<TBitmap> MakeRow(const std::vector<TBgr>& colours, int height = 1);
+
+// True when both have the same size and every pixel is equal.
+bool SameImage(const TBitmap& a, const TBitmap& b);
+
+// An uncompressed BMP file of 1, 4, 8 (palette of the picture's distinct
+// colours, which must fit), 24 or 32 bits per pixel.
+std::vector<uint8_t> EncodeBmp(const TBitmap& picture, int bitsPerPixel, bool topDown);
+void WriteBmp(const std::string& path, const TBitmap& picture, int bitsPerPixel = 24,
+              bool topDown = false);
+// A BMP header declaring width x height at 24 bits and holding no pixels.
+std::vector<uint8_t> BmpHeaderOnly(int32_t width, int32_t height);
+
+// A grayscale JPEG of the given levels, one row.
+std::vector<uint8_t> EncodeGrayJpeg(const std::vector<uint8_t>& levels, int height);
+// Decoding with plain libjpeg, independent of the code under test: RGB rows,
+// or one byte per pixel for grayscale output.
+std::unique_ptr<TBitmap> DecodeWithLibjpeg(const std::vector<uint8_t>& jpeg);
+std::vector<uint8_t> DecodeGrayWithLibjpeg(const std::vector<uint8_t>& jpeg);
+
+void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);
+
+} // namespace zv::test

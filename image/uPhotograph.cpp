@@ -1,0 +1,139 @@
+#include "image/uPhotograph.h"
+
+#include "image/BWClassifier.h"
+#include "image/ImageLimits.h"
+#include "image/uPicture.h"
+#include "platform/Errors.h"
+#include "platform/UserInterface.h"
+
+#include <optional>
+
+namespace zv {
+
+namespace {
+
+// The text from the last full stop after the last path separator, or "".
+std::string Extension(const std::string& fileName) {
+    const size_t slash = fileName.find_last_of('/');
+    const size_t dot = fileName.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return {};
+    return fileName.substr(dot);
+}
+
+bool SameIgnoringAsciiCase(const std::string& a, const char* b) {
+    size_t i = 0;
+    for (; i < a.size() && b[i] != '\0'; ++i) {
+        char c = a[i];
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+        if (c != b[i])
+            return false;
+    }
+    return i == a.size() && b[i] == '\0';
+}
+
+std::optional<TPicture::TKind> KindOf(const std::string& fileName) {
+    const std::string extension = Extension(fileName);
+    if (SameIgnoringAsciiCase(extension, ".jpg"))
+        return TPicture::TKind::Jpeg;
+    if (SameIgnoringAsciiCase(extension, ".bmp"))
+        return TPicture::TKind::Bitmap;
+    return std::nullopt;
+}
+
+// (size * percent) div 100, truncating toward zero, in 64 bits so that an
+// absurd percent from a settings file cannot overflow; zero or less gives 0.
+int64_t ReducedSize(int size, int percent) {
+    const int64_t reduced = int64_t(size) * percent / 100;
+    return reduced < 0 ? 0 : reduced;
+}
+
+} // namespace
+
+TPhotograph::TPhotograph()
+    : ColorImage(std::make_unique<TBitmap>()), BWImage(std::make_unique<TBitmap>()),
+      BWSource(std::make_unique<TBitmap>()), OutImage(std::make_unique<TBitmap>()),
+      Scratch(std::make_unique<TBitmap>()) {}
+
+TPhotograph::~TPhotograph() = default;
+
+bool TPhotograph::HasPicture() const {
+    return Picture && !Picture->Empty();
+}
+
+void TPhotograph::Load(const std::string& fileName) {
+    Picture.reset();
+    const std::optional<TPicture::TKind> kind = KindOf(fileName);
+    if (!kind) {
+        UserInterface().ShowMessage("Invalid file <" + fileName + ">");
+        return;
+    }
+    auto picture = std::make_unique<TPicture>(*kind);
+    picture->LoadFromFile(fileName);
+    // The picture is kept only once it decodes: a file that fails here would
+    // fail again at every later change of the reduction.
+    Reduce(*picture);
+    Picture = std::move(picture);
+    BWDirty = true;
+}
+
+void TPhotograph::SetReduction(int percent) {
+    if (percent == Reduction)
+        return;
+    Reduction = percent;
+    BWDirty = true;
+    if (HasPicture())
+        Reduce(*Picture);
+}
+
+void TPhotograph::Reduce(const TPicture& picture) {
+    const int64_t width = ReducedSize(picture.GetWidth(), Reduction);
+    const int64_t height = ReducedSize(picture.GetHeight(), Reduction);
+    // Both are below 2^48, so the product cannot overflow.
+    if (width > MaxDecodedBytes || height > MaxDecodedBytes || width * height > MaxDecodedBytes / 3)
+        throw EImageError("Cannot reduce \"" + picture.GetFileName() + "\" to " +
+                          std::to_string(Reduction) + " %: the image of " + std::to_string(width) +
+                          " x " + std::to_string(height) +
+                          " pixels would need more than 2 GiB of memory");
+    // Decoded into the spare bitmap first, so that a failure leaves both
+    // images as they were. The spare becomes BWSource (ColorImage stays the
+    // same object for whoever holds ColorImageRef) and the old source's
+    // memory is kept for the next reduction.
+    picture.Draw(*Scratch, int(width), int(height));
+    std::swap(BWSource, Scratch);
+    ColorImage->Assign(*BWSource);
+}
+
+TBitmap& TPhotograph::GetColorImage() {
+    OutImage->Assign(*ColorImage);
+    return *OutImage;
+}
+
+TBitmap& TPhotograph::GetBWImage() {
+    BuildBWImage();
+    OutImage->Assign(*BWImage);
+    return *OutImage;
+}
+
+const TBitmap& TPhotograph::BWImageRef() {
+    BuildBWImage();
+    return *BWImage;
+}
+
+void TPhotograph::ApplyBWInfo(const TBW_Info& info) {
+    BWDirty = true;
+    BWParams.CopyFrom(info);
+}
+
+void TPhotograph::BuildBWImage() {
+    if (!BWDirty)
+        return;
+    TBusyCursor busy;
+    // Classified straight from the source: every pixel is overwritten, so
+    // copying the source first would change nothing.
+    ClassifyBW(*BWSource, BWParams, *BWImage);
+    BWDirty = false;
+}
+
+} // namespace zv

@@ -1,0 +1,52 @@
+#include "image/uPicture.h"
+
+#include "image/BmpReader.h"
+#include "image/FileBytes.h"
+#include "image/JpegReader.h"
+#include "image/PointSampling.h"
+
+namespace zv {
+
+TPicture::TPicture(TKind kind) : PictureKind(kind) {}
+
+TPicture::~TPicture() = default;
+
+void TPicture::LoadFromFile(const std::string& fileName) {
+    std::vector<uint8_t> data = ReadFileBytes(fileName);
+    if (PictureKind == TKind::Jpeg) {
+        const TJpegSize size = ReadJpegHeader(data, fileName);
+        JpegData = std::move(data);
+        Width = size.Width;
+        Height = size.Height;
+    } else {
+        auto decoded = std::make_unique<TBitmap>();
+        DecodeBmp(data, fileName, *decoded);
+        Width = decoded->Width();
+        Height = decoded->Height();
+        Decoded = std::move(decoded);
+    }
+    FileName = fileName;
+}
+
+void TPicture::Draw(TBitmap& target, int width, int height) const {
+    if (Empty()) {
+        target.SetSize(0, 0);
+        return;
+    }
+    if (PictureKind == TKind::Jpeg) {
+        DecodeJpeg(JpegData, FileName, target, width, height);
+        return;
+    }
+    if (width == Width && height == Height) {
+        target.Assign(*Decoded);
+        return;
+    }
+    target.SetSize(width, height);
+    if (target.Empty())
+        return;
+    const std::vector<int64_t> offsets = SampleOffsets(width, Width);
+    for (int y = 0; y < height; ++y)
+        SampleRow(Decoded->ScanLine(SampleIndex(y, height, Height)), offsets, target.ScanLine(y));
+}
+
+} // namespace zv
