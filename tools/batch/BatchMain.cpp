@@ -16,6 +16,17 @@
 
 using namespace zv::batch;
 
+namespace {
+
+// Qt's own notes (such as a missing runtime folder on a server) would mix into
+// the tool's error lines, which say only what failed for which photograph.
+void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::cerr << message.toStdString() << "\n";
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     TBatchOptions options;
     try {
@@ -37,6 +48,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<QGuiApplication> app;
     if (!options.OverlayDir.empty()) {
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        qInstallMessageHandler(QuietQtMessages);
         static int qtArgc = 1;
         static char* qtArgv[] = {argv[0], nullptr};
         app = std::make_unique<QGuiApplication>(qtArgc, qtArgv);
