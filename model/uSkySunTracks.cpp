@@ -41,6 +41,7 @@ void TSky::AddSunTrack(std::unique_ptr<TSunInfo> info) {
 
 void TSky::ClearSunTracks() {
     SunTracks.clear();
+    TrackDirections.clear();
 }
 
 void TSky::ComputeSunPenetration(TSunInfo& info) {
