@@ -145,10 +145,7 @@ int TCellClassifier::RingOf(int64_t n) const {
     return ring < TGrid::kRingCount ? ring : -1;
 }
 
-int32_t TCellClassifier::FastCell(int64_t dx, int64_t dy, int64_t n) const {
-    const int ring = RingOf(n);
-    if (ring < 0 || !UseFastSectors)
-        return ExactCell(dx, dy);
+int32_t TCellClassifier::FastSector(int ring, int64_t dx, int64_t dy) const {
     const double bearing = FastAtan2(AtanTable(), double(dx), -double(dy)) * kRadiansToDegrees;
     double azimuth = bearing - North + 180.0;
     azimuth -= 360.0 * std::floor(azimuth / 360.0);
@@ -158,8 +155,14 @@ int32_t TCellClassifier::FastCell(int64_t dx, int64_t dy, int64_t n) const {
     const int32_t sector = int32_t(whole);
     if (fraction < SectorMargin[ring] || fraction > 1.0 - SectorMargin[ring] || sector < 0 ||
         sector >= SectorCount[ring])
-        return ExactCell(dx, dy);
-    return FirstCell[ring] + sector;
+        return -1;
+    return sector;
+}
+
+int32_t TCellClassifier::FastCell(int64_t dx, int64_t dy, int64_t n) const {
+    const int ring = RingOf(n);
+    const int32_t sector = ring < 0 || !UseFastSectors ? -1 : FastSector(ring, dx, dy);
+    return sector < 0 ? ExactCell(dx, dy) : FirstCell[ring] + sector;
 }
 
 int32_t TCellClassifier::CellAt(int64_t dx, int64_t dy) const {
@@ -168,21 +171,139 @@ int32_t TCellClassifier::CellAt(int64_t dx, int64_t dy) const {
     return FastCell(dx, dy, dx * dx + dy * dy);
 }
 
+namespace {
+
+// floor(sqrt(m)) for 0 <= m < 2^53.
+int64_t FloorSqrt(int64_t m) {
+    int64_t s = int64_t(std::sqrt(double(m)));
+    while (s * s > m)
+        --s;
+    while ((s + 1) * (s + 1) <= m)
+        ++s;
+    return s;
+}
+
+// The smallest s >= 0 with s * s >= m.
+int64_t CeilSqrt(int64_t m) {
+    if (m <= 0)
+        return 0;
+    const int64_t s = FloorSqrt(m);
+    return s * s == m ? s : s + 1;
+}
+
+struct TCounter {
+    const uint8_t* SkyRow; // bytes of the span's first pixel, or null
+    int64_t First;         // dx of that pixel
+    int64_t* Sky;
+    int64_t* All;
+
+    // Pixels dx = from..to in one cell.
+    void Add(int32_t cell, int64_t from, int64_t to) const {
+        if (cell < 0 || cell >= TGrid::kCellCount)
+            return; // only a pixel beyond the horizon has no cell
+        All[cell] += to - from + 1;
+        if (!SkyRow)
+            return;
+        int64_t sky = 0;
+        for (const uint8_t *p = SkyRow + (from - First) * 3, *end = p + (to - from + 1) * 3;
+             p != end; p += 3)
+            sky += *p != 0;
+        Sky[cell] += sky;
+    }
+};
+
+} // namespace
+
 void TCellClassifier::CountSpan(int64_t dy, int64_t dxFirst, int64_t dxLast, const uint8_t* skyRow,
                                 int64_t* skyCounts, int64_t* allCounts) const {
-    const bool fast = UseFastRings && std::abs(dy) <= kFastRadiusLimit;
-    const int64_t dy2 = fast ? dy * dy : 0;
-    for (int64_t dx = dxFirst; dx <= dxLast; ++dx) {
-        const int32_t cell = fast && std::abs(dx) <= kFastRadiusLimit
-                                 ? FastCell(dx, dy, dx * dx + dy2)
-                                 : ExactCell(dx, dy);
-        const bool sky = skyRow && skyRow[0] != 0;
-        if (skyRow)
-            skyRow += 3;
-        if (cell < 0 || cell >= TGrid::kCellCount)
-            continue; // only a pixel beyond the horizon has no cell
-        ++allCounts[cell];
-        skyCounts[cell] += sky;
+    const TCounter counter{skyRow, dxFirst, skyCounts, allCounts};
+    if (!UseFastRings || !UseFastSectors || std::abs(dy) > kFastRadiusLimit) {
+        for (int64_t dx = dxFirst; dx <= dxLast; ++dx)
+            counter.Add(ExactCell(dx, dy), dx, dx);
+        return;
+    }
+    // Left of the centre column, on it, right of it: along each part the
+    // ring changes only at known columns and the azimuth turns monotonically
+    // through less than 180 degrees.
+    const int64_t dy2 = dy * dy;
+    int64_t dx = dxFirst;
+    while (dx <= dxLast) {
+        const int64_t partLast = dx < 0 ? std::min<int64_t>(dxLast, -1) : dxLast;
+        if (dx == 0 && dy == 0) {
+            counter.Add(ExactCell(0, 0), 0, 0);
+            ++dx;
+            continue;
+        }
+        const int ring = RingOf(dx * dx + dy2);
+        if (ring < 0) {
+            counter.Add(ExactCell(dx, dy), dx, dx);
+            ++dx;
+            continue;
+        }
+        // Last column of this ring within the part.
+        int64_t ringLast = partLast;
+        if (dx >= 0)
+            ringLast = std::min(ringLast, FloorSqrt(Threshold[ring] - 1 - dy2));
+        else if (ring > 0)
+            ringLast = std::min(ringLast, -CeilSqrt(Threshold[ring - 1] - dy2));
+        if (!SlowBands.empty()) {
+            // Leave a run that touches a band of the exact formula to CellAt.
+            const int64_t nA = dx * dx + dy2;
+            const int64_t nB = ringLast * ringLast + dy2;
+            const int64_t nLow = std::min(nA, nB);
+            const int64_t nHigh = std::max(nA, nB);
+            bool touches = false;
+            for (const TBand& band : SlowBands)
+                touches = touches || (band.First <= nHigh && band.Last >= nLow);
+            if (touches) {
+                for (; dx <= ringLast; ++dx)
+                    counter.Add(CellAt(dx, dy), dx, dx);
+                continue;
+            }
+        }
+        CountRing(ring, dy, dx, ringLast,
+                  counter.SkyRow ? counter.SkyRow + (dx - dxFirst) * 3 : nullptr, skyCounts,
+                  allCounts);
+        dx = ringLast + 1;
+    }
+}
+
+// Pixels dxFirst..dxLast of one ring on one side of the centre column. Two
+// pixels that the fast sector puts clear of every boundary into the same
+// sector have all pixels between them in that sector: the true azimuth runs
+// monotonically between theirs, through less than a turn, and the exact one
+// stays within its rounding of the true one.
+void TCellClassifier::CountRing(int ring, int64_t dy, int64_t dxFirst, int64_t dxLast,
+                                const uint8_t* skyRow, int64_t* skyCounts,
+                                int64_t* allCounts) const {
+    const TCounter counter{skyRow, dxFirst, skyCounts, allCounts};
+    int64_t step = 1;
+    for (int64_t dx = dxFirst; dx <= dxLast;) {
+        const int32_t sector = FastSector(ring, dx, dy);
+        if (sector < 0) {
+            counter.Add(ExactCell(dx, dy), dx, dx);
+            ++dx;
+            continue;
+        }
+        // Gallop from the last run's length, then bisect to the run's end.
+        int64_t good = dx;
+        int64_t bad = dxLast + 1;
+        for (int64_t probe = std::min(dx + step, dxLast); good < dxLast;) {
+            if (FastSector(ring, probe, dy) == sector) {
+                good = probe;
+                probe = std::min(dx + 2 * (probe - dx), dxLast);
+            } else {
+                bad = probe;
+                break;
+            }
+        }
+        while (bad - good > 1) {
+            const int64_t mid = good + (bad - good) / 2;
+            (FastSector(ring, mid, dy) == sector ? good : bad) = mid;
+        }
+        counter.Add(FirstCell[ring] + sector, dx, good);
+        step = std::max<int64_t>(1, good - dx + 1);
+        dx = good + 1;
     }
 }
 

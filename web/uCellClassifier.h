@@ -52,6 +52,10 @@ private:
     int32_t ExactCell(int64_t dx, int64_t dy) const;
     int RingOf(int64_t n) const; // -1: leave to the exact formula
     int32_t FastCell(int64_t dx, int64_t dy, int64_t n) const;
+    // Sector within the ring, or -1 when the pixel lies near a boundary.
+    int32_t FastSector(int ring, int64_t dx, int64_t dy) const;
+    void CountRing(int ring, int64_t dy, int64_t dxFirst, int64_t dxLast, const uint8_t* skyRow,
+                   int64_t* skyCounts, int64_t* allCounts) const;
     void FindRingThresholds();
 
     const TGrid& Grid;

@@ -1,0 +1,122 @@
+// The web's sampling of a full-size black/white image into its cells, against
+// the same counts by the per-pixel formula and against one bare libjpeg decode
+// of a photograph of that size (the sampling should cost no more than that).
+#include "image/JpegWriter.h"
+#include "platform/Bitmap.h"
+#include "web/uCells.h"
+#include "web/uGrid.h"
+
+#include <QGuiApplication>
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <jpeglib.h>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 6000;
+constexpr int kHeight = 4000;
+
+// Canopy-like black/white pattern: irregular gaps in a darker field.
+const zv::TBitmap& BWImage() {
+    static const std::unique_ptr<zv::TBitmap> image = [] {
+        auto bitmap = std::make_unique<zv::TBitmap>(kWidth, kHeight);
+        for (int y = 0; y < kHeight; ++y) {
+            uint8_t* row = bitmap->ScanLine(y);
+            for (int x = 0; x < kWidth; ++x) {
+                const double v =
+                    std::sin(x * 0.013) * std::cos(y * 0.017) + 0.5 * std::sin((x + y) * 0.051);
+                std::memset(row + x * 3, v > 0.3 ? 255 : 0, 3);
+            }
+        }
+        return bitmap;
+    }();
+    return *image;
+}
+
+// A colour photograph of the same size, compressed once at quality 90.
+const std::vector<uint8_t>& Jpeg() {
+    static const std::vector<uint8_t> bytes = [] {
+        zv::TBitmap bitmap(kWidth, kHeight);
+        uint32_t noise = 1;
+        for (int y = 0; y < kHeight; ++y) {
+            uint8_t* row = bitmap.ScanLine(y);
+            for (int x = 0; x < kWidth; ++x) {
+                noise = noise * 1664525u + 1013904223u;
+                const double v = std::sin(x * 0.013) * std::cos(y * 0.017);
+                const int base = int(128 + 100 * v) + int(noise >> 28);
+                row[x * 3] = uint8_t(base);
+                row[x * 3 + 1] = uint8_t(base * 3 / 4);
+                row[x * 3 + 2] = uint8_t(base / 2 + 20);
+            }
+        }
+        return zv::EncodeJpeg(bitmap, 90);
+    }();
+    return bytes;
+}
+
+zv::TGrid Web(int lensType) {
+    zv::TGrid grid;
+    grid.SetGridLoc({3000, 2000, 1900, 45.0});
+    grid.SetLensType(lensType);
+    return grid;
+}
+
+void BM_JpegDecode(benchmark::State& state) {
+    const std::vector<uint8_t>& bytes = Jpeg();
+    std::vector<uint8_t> row(size_t(kWidth) * 3);
+    for (auto _ : state) {
+        jpeg_decompress_struct cinfo;
+        jpeg_error_mgr jerr;
+        cinfo.err = jpeg_std_error(&jerr);
+        jpeg_create_decompress(&cinfo);
+        jpeg_mem_src(&cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
+        jpeg_read_header(&cinfo, TRUE);
+        cinfo.out_color_space = JCS_RGB;
+        jpeg_start_decompress(&cinfo);
+        while (cinfo.output_scanline < cinfo.output_height) {
+            JSAMPROW rows[1] = {row.data()};
+            jpeg_read_scanlines(&cinfo, rows, 1);
+        }
+        jpeg_finish_decompress(&cinfo);
+        jpeg_destroy_decompress(&cinfo);
+        benchmark::DoNotOptimize(row.data());
+    }
+}
+BENCHMARK(BM_JpegDecode)->Unit(benchmark::kMillisecond);
+
+void BM_SampleCells(benchmark::State& state) {
+    const zv::TBitmap& image = BWImage();
+    const zv::TGrid grid = Web(int(state.range(0)));
+    zv::TCells cells(grid.GetCellCount());
+    for (auto _ : state) {
+        grid.SampleCells(image, cells);
+        benchmark::DoNotOptimize(cells.GetCell(0).GetOpenness());
+    }
+}
+BENCHMARK(BM_SampleCells)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void BM_CountCellsDirect(benchmark::State& state) {
+    const zv::TBitmap& image = BWImage();
+    const zv::TGrid grid = Web(int(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(grid.CountCellsDirect(image));
+}
+BENCHMARK(BM_CountCellsDirect)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    std::printf("JPEG of %d x %d: %zu bytes\n", kWidth, kHeight, Jpeg().size());
+    BWImage();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
