@@ -1,0 +1,136 @@
+// Load Image: the dialog, taking over the photograph, the previous image's
+// settings line and the failure paths.
+#include "app/tests/WindowFixture.h"
+
+#include "image/JpegWriter.h"
+#include "platform/Bitmap.h"
+#include "platform/FilePath.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+
+namespace zv::test {
+namespace {
+
+using LoadTest = TWindowTest;
+
+QRgb Gradient(int x, int y) {
+    return qRgb(x % 256, y % 256, 128);
+}
+
+TEST_F(LoadTest, CancelledDialogChangesNothing) {
+    Dialogs.OpenAnswers.push_back(std::nullopt);
+    Click(Form->OpenFileBtn);
+    ASSERT_EQ(Dialogs.OpenRequests.size(), 1u);
+    EXPECT_EQ(Dialogs.OpenRequests[0].Filter, "image files |*.JPG;*.BMP");
+    EXPECT_EQ(Dialogs.OpenRequests[0].Title, "Load image file of hemispherical photo...");
+    EXPECT_TRUE(Dialogs.OpenRequests[0].MustExist);
+    EXPECT_FALSE(Form->ImageLoaded);
+    EXPECT_EQ(Form->windowTitle().toStdString(), "Zenvale2");
+}
+
+TEST_F(LoadTest, FirstLoadShowsThePhotographAtTheImageOrigin) {
+    const std::string path = WritePhoto("img001.bmp", Gradient);
+    Load(path);
+    EXPECT_TRUE(Form->ImageLoaded);
+    EXPECT_EQ(Form->windowTitle().toStdString(), "Zenvale2 img001.bmp");
+    EXPECT_EQ(Form->ImageDir, Folder);
+    EXPECT_EQ(Form->ImageFileName, "img001.bmp");
+    EXPECT_EQ(Text(Form->MeanOpnLabel), "--.-%");
+    EXPECT_EQ(Text(Form->SunPenetLabel), "---- min");
+    EXPECT_FALSE(FileExists(Path("zvl.ini")));
+    const QImage shot = Paint();
+    EXPECT_EQ(Form->ImageWidth, 600);
+    EXPECT_EQ(Form->ImageHeight, 400);
+    const QRgb background = shot.pixel(205, 300);
+    EXPECT_EQ(shot.pixel(210, 10), Gradient(0, 0));
+    EXPECT_EQ(shot.pixel(209, 10), background);
+    EXPECT_EQ(shot.pixel(210, 9), background);
+    // The last column and row of the reduced image, point sampled at 50 %.
+    EXPECT_EQ(shot.pixel(809, 409), Gradient(1198, 798));
+    EXPECT_EQ(shot.pixel(809, 410), background);
+}
+
+TEST_F(LoadTest, LoadsAJpegPhotograph) {
+    TBitmap bitmap(64, 48);
+    for (int y = 0; y < 48; ++y)
+        std::fill_n(bitmap.ScanLine(y), 64 * 3, uint8_t(200));
+    SaveJpeg(bitmap, Path("small.jpg"), 95);
+    Load(Path("small.jpg"));
+    EXPECT_EQ(Form->ImageFileName, "small.jpg");
+    Paint();
+    EXPECT_EQ(Form->ImageWidth, 32);
+    EXPECT_TRUE(Dialogs.Boxes.empty());
+}
+
+TEST_F(LoadTest, SecondLoadWritesTheFirstImagesLineAndKeepsTheSettings) {
+    Load(WriteWhitePhoto("a.bmp"));
+    Paint();
+    Press(Qt::LeftButton, 510, 310);
+    MoveTo(520, 330);
+    Release(Qt::LeftButton, 520, 330);
+    Click(Form->BWCOToggleBtn);
+    Click(Form->GridONOFFBtn);
+    MoveBar(Form->ThresholdBar, 400);
+    Load(WritePhoto("b.bmp", Gradient));
+    EXPECT_EQ(ReadFile(Path("zvl.ini")),
+              "a.bmp\t0.400\t1.000\t1.000\t1.000\t310\t320\t200\t45.000\t50\t0\t180.00\r\n");
+    EXPECT_EQ(Form->windowTitle().toStdString(), "Zenvale2 b.bmp");
+    EXPECT_FALSE(Form->ShowingBW);
+    EXPECT_FALSE(Form->WebVisible);
+    EXPECT_TRUE(Form->ReductionScrollBar->isEnabled());
+    EXPECT_EQ(GridLoc().CenterX, 310);
+    EXPECT_EQ(Form->ThresholdBar->value(), 400);
+}
+
+TEST_F(LoadTest, LoadingTheSameFileAgainWritesItsOwnLineFirst) {
+    const std::string path = WriteWhitePhoto("a.bmp");
+    Load(path);
+    Load(path);
+    EXPECT_EQ(ReadFile(Path("zvl.ini")),
+              "a.bmp\t0.500\t1.000\t1.000\t1.000\t300\t300\t200\t45.000\t50\t0\t180.00\r\n");
+}
+
+TEST_F(LoadTest, UndecodableFileKeepsThePreviousImage) {
+    Load(WriteWhitePhoto("a.bmp"));
+    WriteFile(Path("bad.jpg"), "not a picture");
+    Load(Path("bad.jpg"));
+    ASSERT_EQ(Dialogs.Boxes.size(), 1u);
+    EXPECT_EQ(Dialogs.Boxes[0].Text, "bad.jpg");
+    EXPECT_EQ(Dialogs.Boxes[0].Caption, "File Open Error");
+    EXPECT_EQ(Dialogs.Boxes[0].Buttons, TMsgButtons::Ok);
+    EXPECT_EQ(Form->windowTitle().toStdString(), "Zenvale2 a.bmp");
+    EXPECT_EQ(Form->ImageFileName, "a.bmp");
+    EXPECT_FALSE(FileExists(Path("zvl.ini")));
+}
+
+TEST_F(LoadTest, RefusedExtensionLeavesTheWindowAsItWas) {
+    Load(WriteWhitePhoto("a.bmp"));
+    WriteWhitePhoto("c.png");
+    Load(Path("c.png"));
+    EXPECT_EQ(Dialogs.Messages, std::vector<std::string>{"Invalid file <" + Path("c.png") + ">"});
+    EXPECT_EQ(Form->ImageFileName, "a.bmp");
+    EXPECT_EQ(Form->windowTitle().toStdString(), "Zenvale2 a.bmp");
+    EXPECT_FALSE(FileExists(Path("zvl.ini")));
+    EXPECT_TRUE(Dialogs.Boxes.empty());
+}
+
+TEST_F(LoadTest, ExtensionIsAcceptedInAnyLetterCase) {
+    Load(WriteWhitePhoto("UPPER.BMP"));
+    EXPECT_EQ(Form->ImageFileName, "UPPER.BMP");
+    EXPECT_TRUE(Dialogs.Messages.empty());
+}
+
+TEST_F(LoadTest, SunTracksStayOverTheNewImage) {
+    Load(WriteWhitePhoto("a.bmp"));
+    Click(Form->DrawSunBtn);
+    Load(WriteWhitePhoto("b.bmp"));
+    EXPECT_EQ(Text(Form->DayLenLabel), "---- min");
+    EXPECT_TRUE(Form->SunDrawn);
+    EXPECT_TRUE(Form->ClearSunBtn->isEnabled());
+    EXPECT_EQ(Form->SkyRef().SunTracksRef().size(), 1u);
+}
+
+} // namespace
+} // namespace zv::test

@@ -1,0 +1,160 @@
+// Resume setting and the settings line written by the window.
+#include "app/tests/WindowFixture.h"
+
+#include "app/settings/uSettings.h"
+#include "image/uPhotograph.h"
+#include "web/uGrid.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <filesystem>
+
+namespace zv::test {
+namespace {
+
+class ResumeTest : public TWindowTest {
+protected:
+    void SetUp() override {
+        TWindowTest::SetUp();
+        Photo = WriteWhitePhoto("p.bmp");
+    }
+    void WriteIni(const std::string& content) { WriteFile(Path("zvl.ini"), content); }
+    std::string Photo;
+};
+
+TEST_F(ResumeTest, RestoresTheLineAndSaysSo) {
+    WriteIni("other.jpg\t0.1\t0.1\t0.1\t0.1\t1\t1\t1\t1\t100\r\n"
+             "p.bmp\t0.600\t0.030\t1.000\t1.000\t320\t290\t150\t10.000\t35\t1\t150.00\r\n");
+    Load(Photo);
+    ClickMenu(Form->ResumeSetting1);
+    EXPECT_EQ(Dialogs.Messages, std::vector<std::string>{"Prev. Setting for this file resumed"});
+    EXPECT_EQ(Form->ThresholdBar->value(), 600);
+    EXPECT_EQ(Form->RedBar->value(), 7);
+    EXPECT_EQ(Form->BWInfo->GetRedWeight(), 7.0 / 255);
+    EXPECT_EQ(Text(Form->ThresholdValLabel), "0.600");
+    EXPECT_EQ(GridLoc().CenterX, 320);
+    EXPECT_EQ(GridLoc().CenterY, 290);
+    EXPECT_EQ(GridLoc().Radius, 150);
+    EXPECT_EQ(GridLoc().North, 10.0);
+    EXPECT_EQ(Form->ReductionPercent, 35);
+    EXPECT_EQ(Form->ReductionScrollBar->value(), 7);
+    EXPECT_EQ(Text(Form->CurReductionLabel), "35%");
+    EXPECT_EQ(Form->LensType, 1);
+    EXPECT_TRUE(Form->EquiSolidButton->isChecked());
+    EXPECT_EQ(Form->SkyRef().GridRef().GetLensType(), 1);
+    EXPECT_EQ(Text(Form->ViewAngleEdit), "150.0");
+    EXPECT_EQ(Form->SkyRef().GridRef().GetEdgeZenith(), 75.0);
+    Paint();
+    EXPECT_EQ(Form->ImageWidth, 420);
+}
+
+// The window and the settings model the batch tool uses end in the same state.
+class ResumeMatchesModelTest : public ResumeTest,
+                               public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ResumeMatchesModelTest, WindowStateEqualsTheModel) {
+    const std::string line = std::string("p.bmp\t") + GetParam();
+    WriteIni(line + "\r\n");
+    Load(Photo);
+    Click(Form->ResumeSetBtn);
+    TWindowSettings expected = FreshWindowSettings();
+    ApplySettingsFields(SplitSettingsFields(line), expected);
+    EXPECT_EQ(Form->BWInfo->GetThreshold(), expected.BWInfo.GetThreshold());
+    EXPECT_EQ(Form->BWInfo->GetRedWeight(), expected.BWInfo.GetRedWeight());
+    EXPECT_EQ(Form->BWInfo->GetBlueWeight(), expected.BWInfo.GetBlueWeight());
+    EXPECT_EQ(Form->ThresholdBar->value(), expected.ThresholdPos);
+    EXPECT_EQ(Form->GreenBar->value(), expected.GreenPos);
+    EXPECT_EQ(GridLoc().Radius, expected.GridLoc.Radius);
+    EXPECT_EQ(GridLoc().North, expected.GridLoc.North);
+    EXPECT_EQ(Form->ReductionPercent, expected.ReductionPercent);
+    EXPECT_EQ(Form->ReductionScrollBar->value(), expected.ReductionPosition);
+    EXPECT_EQ(Form->SkyRef().PhotographRef().GetReduction(), expected.ReductionPercent);
+    EXPECT_EQ(Form->LensType, expected.LensType);
+    EXPECT_EQ(Form->ViewAngle, expected.ViewAngle);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, ResumeMatchesModelTest,
+                         ::testing::Values("0.5004\t1\t1\t1\t300\t300\t200\t45\t52",
+                                           "0.5\t0.03\t0.9\t1\t10\t20\t30\t270.5\t5\t2\t120",
+                                           "1.2\t-0.1\t1\t1\t300\t300\t200\t45\t400\t0\t180"));
+
+TEST_F(ResumeTest, StoredOffStepReductionIsKeptWhileTheBarStays) {
+    WriteIni("p.bmp\t0.5\t1\t1\t1\t300\t300\t200\t45\t52\r\n");
+    Load(Photo);
+    Click(Form->ResumeSetBtn);
+    EXPECT_EQ(Text(Form->CurReductionLabel), "52%");
+    EXPECT_EQ(Form->ReductionPercent, 52);
+    Paint();
+    EXPECT_EQ(Form->ImageWidth, 624);
+}
+
+TEST_F(ResumeTest, MissingLineSaysNotFound) {
+    WriteIni("P.BMP\t0.5\t1\t1\t1\t300\t300\t200\t45\t50\r\n");
+    Load(Photo);
+    Click(Form->ResumeSetBtn);
+    EXPECT_EQ(Dialogs.Messages, std::vector<std::string>{"Prev. Setting for this file NOT FOUND"});
+}
+
+TEST_F(ResumeTest, NoSettingsFileDoesNothing) {
+    Load(Photo);
+    Click(Form->ResumeSetBtn);
+    EXPECT_TRUE(Dialogs.Messages.empty());
+    EXPECT_TRUE(Dialogs.Errors.empty());
+}
+
+TEST_F(ResumeTest, MalformedFieldIsReportedAfterTheFieldsBeforeIt) {
+    WriteIni("p.bmp\t0.6\t1\t1\t1\t320\t290\t150\t10\tfifty\t1\t150\r\n");
+    Load(Photo);
+    Click(Form->ResumeSetBtn);
+    EXPECT_EQ(Dialogs.Errors, std::vector<std::string>{"'fifty' is not a valid integer value"});
+    EXPECT_TRUE(Dialogs.Messages.empty());
+    EXPECT_EQ(Form->ThresholdBar->value(), 600);
+    EXPECT_EQ(GridLoc().CenterX, 320);
+    EXPECT_EQ(Form->ReductionPercent, 50);
+    EXPECT_EQ(Form->LensType, 0);
+}
+
+TEST_F(ResumeTest, UnknownLensTypeIsStoredButChangesNoButtonNorTheWeb) {
+    WriteIni("p.bmp\t0.5\t1\t1\t1\t300\t300\t200\t45\t50\t7\t180\r\n");
+    Load(Photo);
+    Click(Form->ResumeSetBtn);
+    EXPECT_EQ(Form->LensType, 7);
+    EXPECT_TRUE(Form->EquiDistButton->isChecked());
+    EXPECT_EQ(Form->SkyRef().GridRef().GetLensType(), 0);
+    Click(Form->EquiDistButton);
+    EXPECT_EQ(Dialogs.Messages.back(), "EquiDistance Projection");
+    EXPECT_EQ(Form->LensType, 0);
+}
+
+TEST_F(ResumeTest, LensTypeRestoredWithoutAMessage) {
+    WriteIni("p.bmp\t0.5\t1\t1\t1\t300\t300\t200\t45\t50\t2\t180\r\n");
+    Load(Photo);
+    Click(Form->ResumeSetBtn);
+    EXPECT_EQ(Dialogs.Messages, std::vector<std::string>{"Prev. Setting for this file resumed"});
+    EXPECT_TRUE(Form->OrthogonalButton->isChecked());
+}
+
+TEST_F(ResumeTest, FailedSaveShowsTheFileNameAndKeepsTheOldFile) {
+    const std::string old = "q.bmp\t0.500\t1.000\t1.000\t1.000\t1\t2\t3\t4.000\t50\t0\t180.00\r\n";
+    WriteIni(old);
+    Load(Photo);
+    std::filesystem::create_directory(Path("zvl.bak"));
+    Load(WriteWhitePhoto("r.bmp"));
+    EXPECT_EQ(Dialogs.Messages, std::vector<std::string>{"zvl.ini"});
+    EXPECT_EQ(ReadFile(Path("zvl.ini")), old);
+    EXPECT_EQ(Form->ImageFileName, "r.bmp");
+}
+
+TEST_F(ResumeTest, CloseWritesTheLineAfterTheOtherPhotographs) {
+    WriteIni("\r\n  p.bmp\told\r\nq.bmp\tkeep\r\n");
+    Load(Photo);
+    Form->close();
+    EXPECT_EQ(ReadFile(Path("zvl.ini")),
+              "q.bmp\tkeep\r\n"
+              "p.bmp\t0.500\t1.000\t1.000\t1.000\t300\t300\t200\t45.000\t50\t0\t180.00\r\n");
+}
+
+} // namespace
+} // namespace zv::test

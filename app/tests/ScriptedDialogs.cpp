@@ -1,0 +1,42 @@
+#include "app/tests/ScriptedDialogs.h"
+
+#include <gtest/gtest.h>
+
+namespace zv::test {
+
+namespace {
+
+std::optional<std::string> Next(std::deque<std::optional<std::string>>& answers,
+                                const char* dialog) {
+    if (answers.empty()) {
+        ADD_FAILURE() << "unscripted " << dialog << " dialog";
+        return std::nullopt;
+    }
+    std::optional<std::string> answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+} // namespace
+
+TMsgResult TScriptedDialogs::MessageBox(const std::string& text, const std::string& caption,
+                                        TMsgButtons buttons) {
+    Boxes.push_back({text, caption, buttons});
+    if (BoxAnswers.empty())
+        return buttons == TMsgButtons::YesNo ? TMsgResult::No : TMsgResult::Ok;
+    const TMsgResult answer = BoxAnswers.front();
+    BoxAnswers.pop_front();
+    return answer;
+}
+
+std::optional<std::string> TScriptedDialogs::OpenFileDialog(const TFileDialogRequest& request) {
+    OpenRequests.push_back(request);
+    return Next(OpenAnswers, "open");
+}
+
+std::optional<std::string> TScriptedDialogs::SaveFileDialog(const TFileDialogRequest& request) {
+    SaveRequests.push_back(request);
+    return Next(SaveAnswers, "save");
+}
+
+} // namespace zv::test

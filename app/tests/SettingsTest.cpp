@@ -1,0 +1,290 @@
+// The settings file without a window: reading rule, line format, the save and
+// the model of Resume setting.
+#include "app/settings/uSettings.h"
+#include "platform/Errors.h"
+#include "platform/FilePath.h"
+#include "platform/Format.h"
+
+#include <QTemporaryDir>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace zv {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+struct TSplitCase {
+    std::string Name;
+    std::string Input;
+    Lines Expected;
+};
+
+void PrintTo(const TSplitCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class SettingsTextTest : public ::testing::TestWithParam<TSplitCase> {};
+
+TEST_P(SettingsTextTest, SkipsControlCharactersBeforeEachLine) {
+    EXPECT_EQ(SplitSettingsText(GetParam().Input), GetParam().Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reading, SettingsTextTest,
+    ::testing::Values(TSplitCase{"CrLfLines", "a\tb\r\nc\r\n", {"a\tb", "c"}},
+                      TSplitCase{"EmptyLinesVanish", "\r\n\r\na\r\n\r\n\r\nb", {"a", "b"}},
+                      TSplitCase{"LeadingBlanksAndTabsVanish", "  \t a\tb \r\n", {"a\tb "}},
+                      TSplitCase{"LoneCrOrLfEndLines", "a\rb\nc", {"a", "b", "c"}},
+                      TSplitCase{"OnlyBlanks", " \r\n\t\x01 ", {}}),
+    [](const auto& info) { return info.param.Name; });
+
+class SettingsFieldsTest : public ::testing::TestWithParam<TSplitCase> {};
+
+TEST_P(SettingsFieldsTest, SplitsAtEveryTabButTheLast) {
+    EXPECT_EQ(SplitSettingsFields(GetParam().Input), GetParam().Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Splitting, SettingsFieldsTest,
+    ::testing::Values(TSplitCase{"OneField", "a", {"a"}},
+                      TSplitCase{"TwoTabsGiveEmptyField", "a\t\tb", {"a", "", "b"}},
+                      TSplitCase{"TrailingTabAddsNoField", "a\tb\t", {"a", "b"}},
+                      TSplitCase{"TwoTrailingTabs", "a\t\t", {"a", ""}},
+                      TSplitCase{"BlanksStayInFields", "a b\t c", {"a b", " c"}}),
+    [](const auto& info) { return info.param.Name; });
+
+TEST(SettingsLineTest, FindsFirstLineOfExactName) {
+    const Lines lines = {"IMG1.JPG\t1", "img1.jpg\t2", "img1.jpg\t3"};
+    EXPECT_EQ(FindSettingsLine(lines, "img1.jpg"), "img1.jpg\t2");
+    EXPECT_EQ(FindSettingsLine(lines, "IMG1.JPG"), "IMG1.JPG\t1");
+    EXPECT_FALSE(FindSettingsLine(lines, "img1"));
+}
+
+TEST(SettingsLineTest, FormatsAllTwelveFields) {
+    TBW_Info info;
+    TGridLoc loc{512, 384, 350, 12.5};
+    EXPECT_EQ(FormatSettingsLine("P1.JPG", info, loc, 50, 1, 180.0),
+              "P1.JPG\t0.500\t1.000\t1.000\t1.000\t512\t384\t350\t12.500\t50\t1\t180.00");
+}
+
+TEST(SettingsLineTest, UsesTheLocaleDecimalSeparator) {
+    FormatSettings().DecimalSeparator = ',';
+    TBW_Info info;
+    info.SetValues(0.25, 0.5, 0.75, 1.0);
+    const std::string line = FormatSettingsLine("a.jpg", info, TGridLoc{}, 35, 0, 150.0);
+    FormatSettings().DecimalSeparator = '.';
+    EXPECT_EQ(line, "a.jpg\t0,250\t0,500\t0,750\t1,000\t300\t300\t200\t45,000\t35\t0\t150,00");
+}
+
+// ---- Saving ----
+
+class SettingsSaveTest : public ::testing::Test {
+protected:
+    std::string Dir() const { return TempDir.path().toStdString() + "/"; }
+    std::string Ini() const { return Dir() + "zvl.ini"; }
+    std::string Content() const {
+        std::ifstream in(Ini(), std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    void Write(const std::string& content) const {
+        std::ofstream(Ini(), std::ios::binary) << content;
+    }
+    QTemporaryDir TempDir;
+};
+
+TEST_F(SettingsSaveTest, FirstSaveCreatesFileWithOneLine) {
+    SaveSettingsLine(Dir(), "a.jpg", "a.jpg\t1");
+    EXPECT_EQ(Content(), "a.jpg\t1\r\n");
+    EXPECT_FALSE(FileExists(Dir() + "zvl.bak"));
+}
+
+TEST_F(SettingsSaveTest, SavedLineMovesToTheEndAndReplacesEveryOldOne) {
+    Write("a.jpg\told1\r\n\r\n   b.jpg\tb\r\na.jpg\told2\r\nA.JPG\tcase\r\n");
+    SaveSettingsLine(Dir(), "a.jpg", "a.jpg\tnew");
+    EXPECT_EQ(Content(), "b.jpg\tb\r\nA.JPG\tcase\r\na.jpg\tnew\r\n");
+}
+
+TEST_F(SettingsSaveTest, FailureLeavesTheOldFileWhole) {
+    Write("a.jpg\t1\r\nb.jpg\t2\r\n");
+    // A folder in the scratch file's place: it cannot be created.
+    std::filesystem::create_directory(Dir() + "zvl.bak");
+    EXPECT_THROW(SaveSettingsLine(Dir(), "c.jpg", "c.jpg\t3"), EInOutError);
+    EXPECT_EQ(Content(), "a.jpg\t1\r\nb.jpg\t2\r\n");
+}
+
+TEST_F(SettingsSaveTest, StaleScratchFileIsReplaced) {
+    std::ofstream(Dir() + "zvl.bak", std::ios::binary) << "junk\r\n";
+    Write("b.jpg\t2\r\n");
+    SaveSettingsLine(Dir(), "a.jpg", "a.jpg\t1");
+    EXPECT_EQ(Content(), "b.jpg\t2\r\na.jpg\t1\r\n");
+}
+
+// ---- Resume model ----
+
+std::vector<std::string> Fields(const std::string& line) {
+    return SplitSettingsFields(line);
+}
+
+TEST(ResumeModelTest, FreshWindowHoldsTheDefaults) {
+    const TWindowSettings s = FreshWindowSettings();
+    EXPECT_EQ(s.ThresholdPos, 500);
+    EXPECT_EQ(s.RedPos, 255);
+    EXPECT_EQ(s.BluePos, 255);
+    EXPECT_EQ(s.BWInfo.GetThreshold(), 0.5);
+    EXPECT_EQ(s.BWInfo.GetGreenWeight(), 1.0);
+    EXPECT_EQ(s.GridLoc.CenterX, 300);
+    EXPECT_EQ(s.ReductionPercent, 50);
+    EXPECT_EQ(s.ReductionPosition, 10);
+    EXPECT_EQ(s.LensType, 0);
+    EXPECT_EQ(s.ViewAngle, 180.0);
+}
+
+TEST(ResumeModelTest, FullLineRestoresEverything) {
+    TWindowSettings s = FreshWindowSettings();
+    ApplySettingsFields(Fields("a.jpg\t0.600\t1.000\t0.500\t1.000\t512\t384\t350\t12.500\t35\t2\t"
+                               "150.00"),
+                        s);
+    EXPECT_EQ(s.ThresholdPos, 600);
+    EXPECT_EQ(s.GreenPos, 127); // 0.5 x 255 = 127.5, truncated
+    EXPECT_EQ(s.BWInfo.GetThreshold(), 0.6);
+    EXPECT_EQ(s.BWInfo.GetGreenWeight(), 127.0 / 255);
+    EXPECT_EQ(s.GridLoc.CenterX, 512);
+    EXPECT_EQ(s.GridLoc.CenterY, 384);
+    EXPECT_EQ(s.GridLoc.Radius, 350);
+    EXPECT_EQ(s.GridLoc.North, 12.5);
+    EXPECT_EQ(s.ReductionPercent, 35);
+    EXPECT_EQ(s.ReductionPosition, 7);
+    EXPECT_EQ(s.LensType, 2);
+    EXPECT_EQ(s.ViewAngle, 150.0);
+}
+
+struct TExposureCase {
+    std::string Name;
+    std::string Values; // fields 2 to 5
+    int ThresholdPos, RedPos;
+    double Threshold, Red;
+};
+
+void PrintTo(const TExposureCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class ResumeExposureTest : public ::testing::TestWithParam<TExposureCase> {};
+
+TEST_P(ResumeExposureTest, BarsTruncateAndAMovedBarRereadsAllFour) {
+    const TExposureCase& c = GetParam();
+    TWindowSettings s = FreshWindowSettings();
+    ApplySettingsFields(Fields("a.jpg\t" + c.Values + "\t300\t300\t200\t45\t50"), s);
+    EXPECT_EQ(s.ThresholdPos, c.ThresholdPos);
+    EXPECT_EQ(s.RedPos, c.RedPos);
+    EXPECT_EQ(s.BWInfo.GetThreshold(), c.Threshold);
+    EXPECT_EQ(s.BWInfo.GetRedWeight(), c.Red);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exposure, ResumeExposureTest,
+    ::testing::Values(
+        TExposureCase{"RedWeightTruncatedToBar", "0.5\t0.03\t1\t1", 500, 7, 0.5, 7.0 / 255},
+        // No bar moves: the stored values stay, finer than the bars.
+        TExposureCase{"NoBarMovedKeepsStoredValues", "0.5004\t1\t1\t1", 500, 255, 0.5004, 1.0},
+        TExposureCase{"ThresholdAboveOneClamps", "1.2\t1\t1\t1", 1000, 255, 1.0, 1.0},
+        TExposureCase{"NegativeThresholdClamps", "-0.1\t1\t1\t1", 0, 255, 0.0, 1.0}),
+    [](const auto& info) { return info.param.Name; });
+
+struct TReductionCase {
+    std::string Name;
+    int StartPosition;
+    std::string Stored;
+    int Position, Percent;
+};
+
+void PrintTo(const TReductionCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class ResumeReductionTest : public ::testing::TestWithParam<TReductionCase> {};
+
+TEST_P(ResumeReductionTest, BarMovesOnlyInItsSteps) {
+    const TReductionCase& c = GetParam();
+    TWindowSettings s = FreshWindowSettings();
+    s.ReductionPosition = c.StartPosition;
+    s.ReductionPercent = c.StartPosition * 5;
+    ApplySettingsFields(Fields("a.jpg\t0.5\t1\t1\t1\t300\t300\t200\t45\t" + c.Stored), s);
+    EXPECT_EQ(s.ReductionPosition, c.Position);
+    EXPECT_EQ(s.ReductionPercent, c.Percent);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reduction, ResumeReductionTest,
+    ::testing::Values(TReductionCase{"OffStepKeptWhenBarStays", 10, "52", 10, 52},
+                      TReductionCase{"OffStepSnapsWhenBarMoves", 8, "52", 10, 50},
+                      TReductionCase{"TooSmallClampsToTenPercent", 10, "5", 2, 10},
+                      TReductionCase{"TooLargeClampsToHundred", 10, "400", 20, 100},
+                      TReductionCase{"NegativeClampsToTenPercent", 10, "-35", 2, 10}),
+    [](const auto& info) { return info.param.Name; });
+
+TEST(ResumeModelTest, TenFieldLineKeepsLensTypeAndViewAngle) {
+    TWindowSettings s = FreshWindowSettings();
+    s.LensType = 1;
+    s.ViewAngle = 160.0;
+    ApplySettingsFields(Fields("a.jpg\t0.5\t1\t1\t1\t10\t20\t30\t45\t50"), s);
+    EXPECT_EQ(s.GridLoc.CenterX, 10);
+    EXPECT_EQ(s.LensType, 1);
+    EXPECT_EQ(s.ViewAngle, 160.0);
+}
+
+// Records which steps were reported, in order.
+class TStepLog : public TSettingsSteps {
+public:
+    void ExposureApplied(const TWindowSettings&) override { Log += "E"; }
+    void GridLocApplied(const TWindowSettings&) override { Log += "G"; }
+    void ReductionApplied(int stored, const TWindowSettings&) override {
+        Log += "R" + std::to_string(stored);
+    }
+    void LensTypeApplied(const TWindowSettings&) override { Log += "L"; }
+    void ViewAngleApplied(const TWindowSettings&) override { Log += "V"; }
+    std::string Log;
+};
+
+TEST(ResumeModelTest, BadFieldStopsAfterTheStepsBeforeIt) {
+    TWindowSettings s = FreshWindowSettings();
+    TStepLog steps;
+    EXPECT_THROW(ApplySettingsFields(Fields("a.jpg\t0.6\t1\t1\t1\t10\tx20\t30\t45\t50"), s, &steps),
+                 EConvertError);
+    EXPECT_EQ(steps.Log, "E");
+    EXPECT_EQ(s.ThresholdPos, 600);
+    EXPECT_EQ(s.GridLoc.CenterX, 300);
+}
+
+TEST(ResumeModelTest, ShortLineFailsAtTheFirstMissingField) {
+    TWindowSettings s = FreshWindowSettings();
+    TStepLog steps;
+    EXPECT_THROW(ApplySettingsFields(Fields("a.jpg\t0.6\t1\t1\t1\t10\t20\t30\t45"), s, &steps),
+                 EConvertError);
+    EXPECT_EQ(steps.Log, "EG");
+}
+
+TEST(ResumeModelTest, CommaFileInFullStopLocaleAppliesNothing) {
+    TWindowSettings s = FreshWindowSettings();
+    TStepLog steps;
+    EXPECT_THROW(ApplySettingsFields(
+                     Fields("a.jpg\t0,600\t1,000\t1,000\t1,000\t1\t2\t3\t4,000\t50"), s, &steps),
+                 EConvertError);
+    EXPECT_EQ(steps.Log, "");
+    EXPECT_EQ(s.BWInfo.GetThreshold(), 0.5);
+}
+
+TEST(ResumeModelTest, StepsAreReportedInOrder) {
+    TWindowSettings s = FreshWindowSettings();
+    TStepLog steps;
+    ApplySettingsFields(Fields("a.jpg\t0.5\t1\t1\t1\t1\t2\t3\t4\t52\t1\t90"), s, &steps);
+    EXPECT_EQ(steps.Log, "EGR52LV");
+}
+
+} // namespace
+} // namespace zv

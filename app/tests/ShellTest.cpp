@@ -1,0 +1,308 @@
+// The window at start, its layout, the enabling rule, the view and web
+// toggles, the reduction bar, exit, about, close and the default error report.
+#include "app/tests/WindowFixture.h"
+
+#include "platform/FilePath.h"
+
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <algorithm>
+
+namespace zv::test {
+namespace {
+
+using ShellTest = TWindowTest;
+
+TEST_F(ShellTest, StartsWithTheDesignState) {
+    EXPECT_EQ(Form->windowTitle().toStdString(), "Zenvale2");
+    EXPECT_EQ(Form->ClientArea()->size(), QSize(811, 621));
+    EXPECT_TRUE(Form->EquiDistButton->isChecked());
+    EXPECT_EQ(Text(Form->CurReductionLabel), "50%");
+    EXPECT_EQ(Text(Form->ThresholdValLabel), "0.500");
+    EXPECT_EQ(Form->ThresholdBar->value(), 500);
+    EXPECT_EQ(Form->RedBar->value(), 255);
+    EXPECT_EQ(Form->ReductionScrollBar->value(), 10);
+    EXPECT_EQ(Text(Form->MeanOpnLabel), "---.-%");
+    EXPECT_EQ(Text(Form->DayLenLabel), "---- min");
+    EXPECT_EQ(Text(Form->ViewAngleEdit), "180.0");
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             Form->OpenFileBtn, Form->ReductionScrollBar, Form->ThresholdBar, Form->RedBar,
+             Form->GreenBar, Form->BlueBar, Form->EquiDistButton, Form->EquiSolidButton,
+             Form->OrthogonalButton, Form->ViewAngleEdit, Form->ViewAngleApplyBtn})
+        EXPECT_TRUE(w->isEnabled()) << w->metaObject()->className();
+    for (QAction* a : {Form->LoadImage1, Form->VerInfo1, Form->Exit1})
+        EXPECT_TRUE(a->isEnabled());
+    // Nothing is painted right of the panel.
+    const QImage shot = Paint();
+    const QRgb background = shot.pixel(600, 300);
+    for (const QPoint p : {QPoint(210, 10), QPoint(400, 200), QPoint(810, 620)})
+        EXPECT_EQ(shot.pixel(p), background);
+}
+
+struct TPlace {
+    const char* Name;
+    std::function<QWidget*(TMainForm&)> Control;
+    QRect Geometry;
+    const char* Caption;
+    const char* Hint;
+};
+
+void PrintTo(const TPlace& p, std::ostream* os) {
+    *os << p.Name;
+}
+
+class LayoutTest : public TWindowTest, public ::testing::WithParamInterface<TPlace> {};
+
+std::string CaptionOf(QWidget* w) {
+    if (auto* b = qobject_cast<QAbstractButton*>(w))
+        return b->text().toStdString();
+    if (auto* g = qobject_cast<QGroupBox*>(w))
+        return g->title().toStdString();
+    if (auto* l = qobject_cast<QLabel*>(w))
+        return l->text().toStdString();
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        return e->text().toStdString();
+    return "";
+}
+
+TEST_P(LayoutTest, ControlHasItsPlaceCaptionAndHint) {
+    const TPlace& p = GetParam();
+    QWidget* w = p.Control(*Form);
+    EXPECT_EQ(w->geometry(), p.Geometry);
+    EXPECT_EQ(CaptionOf(w), p.Caption);
+    EXPECT_EQ(w->toolTip().toStdString(), p.Hint);
+}
+
+#define CONTROL(name) [](TMainForm& f) -> QWidget* { return f.name; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, LayoutTest,
+    ::testing::Values(
+        TPlace{"Panel1", CONTROL(Panel1), QRect(0, -4, 201, 560), "", ""},
+        TPlace{"OpenFileBtn", CONTROL(OpenFileBtn), QRect(6, 8, 96, 22), "Load Image",
+               "Load an image file (jpg/bmp)"},
+        TPlace{"ResumeSetBtn", CONTROL(ResumeSetBtn), QRect(6, 32, 96, 21), "Resume setting",
+               "Load previous setting for this image"},
+        TPlace{"GridONOFFBtn", CONTROL(GridONOFFBtn), QRect(6, 56, 96, 22), "Grid on/off",
+               "Show/Hide 'web'"},
+        TPlace{"BWCOToggleBtn", CONTROL(BWCOToggleBtn), QRect(6, 80, 96, 22), "BW/Color",
+               "Toggle (Black/White - Color)"},
+        TPlace{"ReductionBox", CONTROL(ReductionBox), QRect(108, 0, 85, 106), "Reduction",
+               "Reduce image"},
+        TPlace{"ReductionScrollBar", CONTROL(ReductionScrollBar), QRect(12, 20, 21, 79), "",
+               "Image size reduction"},
+        TPlace{"ExposureGroupBox", CONTROL(ExposureGroupBox), QRect(1, 108, 192, 133), "Exposure",
+               ""},
+        TPlace{"ThresholdBar", CONTROL(ThresholdBar), QRect(32, 34, 137, 15), "",
+               "Change exposure"},
+        TPlace{"BlueBar", CONTROL(BlueBar), QRect(32, 112, 80, 15), "",
+               "Change contribution of Blue component"},
+        TPlace{"RenewBWBtn", CONTROL(RenewBWBtn), QRect(128, 72, 45, 22), "Apply",
+               "Renew B/W image"},
+        TPlace{"OpennessGroupBox", CONTROL(OpennessGroupBox), QRect(1, 241, 192, 101), "", ""},
+        TPlace{"MakeOpnFileBtn", CONTROL(MakeOpnFileBtn), QRect(141, 72, 45, 22), "Save..",
+               "Save openness of each cell of the web in a text file."},
+        TPlace{"SunGroupBox", CONTROL(SunGroupBox), QRect(1, 348, 192, 129), "Sun", ""},
+        TPlace{"LatitudeEdit", CONTROL(LatitudeEdit), QRect(40, 16, 41, 23), "35.5",
+               "Latitude (Negative for Southern hem.)"},
+        TPlace{"DayEditHintOff", CONTROL(DayEdit), QRect(40, 64, 41, 23), "20", ""},
+        TPlace{"DrawSunBtn", CONTROL(DrawSunBtn), QRect(4, 96, 45, 22), "Draw",
+               "Draw solar track "},
+        TPlace{"CopySunBtn", CONTROL(CopySunBtn), QRect(96, 96, 45, 22), "Copy",
+               "Copy penetration time to clipborad"},
+        TPlace{"GroupBox1", CONTROL(GroupBox1), QRect(1, 483, 189, 69), "LensType", ""},
+        TPlace{"EquiSolidButton", CONTROL(EquiSolidButton), QRect(10, 32, 108, 17),
+               "EquiSolidAngle", "Analyze as equisolid angle projection image"},
+        TPlace{"ViewAngleEdit", CONTROL(ViewAngleEdit), QRect(132, 506, 51, 21), "180.0", ""},
+        TPlace{"ViewAngleApplyBtn", CONTROL(ViewAngleApplyBtn), QRect(130, 46, 53, 18), "Apply",
+               ""}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(ShellTest, FontsAndColoursFollowTheDesign) {
+    EXPECT_EQ(Form->font().pixelSize(), 12);
+    EXPECT_EQ(Form->Panel1->font().pixelSize(), 15);
+    EXPECT_EQ(Form->OpenFileBtn->font().pixelSize(), 13);
+    EXPECT_EQ(Form->ExposureGroupBox->font().pixelSize(), 13);
+    EXPECT_EQ(Form->OpennessGroupBox->font().pixelSize(), 15);
+    EXPECT_EQ(Form->Label5->font().pixelSize(), 13);
+    EXPECT_EQ(Form->MeanOpnLabel->font().pixelSize(), 15);
+    EXPECT_EQ(Form->CurReductionLabel->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+    EXPECT_EQ(Form->SunPenetLabel->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    EXPECT_EQ(Form->MoEdit->palette().color(QPalette::Text), QColor(0, 128, 0));
+    EXPECT_EQ(Form->ViewAngleEdit->palette().color(QPalette::Text), QColor(0, 128, 128));
+}
+
+TEST_F(ShellTest, MenuBarHoldsSixItemsWithAccessKeys) {
+    std::vector<std::string> captions;
+    for (QAction* a : Form->menuBar()->actions()) {
+        captions.push_back(a->text().toStdString());
+        EXPECT_EQ(a->menu(), nullptr);
+    }
+    EXPECT_EQ(captions, (std::vector<std::string>{"&LoadImage", "B&W/Color", "&Evaluate",
+                                                  "&ResumeSetting", "Ver&Info", "E&xit"}));
+}
+
+// ---- The enabling rule ----
+
+enum class TState { NoImage, Colour, BlackWhite, ColourWithSun, BlackWhiteWithSun };
+
+struct TEnablingCase {
+    const char* Name;
+    TState State;
+    bool Image, BW, Sun;
+};
+
+void PrintTo(const TEnablingCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class EnablingTest : public TWindowTest, public ::testing::WithParamInterface<TEnablingCase> {
+protected:
+    void Enter(TState state) {
+        if (state == TState::NoImage)
+            return;
+        Load(WriteWhitePhoto("p.bmp"));
+        if (state == TState::ColourWithSun || state == TState::BlackWhiteWithSun)
+            Click(Form->DrawSunBtn);
+        if (state == TState::BlackWhite || state == TState::BlackWhiteWithSun)
+            Click(Form->BWCOToggleBtn);
+    }
+};
+
+TEST_P(EnablingTest, ControlsFollowTheTable) {
+    const TEnablingCase& c = GetParam();
+    Enter(c.State);
+    TMainForm& f = *Form;
+    EXPECT_EQ(f.ResumeSetBtn->isEnabled(), c.Image);
+    EXPECT_EQ(f.ResumeSetting1->isEnabled(), c.Image);
+    EXPECT_EQ(f.BWCOToggleBtn->isEnabled(), c.Image);
+    EXPECT_EQ(f.BW1->isEnabled(), c.Image);
+    EXPECT_EQ(f.GridONOFFBtn->isEnabled(), c.Image);
+    EXPECT_EQ(f.DrawSunBtn->isEnabled(), c.Image);
+    EXPECT_EQ(f.LatitudeEdit->isEnabled(), c.Image);
+    EXPECT_EQ(f.MoEdit->isEnabled(), c.Image);
+    EXPECT_EQ(f.DayEdit->isEnabled(), c.Image);
+    EXPECT_EQ(f.RenewBWBtn->isEnabled(), c.BW);
+    EXPECT_EQ(f.CalcOpnBtn->isEnabled(), c.BW);
+    EXPECT_EQ(f.Eval1->isEnabled(), c.BW);
+    EXPECT_EQ(f.MakeOpnFileBtn->isEnabled(), c.BW);
+    EXPECT_EQ(f.ReductionScrollBar->isEnabled(), !c.BW);
+    EXPECT_FALSE(f.CopyResultBtn->isEnabled());
+    EXPECT_EQ(f.ClearSunBtn->isEnabled(), c.Sun);
+    EXPECT_EQ(f.CopySunBtn->isEnabled(), c.Sun);
+    EXPECT_EQ(f.SaveSunBtn->isEnabled(), c.Sun);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{f.OpenFileBtn, f.ThresholdBar, f.RedBar, f.EquiDistButton,
+                                         f.ViewAngleEdit, f.ViewAngleApplyBtn})
+        EXPECT_TRUE(w->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, EnablingTest,
+    ::testing::Values(TEnablingCase{"NoImage", TState::NoImage, false, false, false},
+                      TEnablingCase{"Colour", TState::Colour, true, false, false},
+                      TEnablingCase{"BlackWhite", TState::BlackWhite, true, true, false},
+                      TEnablingCase{"ColourWithSun", TState::ColourWithSun, true, false, true},
+                      TEnablingCase{"BlackWhiteWithSun", TState::BlackWhiteWithSun, true, true,
+                                    true}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(ShellTest, ViewToggleFromTheMenuSwitchesBackAndForth) {
+    Load(WriteWhitePhoto("p.bmp"));
+    ClickMenu(Form->BW1);
+    EXPECT_TRUE(Form->ShowingBW);
+    EXPECT_FALSE(Form->ReductionScrollBar->isEnabled());
+    ClickMenu(Form->BW1);
+    EXPECT_FALSE(Form->ShowingBW);
+    EXPECT_TRUE(Form->ReductionScrollBar->isEnabled());
+    EXPECT_FALSE(Form->CalcOpnBtn->isEnabled());
+}
+
+TEST_F(ShellTest, ReductionBarEndsGiveTenAndHundredPercent) {
+    Form->ReductionScrollBar->triggerAction(QAbstractSlider::SliderToMinimum);
+    EXPECT_EQ(Text(Form->CurReductionLabel), "10%");
+    EXPECT_EQ(Form->ReductionPercent, 10);
+    Form->ReductionScrollBar->triggerAction(QAbstractSlider::SliderToMaximum);
+    EXPECT_EQ(Text(Form->CurReductionLabel), "100%");
+    Form->ReductionScrollBar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    EXPECT_EQ(Text(Form->CurReductionLabel), "95%");
+}
+
+TEST_F(ShellTest, ReductionChangesThePaintedImageSize) {
+    Load(WriteWhitePhoto("p.bmp"));
+    MoveBar(Form->ReductionScrollBar, 5); // 25 %
+    Paint();
+    EXPECT_EQ(Form->ImageWidth, 300);
+    EXPECT_EQ(Form->ImageHeight, 200);
+}
+
+TEST_F(ShellTest, GridToggledTwiceShowsTheMarksAlone) {
+    Load(WriteWhitePhoto("p.bmp"));
+    const QImage marks = Paint();
+    Click(Form->GridONOFFBtn);
+    const QImage web = Paint();
+    Click(Form->GridONOFFBtn);
+    EXPECT_NE(web, marks);
+    EXPECT_EQ(Paint(), marks);
+}
+
+TEST_F(ShellTest, ExitAnsweredNoKeepsEverything) {
+    Load(WriteWhitePhoto("p.bmp"));
+    Dialogs.BoxAnswers.push_back(TMsgResult::No);
+    ClickMenu(Form->Exit1);
+    ASSERT_EQ(Dialogs.Boxes.size(), 1u);
+    EXPECT_EQ(Dialogs.Boxes[0].Text, "Quit Job?");
+    EXPECT_EQ(Dialogs.Boxes[0].Caption, "Zenvale2");
+    EXPECT_EQ(Dialogs.Boxes[0].Buttons, TMsgButtons::YesNo);
+    EXPECT_TRUE(Form->isVisible());
+    EXPECT_FALSE(FileExists(Path("zvl.ini")));
+}
+
+TEST_F(ShellTest, ExitAnsweredYesSavesAndCloses) {
+    Load(WriteWhitePhoto("p.bmp"));
+    Dialogs.BoxAnswers.push_back(TMsgResult::Yes);
+    ClickMenu(Form->Exit1);
+    EXPECT_FALSE(Form->isVisible());
+    EXPECT_EQ(ReadFile(Path("zvl.ini")),
+              "p.bmp\t0.500\t1.000\t1.000\t1.000\t300\t300\t200\t45.000\t50\t0\t180.00\r\n");
+}
+
+TEST_F(ShellTest, ClosingWithoutImageWritesNothing) {
+    Form->close();
+    EXPECT_FALSE(Form->isVisible());
+    EXPECT_TRUE(Dialogs.Messages.empty());
+    EXPECT_TRUE(QDir(Dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(ShellTest, AboutBoxHasThreeLinesSeparatedByCarriageReturns) {
+    ClickMenu(Form->VerInfo1);
+    ASSERT_EQ(Dialogs.Boxes.size(), 1u);
+    const std::string& text = Dialogs.Boxes[0].Text;
+    EXPECT_EQ(text.rfind("Zenvale 2 (Ver 2.03c)\r", 0), 0u);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), 2);
+    EXPECT_EQ(text.find('\n'), std::string::npos);
+    EXPECT_EQ(Dialogs.Boxes[0].Caption, "Zenvale2");
+    EXPECT_EQ(Dialogs.Boxes[0].Buttons, TMsgButtons::Ok);
+}
+
+TEST_F(ShellTest, UncaughtErrorIsReportedAndTheProgramGoesOn) {
+    Type(Form->ViewAngleEdit, "abc");
+    Click(Form->ViewAngleApplyBtn);
+    ASSERT_EQ(Dialogs.Errors.size(), 1u);
+    EXPECT_EQ(Dialogs.Errors[0], "'abc' is not a valid floating point value");
+    EXPECT_EQ(Form->ViewAngle, 180.0);
+    EXPECT_EQ(Text(Form->ViewAngleEdit), "abc");
+    Type(Form->ViewAngleEdit, "150");
+    Click(Form->ViewAngleApplyBtn);
+    EXPECT_EQ(Form->ViewAngle, 150.0);
+    EXPECT_EQ(Dialogs.Errors.size(), 1u);
+}
+
+} // namespace
+} // namespace zv::test

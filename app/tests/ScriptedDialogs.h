@@ -1,0 +1,45 @@
+#pragma once
+
+#include "app/UserDialogs.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace zv::test {
+
+// The user as a script: dialog answers are queued beforehand, everything the
+// window shows is recorded.
+class TScriptedDialogs : public TUserDialogs {
+public:
+    struct TBox {
+        std::string Text;
+        std::string Caption;
+        TMsgButtons Buttons;
+    };
+
+    void ShowMessage(const std::string& text) override { Messages.push_back(text); }
+    TMsgResult MessageBox(const std::string& text, const std::string& caption,
+                          TMsgButtons buttons) override;
+    TCursor Cursor() const override { return CurrentCursor; }
+    void SetCursor(TCursor cursor) override { CurrentCursor = cursor; }
+    std::optional<std::string> OpenFileDialog(const TFileDialogRequest& request) override;
+    std::optional<std::string> SaveFileDialog(const TFileDialogRequest& request) override;
+    void SetClipboardText(const std::string& text) override { Clipboard = text; }
+    void ShowError(const std::string& text) override { Errors.push_back(text); }
+
+    // Answers, first in first out; an unscripted dialog fails the test and cancels.
+    std::deque<std::optional<std::string>> OpenAnswers;
+    std::deque<std::optional<std::string>> SaveAnswers;
+    std::deque<TMsgResult> BoxAnswers; // empty: OK, or No for a Yes/No box
+
+    std::vector<TFileDialogRequest> OpenRequests;
+    std::vector<TFileDialogRequest> SaveRequests;
+    std::vector<std::string> Messages; // ShowMessage
+    std::vector<TBox> Boxes;           // MessageBox
+    std::vector<std::string> Errors;   // default error report
+    std::string Clipboard;
+    TCursor CurrentCursor = TCursor::Default;
+};
+
+} // namespace zv::test
