@@ -1,0 +1,9 @@
+#!/bin/sh
+# Rebuilds samples/sky-sample.jpg with the project's own generator.
+#   samples/make_sample.sh [build folder]
+set -e
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build}
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" --target make_sample
+"$build/samples/make_sample" "$root/samples/sky-sample.jpg"
