@@ -23,7 +23,9 @@ namespace zv {
 // to about 1e-10 degrees. A pixel whose azimuth lies within a margin (1e-6
 // degrees, widened for huge north values) of a sector boundary of its ring,
 // 0/360 included, is classified by the exact formula; any other pixel lies in
-// the same sector under both computations.
+// the same sector under both computations. Counting along a row needs the
+// sector only at the ends of runs: between two pixels of one ring and side of
+// the centre column that lie clear in the same sector, every pixel does.
 class TCellClassifier {
 public:
     explicit TCellClassifier(const TGrid& grid);
