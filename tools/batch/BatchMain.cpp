@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
     try {
         options = ParseBatchOptions(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const EUsageError& e) {
-        std::cerr << "zenvale2-batch: " << e.what() << "\n\n" << UsageText();
+        std::cerr << "zenvale2-batch: " << e.what() << "\n" << ShortUsageText();
         return kExitUsage;
     }
     if (options.Help) {

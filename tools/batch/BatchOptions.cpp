@@ -160,6 +160,11 @@ TBatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
     return o;
 }
 
+std::string ShortUsageText() {
+    return "Usage: zenvale2-batch [options] PATH...\n"
+           "Try 'zenvale2-batch --help' for the options.\n";
+}
+
 std::string UsageText() {
     return "Usage: zenvale2-batch [options] PATH...\n"
            "Analyses every photograph (.jpg, .bmp) named or found in the folders given,\n"

@@ -60,6 +60,8 @@ TBatchOptions ParseBatchOptions(const std::vector<std::string>& args);
 // -89.9..89.9, month 1..12, day 1..the month's length (February 28).
 bool IsValidSunRequest(const TSunRequest& sun);
 
+// The full help, and the two lines shown after a usage error.
 std::string UsageText();
+std::string ShortUsageText();
 
 } // namespace zv::batch
