@@ -2,19 +2,22 @@
 
 #include "platform/Trunc.h"
 
-#include <cfloat>
+#include <bit>
 #include <cmath>
+#include <cstring>
 
 namespace zv {
+
+static_assert(std::endian::native == std::endian::little, "pixel words are read little-endian");
 
 namespace {
 
 // Rounds to the nearest double like a hardware conversion, but with overflow
 // to infinity spelled out (a long double beyond the double range has no
 // defined conversion in the language).
-double ToDouble(long double x) {
-    // Half an ulp above DBL_MAX: from here on, rounding to nearest overflows.
-    static const long double Overflow = std::ldexp(1.0L, 1024) - std::ldexp(1.0L, 1024 - 54);
+inline double ToDouble(long double x) {
+    // DBL_MAX plus half an ulp: from here on, rounding to nearest overflows.
+    constexpr long double Overflow = 0x1.fffffffffffff8p1023L;
     if (x >= Overflow)
         return HUGE_VAL;
     if (x <= -Overflow)
@@ -22,53 +25,10 @@ double ToDouble(long double x) {
     return double(x);
 }
 
-} // namespace
-
-double ThresholdLevel(const TBW_Info& params) {
-    const long double weights =
-        (static_cast<long double>(params.GetRedWeight()) + params.GetGreenWeight()) +
-        params.GetBlueWeight();
-    // truncl is defined for every value, NaN and infinities included.
-    return ToDouble(std::truncl(params.GetThreshold() * weights * 255.0L));
-}
-
-double WeightedSum(const TBW_Info& params, uint8_t blue, uint8_t green, uint8_t red) {
-    const long double sum = (static_cast<long double>(blue) * params.GetBlueWeight() +
-                             static_cast<long double>(green) * params.GetGreenWeight()) +
-                            static_cast<long double>(red) * params.GetRedWeight();
-    return ToDouble(sum);
-}
-
-TSkyClassifier::TSkyClassifier(const TBW_Info& params)
-    : Params(params), Level(ThresholdLevel(params)) {
-    const double wR = params.GetRedWeight();
-    if (!std::isfinite(wR) || !std::isfinite(params.GetGreenWeight()) ||
-        !std::isfinite(params.GetBlueWeight()))
-        return;
-    Tabled = true;
-    RedFlip = std::signbit(wR) ? 0xFF : 0;
-    FirstSky.resize(size_t(1) << 16);
-    // Linear estimate of the first sky red value, corrected exactly below.
-    const long double slope = std::fabs(static_cast<long double>(wR));
-    for (int blue = 0; blue < 256; ++blue)
-        for (int green = 0; green < 256; ++green) {
-            int guess = 0;
-            if (slope > 0) {
-                const long double atZero =
-                    WeightedSum(params, uint8_t(blue), uint8_t(green), RedFlip);
-                const long double estimate = (Level - atZero) / slope;
-                // fmax turns NaN into the lower bound.
-                guess = Trunc(std::fmin(std::fmax(estimate, -2.0L), 300.0L)) + 1;
-            }
-            FirstSky[size_t(blue) << 8 | size_t(green)] =
-                uint16_t(FindFirstSky(uint8_t(blue), uint8_t(green), guess));
-        }
-}
-
-// The smallest r in 0..255 with sky at red r ^ RedFlip, or 256: a gallop from
-// the guess to bracket the change, then bisection.
-int TSkyClassifier::FindFirstSky(uint8_t blue, uint8_t green, int guess) const {
-    const auto sky = [&](int r) { return IsSkyDirect(blue, green, uint8_t(r ^ RedFlip)); };
+// The smallest r in 0..255 with sky(r), or 256, for a sky(r) that is false up
+// to some r and true from there on: a gallop from the guess brackets the
+// change, bisection finds it.
+template <class TSky> int FindFirstSky(const TSky& sky, int guess) {
     guess = guess < 0 ? 0 : guess > 255 ? 255 : guess;
     int lo; // not sky, or -1
     int hi; // sky, or 256
@@ -101,9 +61,85 @@ int TSkyClassifier::FindFirstSky(uint8_t blue, uint8_t green, int guess) const {
     return hi;
 }
 
+inline uint64_t LoadWord(const uint8_t* p) {
+    uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+inline void StoreWord(uint8_t* p, uint64_t word) {
+    std::memcpy(p, &word, sizeof word);
+}
+
+// All-ones when the pixel is sky.
+inline uint64_t SkyMask(const uint16_t* table, unsigned flip, uint64_t greenBlue, uint64_t red) {
+    return 0u - uint64_t((unsigned(red) ^ flip) >= table[greenBlue]);
+}
+
+} // namespace
+
+double ThresholdLevel(const TBW_Info& params) {
+    const long double weights =
+        (static_cast<long double>(params.GetRedWeight()) + params.GetGreenWeight()) +
+        params.GetBlueWeight();
+    // truncl is defined for every value, NaN and infinities included.
+    return ToDouble(std::truncl(params.GetThreshold() * weights * 255.0L));
+}
+
+double WeightedSum(const TBW_Info& params, uint8_t blue, uint8_t green, uint8_t red) {
+    const long double sum = (static_cast<long double>(blue) * params.GetBlueWeight() +
+                             static_cast<long double>(green) * params.GetGreenWeight()) +
+                            static_cast<long double>(red) * params.GetRedWeight();
+    return ToDouble(sum);
+}
+
+TSkyClassifier::TSkyClassifier(const TBW_Info& params)
+    : Params(params), Level(ThresholdLevel(params)) {
+    const double wR = params.GetRedWeight();
+    const double wG = params.GetGreenWeight();
+    const double wB = params.GetBlueWeight();
+    if (!std::isfinite(wR) || !std::isfinite(wG) || !std::isfinite(wB))
+        return;
+    Tabled = true;
+    RedFlip = std::signbit(wR) ? 0xFF : 0;
+    // Every product of a component with its weight is exact in extended
+    // precision, so it can be formed once per component value.
+    long double blueTerms[256], greenTerms[256], redTerms[256];
+    for (int v = 0; v < 256; ++v) {
+        blueTerms[v] = static_cast<long double>(v) * wB;
+        greenTerms[v] = static_cast<long double>(v) * wG;
+        redTerms[v] = static_cast<long double>(v ^ RedFlip) * wR;
+    }
+    const double level = Level;
+    const double slope = std::fabs(wR);
+    const double redAtZero = ToDouble(redTerms[0]);
+    // Below this bound no sum can leave the double range, so the plain
+    // conversion is exact rounding.
+    const bool inRange = std::fabs(wR) + std::fabs(wG) + std::fabs(wB) < 1e300;
+    FirstSky.resize(size_t(1) << 16);
+    for (int green = 0; green < 256; ++green)
+        for (int blue = 0; blue < 256; ++blue) {
+            // The same two roundings as the formula: (B*wB + G*wG), then + R*wR.
+            const long double blueGreen = blueTerms[blue] + greenTerms[green];
+            const auto sky = [&](int r) {
+                const long double sum = blueGreen + redTerms[r];
+                return (inRange ? double(sum) : ToDouble(sum)) > level;
+            };
+            int guess = 0;
+            if (slope > 0) {
+                // A linear estimate in doubles; FindFirstSky corrects it exactly.
+                const double estimate = (level - ToDouble(blueGreen) - redAtZero) / slope;
+                // fmax turns NaN into the lower bound.
+                guess = Trunc(std::fmin(std::fmax(estimate, -2.0), 300.0)) + 1;
+            }
+            FirstSky[size_t(green) << 8 | size_t(blue)] = uint16_t(FindFirstSky(sky, guess));
+        }
+}
+
 void TSkyClassifier::ClassifyRow(const uint8_t* source, uint8_t* target, int width) const {
+    int x = 0;
     if (!Tabled) {
-        for (int x = 0; x < width; ++x, source += 3, target += 3) {
+        for (; x < width; ++x, source += 3, target += 3) {
             const uint8_t value = IsSkyDirect(source[0], source[1], source[2]) ? 255 : 0;
             target[0] = target[1] = target[2] = value;
         }
@@ -111,9 +147,28 @@ void TSkyClassifier::ClassifyRow(const uint8_t* source, uint8_t* target, int wid
     }
     const uint16_t* table = FirstSky.data();
     const unsigned flip = RedFlip;
-    for (int x = 0; x < width; ++x, source += 3, target += 3) {
-        const unsigned index = unsigned(source[0]) << 8 | source[1];
-        const uint8_t value = (source[2] ^ flip) >= table[index] ? 255 : 0;
+    // Eight pixels are three little-endian 64-bit words, read and written
+    // whole: B0 G0 R0 B1 G1 R1 B2 G2 | R2 B3 G3 R3 B4 G4 R4 B5 | G5 R5 B6 G6 R6 B7 G7 R7.
+    for (; x + 8 <= width; x += 8, source += 24, target += 24) {
+        const uint64_t a = LoadWord(source), b = LoadWord(source + 8), c = LoadWord(source + 16);
+        const uint64_t m0 = SkyMask(table, flip, a & 0xFFFF, (a >> 16) & 0xFF);
+        const uint64_t m1 = SkyMask(table, flip, (a >> 24) & 0xFFFF, (a >> 40) & 0xFF);
+        const uint64_t m2 = SkyMask(table, flip, a >> 48, b & 0xFF);
+        const uint64_t m3 = SkyMask(table, flip, (b >> 8) & 0xFFFF, (b >> 24) & 0xFF);
+        const uint64_t m4 = SkyMask(table, flip, (b >> 32) & 0xFFFF, (b >> 48) & 0xFF);
+        const uint64_t m5 = SkyMask(table, flip, b >> 56 | (c & 0xFF) << 8, (c >> 8) & 0xFF);
+        const uint64_t m6 = SkyMask(table, flip, (c >> 16) & 0xFFFF, (c >> 32) & 0xFF);
+        const uint64_t m7 = SkyMask(table, flip, (c >> 40) & 0xFFFF, c >> 56);
+        StoreWord(target, (m0 & 0x0000000000FFFFFF) | (m1 & 0x0000FFFFFF000000) |
+                              (m2 & 0xFFFF000000000000));
+        StoreWord(target + 8, (m2 & 0x00000000000000FF) | (m3 & 0x00000000FFFFFF00) |
+                                  (m4 & 0x00FFFFFF00000000) | (m5 & 0xFF00000000000000));
+        StoreWord(target + 16, (m5 & 0x000000000000FFFF) | (m6 & 0x000000FFFFFF0000) |
+                                   (m7 & 0xFFFFFF0000000000));
+    }
+    for (; x < width; ++x, source += 3, target += 3) {
+        const uint8_t value =
+            uint8_t(SkyMask(table, flip, uint64_t(source[1]) << 8 | source[0], source[2]));
         target[0] = target[1] = target[2] = value;
     }
 }

@@ -32,21 +32,20 @@ public:
     bool IsSky(uint8_t blue, uint8_t green, uint8_t red) const {
         if (!Tabled)
             return IsSkyDirect(blue, green, red);
-        return (red ^ RedFlip) >= FirstSky[size_t(blue) << 8 | green];
+        return (red ^ RedFlip) >= FirstSky[size_t(green) << 8 | blue];
     }
     // Writes width pixels of white (sky) or black (canopy) into target from
     // the 24-bit pixels of source.
     void ClassifyRow(const uint8_t* source, uint8_t* target, int width) const;
 
 private:
-    int FindFirstSky(uint8_t blue, uint8_t green, int guess) const;
-
     TBW_Info Params;
     double Level;
     bool Tabled = false;
     // 0xFF when the red weight is negative: the table then counts red downward.
     uint8_t RedFlip = 0;
-    // Per blue << 8 | green: the first (red ^ RedFlip) that is sky, 256 if none.
+    // Per green << 8 | blue (a pixel's first two bytes read as one little-endian
+    // word): the first (red ^ RedFlip) that is sky, 256 if none.
     std::vector<uint16_t> FirstSky;
 };
 

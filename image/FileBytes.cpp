@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <sys/stat.h>
 
 namespace zv {
 
@@ -26,21 +27,27 @@ std::vector<uint8_t> ReadFileBytes(const std::string& fileName) {
     TFilePtr file(std::fopen(fileName.c_str(), "rb"));
     if (!file)
         ThrowIo("Cannot open the file", fileName, errno);
-    std::vector<uint8_t> bytes;
-    // Read in chunks rather than trusting a size query, which fails for
-    // directories and pipes.
+    // The size is only a hint for regular files; reading goes on in chunks
+    // until the end, which also serves files whose size cannot be known.
+    struct stat info {};
+    size_t expected = 0;
+    if (fstat(fileno(file.get()), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+        expected = size_t(info.st_size);
+    std::vector<uint8_t> bytes(expected);
+    size_t used = 0;
     constexpr size_t Chunk = size_t(1) << 20;
     for (;;) {
-        const size_t old = bytes.size();
-        bytes.resize(old + Chunk);
-        const size_t got = std::fread(bytes.data() + old, 1, Chunk, file.get());
-        bytes.resize(old + got);
-        if (got < Chunk) {
+        if (used == bytes.size())
+            bytes.resize(bytes.size() + Chunk);
+        const size_t got = std::fread(bytes.data() + used, 1, bytes.size() - used, file.get());
+        used += got;
+        if (got == 0) {
             if (std::ferror(file.get()))
                 ThrowIo("Cannot read the file", fileName, errno ? errno : EIO);
             break;
         }
     }
+    bytes.resize(used);
     return bytes;
 }
 

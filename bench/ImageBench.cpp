@@ -1,0 +1,191 @@
+// Speed of reading a photograph and of building its black/white image, each
+// against a baseline measured in the same run: a bare full-size libjpeg decode
+// of the same file, and a plain copy of the reduced image's bytes.
+
+#include "image/BWClassifier.h"
+#include "image/JpegWriter.h"
+#include "image/uPhotograph.h"
+#include "platform/Bitmap.h"
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <jpeglib.h>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 6000;
+constexpr int kHeight = 4000;
+constexpr size_t kImageBytes = size_t(kWidth) * kHeight * 3;
+
+// Sky seen through branches: a blue-white gradient crossed by dark, forking
+// bands of varying width, with sensor-like noise everywhere.
+std::unique_ptr<zv::TBitmap> SkyThroughBranches() {
+    auto bitmap = std::make_unique<zv::TBitmap>(kWidth, kHeight);
+    uint32_t noise = 12345;
+    for (int y = 0; y < kHeight; ++y) {
+        uint8_t* row = bitmap->ScanLine(y);
+        for (int x = 0; x < kWidth; ++x) {
+            const double u = x / 600.0;
+            const double v = y / 600.0;
+            const double branch = std::sin(u * 3.1 + std::sin(v * 2.3) * 2.0) *
+                                  std::cos(v * 2.7 - std::sin(u * 1.7) * 1.5);
+            const bool wood = std::fabs(branch) < 0.12 + 0.05 * std::sin(u * 9 + v * 7);
+            noise = noise * 1664525u + 1013904223u;
+            const int jitter = int(noise >> 28) - 8;
+            const int sky = 170 + (y * 60) / kHeight;
+            const int b = wood ? 35 + jitter : std::min(255, sky + 40 + jitter);
+            const int g = wood ? 30 + jitter : sky + jitter;
+            const int r = wood ? 25 + jitter : sky - 25 + jitter;
+            row[x * 3] = uint8_t(std::clamp(b, 0, 255));
+            row[x * 3 + 1] = uint8_t(std::clamp(g, 0, 255));
+            row[x * 3 + 2] = uint8_t(std::clamp(r, 0, 255));
+        }
+    }
+    return bitmap;
+}
+
+struct TFixture {
+    std::string Path;
+    std::vector<uint8_t> Jpeg;
+
+    TFixture() {
+        char name[] = "/tmp/zv_imagebench_XXXXXX.jpg";
+        const int fd = mkstemps(name, 4);
+        if (fd < 0)
+            throw std::runtime_error("cannot create a scratch file in /tmp");
+        close(fd);
+        Path = name;
+        Jpeg = zv::EncodeJpeg(*SkyThroughBranches(), 90);
+        std::ofstream(Path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(Jpeg.data()), std::streamsize(Jpeg.size()));
+    }
+    ~TFixture() { std::remove(Path.c_str()); }
+};
+
+TFixture& Fixture() {
+    static TFixture fixture;
+    return fixture;
+}
+
+// The baseline: libjpeg-turbo with its defaults, the compressed file already
+// in memory, rows straight into one preallocated buffer.
+void BM_BareJpegDecode(benchmark::State& state) {
+    const std::vector<uint8_t>& jpeg = Fixture().Jpeg;
+    std::vector<uint8_t> pixels(kImageBytes);
+    std::vector<JSAMPROW> rows(kHeight);
+    for (int y = 0; y < kHeight; ++y)
+        rows[size_t(y)] = pixels.data() + size_t(y) * kWidth * 3;
+    for (auto _ : state) {
+        jpeg_decompress_struct cinfo;
+        jpeg_error_mgr jerr;
+        cinfo.err = jpeg_std_error(&jerr);
+        jpeg_create_decompress(&cinfo);
+        jpeg_mem_src(&cinfo, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
+        jpeg_read_header(&cinfo, TRUE);
+        cinfo.out_color_space = JCS_EXT_BGR;
+        jpeg_start_decompress(&cinfo);
+        while (cinfo.output_scanline < cinfo.output_height)
+            jpeg_read_scanlines(&cinfo, rows.data() + cinfo.output_scanline,
+                                cinfo.output_height - cinfo.output_scanline);
+        jpeg_finish_decompress(&cinfo);
+        jpeg_destroy_decompress(&cinfo);
+        benchmark::DoNotOptimize(pixels.data());
+    }
+}
+BENCHMARK(BM_BareJpegDecode)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Reading the file, decoding it and keeping the reduced image and its copy.
+void BM_PhotographLoad(benchmark::State& state) {
+    zv::TPhotograph photo;
+    photo.SetReduction(int(state.range(0)));
+    for (auto _ : state) {
+        photo.Load(Fixture().Path);
+        benchmark::DoNotOptimize(photo.ColorImageRef().ScanLine(0));
+    }
+}
+BENCHMARK(BM_PhotographLoad)->Arg(100)->Arg(50)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The baseline for the classification: one plain copy of the reduced image.
+void BM_MemcpyReducedImage(benchmark::State& state) {
+    std::vector<uint8_t> from(kImageBytes, 1);
+    std::vector<uint8_t> to(kImageBytes, 2);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), kImageBytes);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_MemcpyReducedImage)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// One classification of the 6000 x 4000 reduced image, parameters applied
+// anew every time (as an exposure bar does) so that every request builds.
+void BM_BuildBWImage(benchmark::State& state) {
+    zv::TPhotograph photo;
+    photo.SetReduction(100);
+    photo.Load(Fixture().Path);
+    zv::TBW_Info params;
+    params.SetValues(0.6, 0.3, 0.59, 0.11);
+    for (auto _ : state) {
+        photo.ApplyBWInfo(params);
+        benchmark::DoNotOptimize(photo.BWImageRef().ScanLine(0));
+    }
+}
+BENCHMARK(BM_BuildBWImage)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// The table of first sky red values alone, the fixed cost of every build.
+void BM_SkyClassifierTable(benchmark::State& state) {
+    zv::TBW_Info params;
+    params.SetValues(0.6, 0.3, 0.59, 0.11);
+    for (auto _ : state) {
+        zv::TSkyClassifier classifier(params);
+        benchmark::DoNotOptimize(&classifier);
+    }
+}
+BENCHMARK(BM_SkyClassifierTable)->Unit(benchmark::kMillisecond);
+
+// Prints the results and then the two ratios against their baselines.
+class TRatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration)
+                Times[run.benchmark_name()] = run.GetAdjustedRealTime();
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        Ratio("BM_PhotographLoad/100/min_time:2.000", "BM_BareJpegDecode/min_time:2.000", 1.2);
+        Ratio("BM_BuildBWImage/min_time:1.000", "BM_MemcpyReducedImage/min_time:1.000", 3.0);
+    }
+
+private:
+    void Ratio(const std::string& measured, const std::string& baseline, double limit) {
+        if (!Times.count(measured) || !Times.count(baseline))
+            return;
+        const double ratio = Times[measured] / Times[baseline];
+        std::printf("%s / %s = %.3f (limit %.1f): %s\n", measured.c_str(), baseline.c_str(), ratio,
+                    limit, ratio <= limit ? "ok" : "OVER");
+    }
+    std::map<std::string, double> Times;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    TRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
