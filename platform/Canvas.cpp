@@ -4,6 +4,8 @@
 
 #include <QPainter>
 #include <QString>
+#include <algorithm>
+#include <cstdlib>
 
 namespace zv {
 
@@ -53,24 +55,62 @@ void TCanvas::MoveTo(int x, int y) {
 
 void TCanvas::LineTo(int x, int y) {
     if (!Owner.Empty() && (x != PenX || y != PenY)) {
-        // QPainter leaves out the end with the larger coordinate whichever
-        // way the line runs; a thin line keeps its start point and leaves out
-        // its end point, as the desktop library draws it.
-        const bool thin = Pen.Width <= 1;
-        const TColor endColor = thin ? (Flush(), Pixel(x, y)) : clInvalid;
-        QPainter& painter = Painter();
-        ApplyPen(painter);
-        painter.drawLine(PenX, PenY, x, y);
-        if (thin) {
-            Flush();
-            if (endColor != clInvalid)
-                SetPixel(x, y, endColor);
-            if (Pen.Style == TPenStyle::Solid)
-                SetPixel(PenX, PenY, Pen.Color);
+        if (Pen.Width <= 1) {
+            ThinLine(PenX, PenY, x, y);
+        } else {
+            QPainter& painter = Painter();
+            ApplyPen(painter);
+            painter.drawLine(PenX, PenY, x, y);
         }
     }
     PenX = x;
     PenY = y;
+}
+
+void TCanvas::ThinLine(int x0, int y0, int x1, int y1) {
+    // Midpoint rule along the major axis: step i lies at major + i and minor
+    // + round(i * dMinor / dMajor). The end point is left out, as the desktop
+    // library draws it, and only the steps inside the bitmap are visited, so
+    // a line far beyond the image costs nothing.
+    const int64_t dx = int64_t(x1) - x0;
+    const int64_t dy = int64_t(y1) - y0;
+    const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+    const int64_t major0 = xMajor ? x0 : y0;
+    const int64_t minor0 = xMajor ? y0 : x0;
+    const int64_t dMajor = xMajor ? dx : dy;
+    const int64_t dMinor = xMajor ? dy : dx;
+    const int64_t length = std::llabs(dMajor);
+    const int64_t majorStep = dMajor > 0 ? 1 : -1;
+    const int64_t majorLimit = xMajor ? Owner.Width() : Owner.Height();
+    const int64_t minorLimit = xMajor ? Owner.Height() : Owner.Width();
+    // Steps whose major coordinate lies in [0, majorLimit).
+    int64_t first = 0;
+    int64_t last = length - 1;
+    if (majorStep > 0) {
+        first = std::max(first, -major0);
+        last = std::min(last, majorLimit - 1 - major0);
+    } else {
+        first = std::max(first, major0 - (majorLimit - 1));
+        last = std::min(last, major0);
+    }
+    const int64_t absMinor = std::llabs(dMinor);
+    const int64_t minorStep = dMinor >= 0 ? 1 : -1;
+    const bool dotted = Pen.Style == TPenStyle::Dotted;
+    const uint8_t b = BlueOf(Pen.Color), g = GreenOf(Pen.Color), r = RedOf(Pen.Color);
+    for (int64_t i = first; i <= last; ++i) {
+        if (dotted && (i & 1))
+            continue;
+        const int64_t minor = minor0 + minorStep * ((2 * i * absMinor + length) / (2 * length));
+        if (minor < 0 || minor >= minorLimit)
+            continue;
+        const int64_t major = major0 + majorStep * i;
+        const int px = int(xMajor ? major : minor);
+        const int py = int(xMajor ? minor : major);
+        uint8_t* p = Owner.Data.scanLine(py) + size_t(px) * 3;
+        p[0] = b;
+        p[1] = g;
+        p[2] = r;
+    }
 }
 
 void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {

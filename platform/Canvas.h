@@ -62,6 +62,7 @@ public:
 
 private:
     QPainter& Painter();
+    void ThinLine(int x0, int y0, int x1, int y1);
     void ApplyPen(QPainter& painter);
 
     TBitmap& Owner;

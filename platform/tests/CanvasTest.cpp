@@ -1,5 +1,7 @@
 #include "platform/Bitmap.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
 
@@ -69,6 +71,46 @@ TEST(CanvasTest, LinesAreAliasedAndLeaveOutTheirEndPoint) {
     EXPECT_EQ(canvas.Pixel(12, 5), clBlack);
     EXPECT_EQ(canvas.Pixel(5, 4), clBlack);
     EXPECT_EQ(canvas.Pixel(5, 6), clBlack);
+}
+
+TEST(CanvasTest, LinesInEveryDirectionKeepTheStartAndLeaveOutTheEnd) {
+    struct Case {
+        int X0, Y0, X1, Y1;
+    };
+    for (const Case c :
+         {Case{12, 5, 2, 5}, Case{5, 15, 5, 3}, Case{2, 2, 12, 12}, Case{14, 3, 4, 8}}) {
+        TBitmap bitmap(20, 20);
+        Fill(bitmap, 0);
+        TCanvas& canvas = bitmap.Canvas();
+        canvas.Pen.Color = clAqua;
+        canvas.MoveTo(c.X0, c.Y0);
+        canvas.LineTo(c.X1, c.Y1);
+        EXPECT_EQ(canvas.Pixel(c.X0, c.Y0), clAqua) << c.X0 << "," << c.Y0;
+        EXPECT_EQ(canvas.Pixel(c.X1, c.Y1), clBlack) << c.X1 << "," << c.Y1;
+        int drawn = 0;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 20; ++x)
+                drawn += canvas.Pixel(x, y) == clAqua;
+        EXPECT_EQ(drawn, std::max(std::abs(c.X1 - c.X0), std::abs(c.Y1 - c.Y0)));
+    }
+}
+
+TEST(CanvasTest, DottedLinesSetEveryOtherPixelAndFarLinesAreClipped) {
+    TBitmap bitmap(20, 20);
+    Fill(bitmap, 0);
+    TCanvas& canvas = bitmap.Canvas();
+    canvas.Pen.Color = clAqua;
+    canvas.Pen.Style = TPenStyle::Dotted;
+    canvas.MoveTo(0, 1);
+    canvas.LineTo(10, 1);
+    for (int x = 0; x < 10; ++x)
+        EXPECT_EQ(canvas.Pixel(x, 1), x % 2 == 0 ? clAqua : clBlack) << x;
+    canvas.Pen.Style = TPenStyle::Solid;
+    // A line of a billion steps that crosses the bitmap: only its visible part is drawn.
+    canvas.MoveTo(-500000000, 10);
+    canvas.LineTo(500000000, 10);
+    for (int x = 0; x < 20; ++x)
+        EXPECT_EQ(canvas.Pixel(x, 10), clAqua) << x;
 }
 
 TEST(CanvasTest, EllipseOutlineFitsItsBoxWithExclusiveEdges) {
