@@ -139,6 +139,13 @@ void BM_WorkingImageMemcpy(benchmark::State& state) {
 }
 BENCHMARK(BM_WorkingImageMemcpy)->Unit(benchmark::kMillisecond);
 
+void BM_GetColorImage(benchmark::State& state) {
+    zv::TSky& sky = Fixture().WorkingSky;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(sky.GetColorImage().Image().constBits());
+}
+BENCHMARK(BM_GetColorImage)->Unit(benchmark::kMillisecond);
+
 void BM_PaintWebAndSunTracks(benchmark::State& state) {
     zv::TSky& sky = Fixture().WorkingSky;
     for (auto _ : state) {
@@ -159,6 +166,34 @@ void BM_DrawSunTracksOnly(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DrawSunTracksOnly)->Unit(benchmark::kMicrosecond);
+
+// While the web is dragged every paint projects the tracks afresh.
+void BM_DrawSunTracksWebMoving(benchmark::State& state) {
+    zv::TSky& sky = Fixture().WorkingSky;
+    zv::TBitmap& image = sky.GetColorImage();
+    int step = 1;
+    for (auto _ : state) {
+        sky.MoveWeb(step, 0);
+        step = -step;
+        sky.DrawSunTracks(image.Canvas());
+        benchmark::DoNotOptimize(image.ScanLine(0));
+    }
+}
+BENCHMARK(BM_DrawSunTracksWebMoving)->Unit(benchmark::kMicrosecond);
+
+void BM_PaintWhileDraggingTheWeb(benchmark::State& state) {
+    zv::TSky& sky = Fixture().WorkingSky;
+    int step = 1;
+    for (auto _ : state) {
+        sky.MoveWeb(step, 0);
+        step = -step;
+        zv::TBitmap& image = sky.GetColorImage();
+        sky.DrawWeb(image.Canvas());
+        sky.DrawSunTracks(image.Canvas());
+        benchmark::DoNotOptimize(image.Image().constBits());
+    }
+}
+BENCHMARK(BM_PaintWhileDraggingTheWeb)->Unit(benchmark::kMillisecond);
 
 void BM_DrawWebOnly(benchmark::State& state) {
     zv::TSky& sky = Fixture().WorkingSky;

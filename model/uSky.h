@@ -74,16 +74,25 @@ public:
     const std::vector<std::unique_ptr<TSunInfo>>& SunTracksRef() const { return SunTracks; }
 
 private:
-    // The sun's directions of one drawn day, kept so that a repaint only
-    // projects them through the current web instead of recomputing the sun.
-    struct TTrackDirections {
+    // One drawn day as a repaint needs it: the sun's directions, and their
+    // image points under the web they were last projected with. Repaints
+    // recompute only what the day or the web has changed since.
+    struct TTrackPixel {
+        int32_t X = 0;
+        int32_t Y = 0;
+    };
+    struct TDrawnTrack {
         int32_t Month = 0;
         int32_t Day = 0;
         double Latitude = 0.0;
         bool Filled = false;
         std::vector<TPolar> Directions;
+        bool Projected = false;
+        std::vector<TTrackPixel> Pixels;
     };
-    const std::vector<TPolar>& DirectionsOf(size_t track);
+    // Brings DrawnTracks[track] up to date with SunTracks[track] and the web.
+    const TDrawnTrack& DrawnTrack(size_t track, bool sameWeb);
+    bool IsProjectionCurrent() const;
 
     std::unique_ptr<TPhotograph> Photograph;
     bool WebVisible = false; // full web, or only the location marks
@@ -91,7 +100,9 @@ private:
     std::unique_ptr<TCells> Cells;
     std::unique_ptr<TSolarTrack> SolarTrack;
     std::vector<std::unique_ptr<TSunInfo>> SunTracks; // oldest first
-    std::vector<TTrackDirections> TrackDirections;    // by index into SunTracks
+    std::vector<TDrawnTrack> DrawnTracks;             // by index into SunTracks
+    TGridLoc ProjectedLoc; // the web the drawn tracks were projected with
+    int32_t ProjectedLensType = -1;
 };
 
 } // namespace zv

@@ -32,8 +32,8 @@ void TSky::AddSunTrack(std::unique_ptr<TSunInfo> info) {
             same = it;
     if (same != SunTracks.end()) {
         const size_t index = size_t(same - SunTracks.begin());
-        if (index < TrackDirections.size())
-            TrackDirections.erase(TrackDirections.begin() + std::ptrdiff_t(index));
+        if (index < DrawnTracks.size())
+            DrawnTracks.erase(DrawnTracks.begin() + std::ptrdiff_t(index));
         SunTracks.erase(same);
     }
     SunTracks.push_back(std::move(info));
@@ -41,7 +41,7 @@ void TSky::AddSunTrack(std::unique_ptr<TSunInfo> info) {
 
 void TSky::ClearSunTracks() {
     SunTracks.clear();
-    TrackDirections.clear();
+    DrawnTracks.clear();
 }
 
 void TSky::ComputeSunPenetration(TSunInfo& info) {
@@ -64,38 +64,51 @@ void TSky::ComputeSunPenetration(TSunInfo& info) {
     info.Penetration = SolarTrack->StepMinutes() * open;
 }
 
-const std::vector<TPolar>& TSky::DirectionsOf(size_t track) {
-    if (TrackDirections.size() < SunTracks.size())
-        TrackDirections.resize(SunTracks.size());
+bool TSky::IsProjectionCurrent() const {
+    // Everything the projection of a direction depends on.
+    const TGridLoc loc = Grid->GetGridLoc();
+    return Grid->GetLensType() == ProjectedLensType && loc.CenterX == ProjectedLoc.CenterX &&
+           loc.CenterY == ProjectedLoc.CenterY && loc.Radius == ProjectedLoc.Radius &&
+           loc.North == ProjectedLoc.North;
+}
+
+const TSky::TDrawnTrack& TSky::DrawnTrack(size_t track, bool sameWeb) {
+    if (DrawnTracks.size() < SunTracks.size())
+        DrawnTracks.resize(SunTracks.size());
     const TSunInfo& info = *SunTracks[track];
-    TTrackDirections& cached = TrackDirections[track];
-    if (cached.Filled && cached.Month == info.Month && cached.Day == info.Day &&
-        cached.Latitude == info.Latitude)
-        return cached.Directions;
-    cached.Month = info.Month;
-    cached.Day = info.Day;
-    cached.Latitude = info.Latitude;
-    cached.Directions.clear();
-    TTrackPoint p;
-    SolarTrack->Start(info);
-    SolarTrack->Next(p);
-    while (IsAboveHorizon(p)) {
-        cached.Directions.push_back(p.Direction);
+    TDrawnTrack& drawn = DrawnTracks[track];
+    if (!drawn.Filled || drawn.Month != info.Month || drawn.Day != info.Day ||
+        drawn.Latitude != info.Latitude) {
+        drawn.Month = info.Month;
+        drawn.Day = info.Day;
+        drawn.Latitude = info.Latitude;
+        drawn.Directions.clear();
+        TTrackPoint p;
+        SolarTrack->Start(info);
         SolarTrack->Next(p);
+        while (IsAboveHorizon(p)) {
+            drawn.Directions.push_back(p.Direction);
+            SolarTrack->Next(p);
+        }
+        drawn.Filled = true;
+        drawn.Projected = false;
     }
-    cached.Filled = true;
-    return cached.Directions;
+    if (!drawn.Projected || !sameWeb) {
+        drawn.Pixels.resize(drawn.Directions.size());
+        for (size_t i = 0; i < drawn.Directions.size(); ++i)
+            Grid->DirectionToPoint(drawn.Directions[i], drawn.Pixels[i].X, drawn.Pixels[i].Y);
+        drawn.Projected = true;
+    }
+    return drawn;
 }
 
 void TSky::DrawSunTracks(TCanvas& canvas) {
-    for (size_t k = 0; k < SunTracks.size(); ++k) {
-        for (const TPolar& direction : DirectionsOf(k)) {
-            int32_t x = 0;
-            int32_t y = 0;
-            Grid->DirectionToPoint(direction, x, y);
-            canvas.SetPixel(x, y, clYellow);
-        }
-    }
+    const bool sameWeb = IsProjectionCurrent();
+    for (size_t k = 0; k < SunTracks.size(); ++k)
+        for (const TTrackPixel& pixel : DrawnTrack(k, sameWeb).Pixels)
+            canvas.SetPixel(pixel.X, pixel.Y, clYellow);
+    ProjectedLoc = Grid->GetGridLoc();
+    ProjectedLensType = Grid->GetLensType();
 }
 
 void TSky::SaveSunPenetration(const std::string& fileName) {

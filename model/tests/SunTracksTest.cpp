@@ -244,6 +244,11 @@ TEST_F(SunTracks, EachPaintFollowsTheCurrentWebAndList) {
     for (const auto& track : Sky.SunTracksRef())
         expected.merge(TrackPoints(*track));
     EXPECT_EQ(yellowPixels(), expected);
+    Sky.SetLensType(1);
+    expected.clear();
+    for (const auto& track : Sky.SunTracksRef())
+        expected.merge(TrackPoints(*track));
+    EXPECT_EQ(yellowPixels(), expected);
 
     Sky.ClearSunTracks();
     EXPECT_TRUE(yellowPixels().empty());
