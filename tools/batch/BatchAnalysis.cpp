@@ -9,6 +9,7 @@
 #include <QImage>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 
 namespace zv::batch {
@@ -30,10 +31,19 @@ void FailOnMessages(std::vector<std::string>& messages, const std::string& what)
     throw EPhotoFailure(reason);
 }
 
+// The web's texts go through the font libraries under Qt, whose shared
+// caches the thread checker reports as racy; the drawing is short, so the
+// workers take turns at it.
+std::mutex TextDrawing;
+
 void WriteOverlay(TSky& sky, const std::string& fileName) {
     TBitmap& image = sky.GetBWImage();
     sky.SetWebVisible(true);
-    sky.DrawWeb(image.Canvas());
+    {
+        const std::lock_guard<std::mutex> lock(TextDrawing);
+        sky.DrawWeb(image.Canvas());
+        image.Canvas().Flush();
+    }
     sky.DrawSunTracks(image.Canvas());
     if (!image.Image().save(QFile::decodeName(QByteArray::fromStdString(fileName)), "PNG"))
         throw EPhotoFailure("cannot write " + fileName);
