@@ -84,7 +84,9 @@ INSTANTIATE_TEST_SUITE_P(
                     TUsageCase{"month 13", {"a.jpg", "--sun", "35.5", "13", "1"}},
                     TUsageCase{"day 0", {"a.jpg", "--sun", "35.5", "1", "0"}},
                     TUsageCase{"sun file without sun", {"a.jpg", "--sun-file", "s"}},
-                    TUsageCase{"empty output name", {"a.jpg", "--output", ""}}));
+                    TUsageCase{"empty output name", {"a.jpg", "--output", ""}},
+                    TUsageCase{"output over a photograph", {"a.jpg", "--output", "a.JPG"}},
+                    TUsageCase{"output over the settings", {"a.jpg", "--output", "plot/zvl.ini"}}));
 
 struct TSunCase {
     double Latitude;
