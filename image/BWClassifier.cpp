@@ -112,6 +112,7 @@ TSkyClassifier::TSkyClassifier(const TBW_Info& params)
     }
     const double level = Level;
     const double slope = std::fabs(wR);
+    const double inverseSlope = 1.0 / slope;
     const double redAtZero = ToDouble(redTerms[0]);
     // Below this bound no sum can leave the double range, so the plain
     // conversion is exact rounding.
@@ -128,9 +129,12 @@ TSkyClassifier::TSkyClassifier(const TBW_Info& params)
             int guess = 0;
             if (slope > 0) {
                 // A linear estimate in doubles; FindFirstSky corrects it exactly.
-                const double estimate = (level - ToDouble(blueGreen) - redAtZero) / slope;
-                // fmax turns NaN into the lower bound.
-                guess = Trunc(std::fmin(std::fmax(estimate, -2.0), 300.0)) + 1;
+                double estimate = (level - ToDouble(blueGreen) - redAtZero) * inverseSlope;
+                if (!(estimate > -2.0)) // NaN too
+                    estimate = -2.0;
+                if (estimate > 300.0)
+                    estimate = 300.0;
+                guess = Trunc(estimate) + 1;
             }
             FirstSky[size_t(green) << 8 | size_t(blue)] = uint16_t(FindFirstSky(sky, guess));
         }
