@@ -39,5 +39,26 @@ TEST(BatchExecutable, ExitStatusSaysWhetherEveryPhotographSucceeded) {
     EXPECT_EQ(bad.Err.find('\n'), bad.Err.size() - 1);
 }
 
+// The table and the options keep '.', the settings file and the result files
+// follow the locale, as the window reads and writes them.
+TEST(BatchExecutable, CommaLocaleChangesOnlyTheWindowsOwnFiles) {
+    TTempDir photos;
+    WriteTestJpeg(photos.File("a.jpg"), 1);
+    WriteFile(photos.File("zvl.ini"),
+              "a.jpg\t0,600\t1,000\t1,000\t1,000\t300\t250\t200\t10,000\t50\t0\t180,00\r\n");
+    const TToolRun comma = RunTool(
+        {photos.File("a.jpg"), "--north", "10.0", "--zvl", photos.File("out")}, "de_DE.UTF-8");
+    ASSERT_EQ(comma.Status, 0) << comma.Err;
+    const std::string line = comma.Out.substr(comma.Out.find('\n') + 1);
+    EXPECT_EQ(line.find(','), std::string::npos) << line;
+    EXPECT_NE(line.find('.'), std::string::npos) << line;
+    EXPECT_EQ(ReadFile(photos.File("out/a.zvl")).substr(0, 20), "360\tDIR\r\n4,28\t45,00\t");
+    // Read in the C locale, the comma line is malformed and the photograph fails.
+    const TToolRun point = RunTool({photos.File("a.jpg")});
+    EXPECT_EQ(point.Status, 1);
+    EXPECT_EQ(point.Err.rfind(photos.File("a.jpg") + ": settings line in zvl.ini: ", 0), 0u)
+        << point.Err;
+}
+
 } // namespace
 } // namespace zv::batch::test

@@ -18,9 +18,9 @@ std::string Quoted(const std::string& arg) {
 
 } // namespace
 
-TToolRun RunTool(const std::vector<std::string>& args) {
+TToolRun RunTool(const std::vector<std::string>& args, const std::string& locale) {
     TTempDir scratch;
-    std::string command = "LC_ALL=C " + Quoted(ZV_BATCH_EXE);
+    std::string command = "LC_ALL=" + Quoted(locale) + " " + Quoted(ZV_BATCH_EXE);
     for (const std::string& arg : args)
         command += " " + Quoted(arg);
     command += " 2>" + Quoted(scratch.File("err"));

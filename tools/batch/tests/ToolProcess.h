@@ -11,8 +11,8 @@ struct TToolRun {
     std::string Err;
 };
 
-// Runs the built zenvale2-batch with args in the C locale, standard error
-// not a terminal.
-TToolRun RunTool(const std::vector<std::string>& args);
+// Runs the built zenvale2-batch with args in the given locale, standard
+// error not a terminal.
+TToolRun RunTool(const std::vector<std::string>& args, const std::string& locale = "C");
 
 } // namespace zv::batch::test
