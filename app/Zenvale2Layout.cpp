@@ -2,6 +2,7 @@
 #include "app/ClientArea.h"
 #include "app/Zenvale2Main.h"
 
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -85,11 +86,16 @@ QGroupBox* Group(QWidget* parent, int left, int top, int width, int height, cons
 } // namespace
 
 QFont PanelFont(int pixels) {
+    static const QString designFamily = QStringLiteral("ＭＳ Ｐゴシック");
+    static const bool designFontPresent = QFontDatabase::hasFamily(designFamily);
     QFont font;
-    // The design's Japanese font; where it is missing the system's sans-serif stands in.
-    font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("Sans Serif")});
+    font.setFamilies({designFamily, QStringLiteral("Sans Serif")});
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixels);
+    // The system's sans-serif stands in where the design font is missing; it
+    // runs wider, so a condensed cut keeps the captions inside their controls.
+    if (!designFontPresent)
+        font.setStretch(QFont::Condensed);
     return font;
 }
 
