@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <immintrin.h>
 
 namespace zv {
 
@@ -75,6 +76,55 @@ inline void StoreWord(uint8_t* p, uint64_t word) {
 inline uint64_t SkyMask(const uint16_t* table, unsigned flip, uint64_t greenBlue, uint64_t red) {
     return 0u - uint64_t((unsigned(red) ^ flip) >= table[greenBlue]);
 }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define ZV_HAVE_AVX2_KERNEL 1
+
+// Eight pixels per step with the table read by one gather: two 16-byte loads
+// (pixels 0-3 and 4-7) make one register, byte shuffles put each pixel's
+// green << 8 | blue and its red into 32-bit lanes, and the sky masks are
+// spread back to three bytes per pixel. Each 16-byte store writes 4 bytes
+// beyond its 12, which the next store (or step) overwrites, so the loop stops
+// while at least two more pixels follow. Returns the pixels done.
+__attribute__((target("avx2"))) int ClassifyRowAvx2(const uint16_t* table, unsigned flip,
+                                                    const uint8_t* source, uint8_t* target,
+                                                    int width) {
+    const __m256i pairIndex =
+        _mm256_setr_epi8(0, 1, -1, -1, 3, 4, -1, -1, 6, 7, -1, -1, 9, 10, -1, -1, //
+                         0, 1, -1, -1, 3, 4, -1, -1, 6, 7, -1, -1, 9, 10, -1, -1);
+    const __m256i redIndex =
+        _mm256_setr_epi8(2, -1, -1, -1, 5, -1, -1, -1, 8, -1, -1, -1, 11, -1, -1, -1, //
+                         2, -1, -1, -1, 5, -1, -1, -1, 8, -1, -1, -1, 11, -1, -1, -1);
+    const __m256i spread =
+        _mm256_setr_epi8(0, 0, 0, 4, 4, 4, 8, 8, 8, 12, 12, 12, -1, -1, -1, -1, //
+                         0, 0, 0, 4, 4, 4, 8, 8, 8, 12, 12, 12, -1, -1, -1, -1);
+    const __m256i low16 = _mm256_set1_epi32(0xFFFF);
+    const __m256i flipMask = _mm256_set1_epi32(int(flip));
+    const int* words = reinterpret_cast<const int*>(table);
+    int x = 0;
+    for (; x + 10 <= width; x += 8, source += 24, target += 24) {
+        const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source));
+        const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + 12));
+        const __m256i pixels = _mm256_inserti128_si256(_mm256_castsi128_si256(first), second, 1);
+        const __m256i pair = _mm256_shuffle_epi8(pixels, pairIndex);
+        const __m256i red = _mm256_xor_si256(_mm256_shuffle_epi8(pixels, redIndex), flipMask);
+        const __m256i firstSky = _mm256_and_si256(_mm256_i32gather_epi32(words, pair, 2), low16);
+        // Sky when red >= firstSky, that is unless firstSky > red.
+        const __m256i canopy = _mm256_cmpgt_epi32(firstSky, red);
+        const __m256i bytes =
+            _mm256_shuffle_epi8(_mm256_andnot_si256(canopy, _mm256_set1_epi32(-1)), spread);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(target), _mm256_castsi256_si128(bytes));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(target + 12),
+                         _mm256_extracti128_si256(bytes, 1));
+    }
+    return x;
+}
+
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
 
 } // namespace
 
@@ -151,6 +201,13 @@ void TSkyClassifier::ClassifyRow(const uint8_t* source, uint8_t* target, int wid
     }
     const uint16_t* table = FirstSky.data();
     const unsigned flip = RedFlip;
+#ifdef ZV_HAVE_AVX2_KERNEL
+    if (HasAvx2()) {
+        x = ClassifyRowAvx2(table, flip, source, target, width);
+        source += size_t(x) * 3;
+        target += size_t(x) * 3;
+    }
+#endif
     // Eight pixels are three little-endian 64-bit words, read and written
     // whole: B0 G0 R0 B1 G1 R1 B2 G2 | R2 B3 G3 R3 B4 G4 R4 B5 | G5 R5 B6 G6 R6 B7 G7 R7.
     for (; x + 8 <= width; x += 8, source += 24, target += 24) {

@@ -135,6 +135,28 @@ TEST_P(TableMatchesFormulaTest, ForEveryBlueGreenPairAndRandomColours) {
     }
 }
 
+// Rows are classified in blocks of eight pixels with a tail done one by one;
+// every short width must come out right and nothing past the row is touched.
+TEST(ClassifyRowTest, EveryWidthIsCompleteAndStaysInsideTheRow) {
+    const TSkyClassifier classifier(Info(TParams{0.5, 1, 1, 1}));
+    std::mt19937 random(7);
+    for (int width = 1; width <= 41; ++width) {
+        std::vector<uint8_t> row(size_t(width) * 3);
+        for (uint8_t& v : row)
+            v = uint8_t(random());
+        std::vector<uint8_t> out(row.size() + 16, 0x5A);
+        classifier.ClassifyRow(row.data(), out.data(), width);
+        for (size_t x = 0; x < size_t(width); ++x) {
+            const uint8_t expected =
+                classifier.IsSkyDirect(row[x * 3], row[x * 3 + 1], row[x * 3 + 2]) ? 255 : 0;
+            for (size_t c = 0; c < 3; ++c)
+                ASSERT_EQ(out[x * 3 + c], expected) << "width " << width << " pixel " << x;
+        }
+        for (size_t i = row.size(); i < out.size(); ++i)
+            ASSERT_EQ(out[i], 0x5A) << "width " << width << " byte " << i;
+    }
+}
+
 // Every switching point is also checked exhaustively over red for a few pairs
 // per parameter set, so that a table off by one anywhere in the row shows.
 TEST_P(TableMatchesFormulaTest, ExhaustivelyOverRedForSampledPairs) {
