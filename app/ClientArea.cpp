@@ -49,11 +49,4 @@ void TPanel::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
 }
 
-void PaintImage(QPainter& painter, const QImage& image, QPoint origin, const QRect& exposed) {
-    const QRect target = QRect(origin, image.size()).intersected(exposed);
-    if (target.isEmpty())
-        return;
-    painter.drawImage(target.topLeft(), image, target.translated(-origin));
-}
-
 } // namespace zv

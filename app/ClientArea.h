@@ -42,11 +42,3 @@ protected:
 };
 
 } // namespace zv
-
-namespace zv {
-
-// Puts image on the screen with its top-left pixel at origin, converting only
-// the part that lies in the exposed rectangle.
-void PaintImage(QPainter& painter, const QImage& image, QPoint origin, const QRect& exposed);
-
-} // namespace zv

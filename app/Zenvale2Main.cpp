@@ -144,7 +144,7 @@ void TMainForm::FormPaint(QPaintEvent* event) {
         Sky->DrawWeb(bitmap.Canvas());
         Sky->DrawSunTracks(bitmap.Canvas());
         QPainter painter(Client);
-        PaintImage(painter, bitmap.Image(), QPoint(kImageLeft, kImageTop), event->rect());
+        Screen.Paint(painter, bitmap.Image(), QPoint(kImageLeft, kImageTop), event->rect());
     } catch (const std::exception& e) {
         // A message box inside a paint would paint again; report after it.
         const std::string message = e.what();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ScreenImage.h"
 #include "app/UserDialogs.h"
 #include "image/uBW_Info.h"
 #include "model/uSky.h"
@@ -115,6 +116,7 @@ public:
     int LensType = 0;
     double ViewAngle = 180.0;
     std::unique_ptr<TSky> Sky;
+    TScreenImage Screen; // puts the working image on the screen
     std::unique_ptr<TBW_Info> BWInfo;
     TOpennessResult OpennessResult;
     int ImageWidth = -1;

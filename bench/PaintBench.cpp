@@ -1,7 +1,7 @@
 // One full paint of the window's image area against a plain copy of the
 // reduced image: the working copy, the web, three sun tracks and putting the
 // result on a screen-format surface.
-#include "app/ClientArea.h"
+#include "app/ScreenImage.h"
 #include "image/JpegWriter.h"
 #include "image/uPhotograph.h"
 #include "model/uSky.h"
@@ -71,23 +71,30 @@ void BM_PlainCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond);
 
-// The client area the window opens with, and one large enough to show the
-// whole image (only the exposed part is converted to the screen's format).
+// The client area the window opens with (0), the window maximised on a
+// 1920 x 1080 screen (1), and a surface large enough for the whole image (2).
+// Only the exposed part is converted to the screen's format.
 QImage ScreenOf(const benchmark::State& state) {
-    return state.range(0) == 0
-               ? QImage(811, 621, QImage::Format_ARGB32_Premultiplied)
-               : QImage(kWidth + 210, kHeight + 10, QImage::Format_ARGB32_Premultiplied);
+    switch (state.range(0)) {
+    case 0:
+        return QImage(811, 621, QImage::Format_ARGB32_Premultiplied);
+    case 1:
+        return QImage(1920, 1030, QImage::Format_ARGB32_Premultiplied);
+    default:
+        return QImage(kWidth + 210, kHeight + 10, QImage::Format_ARGB32_Premultiplied);
+    }
 }
 
 void Paint(benchmark::State& state, bool blackWhite) {
     TScene& scene = Scene();
     QImage screen = ScreenOf(state);
+    zv::TScreenImage converter;
     for (auto _ : state) {
         zv::TBitmap& bitmap = blackWhite ? scene.Sky.GetBWImage() : scene.Sky.GetColorImage();
         scene.Sky.DrawWeb(bitmap.Canvas());
         scene.Sky.DrawSunTracks(bitmap.Canvas());
         QPainter painter(&screen);
-        zv::PaintImage(painter, bitmap.Image(), QPoint(210, 10), screen.rect());
+        converter.Paint(painter, bitmap.Image(), QPoint(210, 10), screen.rect());
         painter.end();
         benchmark::DoNotOptimize(screen.constBits());
         benchmark::ClobberMemory();
@@ -98,18 +105,20 @@ void BM_FullPaintColour(benchmark::State& state) {
     Paint(state, false);
 }
 BENCHMARK(BM_FullPaintColour)
-    ->ArgName("wholeImageOnScreen")
+    ->ArgName("screen")
     ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
     ->Unit(benchmark::kMillisecond);
 
 void BM_FullPaintBlackWhite(benchmark::State& state) {
     Paint(state, true);
 }
 BENCHMARK(BM_FullPaintBlackWhite)
-    ->ArgName("wholeImageOnScreen")
+    ->ArgName("screen")
     ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

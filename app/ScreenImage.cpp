@@ -1,0 +1,45 @@
+#include "app/ScreenImage.h"
+
+#include <QPainter>
+#include <cstring>
+
+namespace zv {
+
+void ConvertBgrRow(const uchar* source, quint32* target, int width) {
+    int x = 0;
+    // Four pixels are three little-endian words: B0 G0 R0 B1 | G1 R1 B2 G2 | R2 B3 G3 R3.
+    for (; x + 4 <= width; x += 4, source += 12, target += 4) {
+        quint32 a, b, c;
+        std::memcpy(&a, source, 4);
+        std::memcpy(&b, source + 4, 4);
+        std::memcpy(&c, source + 8, 4);
+        target[0] = 0xFF000000u | (a & 0x00FFFFFFu);
+        target[1] = 0xFF000000u | (a >> 24) | ((b & 0xFFFFu) << 8);
+        target[2] = 0xFF000000u | (b >> 16) | ((c & 0xFFu) << 16);
+        target[3] = 0xFF000000u | (c >> 8);
+    }
+    for (; x < width; ++x, source += 3, ++target)
+        *target =
+            0xFF000000u | quint32(source[0]) | quint32(source[1]) << 8 | quint32(source[2]) << 16;
+}
+
+void TScreenImage::Paint(QPainter& painter, const QImage& image, QPoint origin,
+                         const QRect& exposed) {
+    const QRect target = QRect(origin, image.size()).intersected(exposed);
+    if (target.isEmpty())
+        return;
+    if (image.format() != QImage::Format_BGR888) {
+        painter.drawImage(target.topLeft(), image, target.translated(-origin));
+        return;
+    }
+    if (Buffer.width() < target.width() || Buffer.height() < target.height())
+        Buffer = QImage(std::max(Buffer.width(), target.width()),
+                        std::max(Buffer.height(), target.height()), QImage::Format_RGB32);
+    const QRect source = target.translated(-origin);
+    for (int y = 0; y < source.height(); ++y)
+        ConvertBgrRow(image.constScanLine(source.top() + y) + size_t(source.left()) * 3,
+                      reinterpret_cast<quint32*>(Buffer.scanLine(y)), source.width());
+    painter.drawImage(target.topLeft(), Buffer, QRect(0, 0, target.width(), target.height()));
+}
+
+} // namespace zv
