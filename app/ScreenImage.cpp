@@ -1,5 +1,6 @@
 #include "app/ScreenImage.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <cstring>
 
@@ -23,6 +24,41 @@ void ConvertBgrRow(const uchar* source, quint32* target, int width) {
             0xFF000000u | quint32(source[0]) | quint32(source[1]) << 8 | quint32(source[2]) << 16;
 }
 
+namespace {
+
+// The 32-bit image that a raster painter writes into (a widget's backing
+// store, or an image painted on directly), when converting straight into it
+// is the same as drawing: no transformation beyond whole-pixel translation, no
+// clipping but a single system rectangle. `allowed` is then the part of the
+// surface that may be written, `offset` the painter's translation.
+QImage* DirectSurface(QPainter& painter, QPoint& offset, QRect& allowed) {
+    QPaintEngine* engine = painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster || painter.hasClipping() ||
+        painter.opacity() != 1.0 ||
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return nullptr;
+    QPaintDevice* device = engine->paintDevice();
+    if (!device || device->devType() != QInternal::Image)
+        return nullptr;
+    QImage* surface = static_cast<QImage*>(device);
+    if ((surface->format() != QImage::Format_RGB32 &&
+         surface->format() != QImage::Format_ARGB32_Premultiplied) ||
+        surface->devicePixelRatio() != 1.0)
+        return nullptr;
+    const QTransform transform = painter.deviceTransform();
+    if (transform.type() > QTransform::TxTranslate || transform.dx() != int(transform.dx()) ||
+        transform.dy() != int(transform.dy()))
+        return nullptr;
+    const QRegion systemClip = engine->systemClip();
+    if (systemClip.rectCount() > 1)
+        return nullptr;
+    offset = QPoint(int(transform.dx()), int(transform.dy()));
+    allowed = systemClip.isEmpty() ? surface->rect() : systemClip.boundingRect() & surface->rect();
+    return surface;
+}
+
+} // namespace
+
 void TScreenImage::Paint(QPainter& painter, const QImage& image, QPoint origin,
                          const QRect& exposed) {
     const QRect target = QRect(origin, image.size()).intersected(exposed);
@@ -30,6 +66,19 @@ void TScreenImage::Paint(QPainter& painter, const QImage& image, QPoint origin,
         return;
     if (image.format() != QImage::Format_BGR888) {
         painter.drawImage(target.topLeft(), image, target.translated(-origin));
+        return;
+    }
+    QPoint offset;
+    QRect allowed;
+    if (QImage* surface = DirectSurface(painter, offset, allowed)) {
+        // The surface is 0xffRRGGBB words already: convert straight into it.
+        const QRect device = target.translated(offset) & allowed;
+        const QPoint sourceTopLeft = device.topLeft() - offset - origin;
+        for (int y = 0; y < device.height(); ++y)
+            ConvertBgrRow(
+                image.constScanLine(sourceTopLeft.y() + y) + size_t(sourceTopLeft.x()) * 3,
+                reinterpret_cast<quint32*>(surface->scanLine(device.top() + y)) + device.left(),
+                device.width());
         return;
     }
     if (Buffer.width() < target.width() || Buffer.height() < target.height())
