@@ -3,5 +3,5 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-scripts/build.sh -DZV_BUILD_TESTS=OFF -DZV_BUILD_BENCH=OFF
+ZV_TARGET=zenvale2 scripts/build.sh
 exec "${ZV_BUILD_DIR:-build}/app/zenvale2" "$@"
