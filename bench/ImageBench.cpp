@@ -2,6 +2,7 @@
 // against a baseline measured in the same run: a bare full-size libjpeg decode
 // of the same file, and a plain copy of the reduced image's bytes.
 
+#include "BareJpegDecode.h"
 #include "image/BWClassifier.h"
 #include "image/JpegWriter.h"
 #include "image/uPhotograph.h"
@@ -14,7 +15,6 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <jpeglib.h>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -82,24 +82,9 @@ TFixture& Fixture() {
 // in memory, rows straight into one preallocated buffer.
 void BM_BareJpegDecode(benchmark::State& state) {
     const std::vector<uint8_t>& jpeg = Fixture().Jpeg;
-    std::vector<uint8_t> pixels(kImageBytes);
-    std::vector<JSAMPROW> rows(kHeight);
-    for (int y = 0; y < kHeight; ++y)
-        rows[size_t(y)] = pixels.data() + size_t(y) * kWidth * 3;
+    std::vector<uint8_t> pixels;
     for (auto _ : state) {
-        jpeg_decompress_struct cinfo;
-        jpeg_error_mgr jerr;
-        cinfo.err = jpeg_std_error(&jerr);
-        jpeg_create_decompress(&cinfo);
-        jpeg_mem_src(&cinfo, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
-        jpeg_read_header(&cinfo, TRUE);
-        cinfo.out_color_space = JCS_EXT_BGR;
-        jpeg_start_decompress(&cinfo);
-        while (cinfo.output_scanline < cinfo.output_height)
-            jpeg_read_scanlines(&cinfo, rows.data() + cinfo.output_scanline,
-                                cinfo.output_height - cinfo.output_scanline);
-        jpeg_finish_decompress(&cinfo);
-        jpeg_destroy_decompress(&cinfo);
+        zv::bench::BareJpegDecode(jpeg, pixels);
         benchmark::DoNotOptimize(pixels.data());
     }
 }

@@ -2,6 +2,7 @@
 // against a baseline measured in the same run: a bare full-size JPEG decode
 // of the same photograph, and a plain copy of the working image.
 
+#include "BareJpegDecode.h"
 #include "image/JpegWriter.h"
 #include "model/uSky.h"
 #include "platform/Bitmap.h"
@@ -12,7 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <jpeglib.h>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -92,23 +92,9 @@ TFixture& Fixture() {
 
 void BM_JpegDecodeFullSize(benchmark::State& state) {
     const std::vector<uint8_t>& jpeg = Fixture().Jpeg;
-    std::vector<uint8_t> pixels(size_t(kWidth) * kHeight * 3);
+    std::vector<uint8_t> pixels;
     for (auto _ : state) {
-        jpeg_decompress_struct info;
-        jpeg_error_mgr error;
-        info.err = jpeg_std_error(&error);
-        jpeg_create_decompress(&info);
-        jpeg_mem_src(&info, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
-        jpeg_read_header(&info, TRUE);
-        info.out_color_space = JCS_RGB;
-        jpeg_start_decompress(&info);
-        const size_t stride = size_t(info.output_width) * 3;
-        while (info.output_scanline < info.output_height) {
-            JSAMPROW row = pixels.data() + stride * info.output_scanline;
-            jpeg_read_scanlines(&info, &row, 1);
-        }
-        jpeg_finish_decompress(&info);
-        jpeg_destroy_decompress(&info);
+        zv::bench::BareJpegDecode(jpeg, pixels);
         benchmark::DoNotOptimize(pixels.data());
     }
 }

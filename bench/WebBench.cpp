@@ -1,6 +1,7 @@
 // The web's sampling of a full-size black/white image into its cells, against
 // the same counts by the per-pixel formula and against one bare libjpeg decode
 // of a photograph of that size (the sampling should cost no more than that).
+#include "BareJpegDecode.h"
 #include "image/JpegWriter.h"
 #include "platform/Bitmap.h"
 #include "web/uCells.h"
@@ -10,8 +11,8 @@
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <jpeglib.h>
 #include <memory>
 #include <vector>
 
@@ -67,23 +68,10 @@ zv::TGrid Web(int lensType) {
 
 void BM_JpegDecode(benchmark::State& state) {
     const std::vector<uint8_t>& bytes = Jpeg();
-    std::vector<uint8_t> row(size_t(kWidth) * 3);
+    std::vector<uint8_t> pixels;
     for (auto _ : state) {
-        jpeg_decompress_struct cinfo;
-        jpeg_error_mgr jerr;
-        cinfo.err = jpeg_std_error(&jerr);
-        jpeg_create_decompress(&cinfo);
-        jpeg_mem_src(&cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
-        jpeg_read_header(&cinfo, TRUE);
-        cinfo.out_color_space = JCS_RGB;
-        jpeg_start_decompress(&cinfo);
-        while (cinfo.output_scanline < cinfo.output_height) {
-            JSAMPROW rows[1] = {row.data()};
-            jpeg_read_scanlines(&cinfo, rows, 1);
-        }
-        jpeg_finish_decompress(&cinfo);
-        jpeg_destroy_decompress(&cinfo);
-        benchmark::DoNotOptimize(row.data());
+        zv::bench::BareJpegDecode(bytes, pixels);
+        benchmark::DoNotOptimize(pixels.data());
     }
 }
 BENCHMARK(BM_JpegDecode)->Unit(benchmark::kMillisecond);
@@ -110,6 +98,7 @@ BENCHMARK(BM_CountCellsDirect)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
