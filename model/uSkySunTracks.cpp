@@ -104,6 +104,9 @@ const TSky::TDrawnTrack& TSky::DrawnTrack(size_t track, bool sameWeb) {
 
 void TSky::DrawSunTracks(TCanvas& canvas) {
     const bool sameWeb = IsProjectionCurrent();
+    // Unknown until every track is projected: a paint that fails part-way
+    // must not leave points of another web marked as current.
+    ProjectedLensType = -1;
     for (size_t k = 0; k < SunTracks.size(); ++k)
         for (const TTrackPixel& pixel : DrawnTrack(k, sameWeb).Pixels)
             canvas.SetPixel(pixel.X, pixel.Y, clYellow);

@@ -300,5 +300,54 @@ TEST_F(SunTracks, SmallPhotographAtTenPercentIsSampled) {
     EXPECT_EQ(result.MeanOpenness, 1.0);
 }
 
+// One change of what the projection depends on, made alone after a paint.
+struct TWebChange {
+    const char* Name;
+    TGridLoc Loc;
+    int LensType;
+};
+
+void PrintTo(const TWebChange& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class SunTracksWebChange : public SunTracks, public testing::WithParamInterface<TWebChange> {};
+
+TEST_P(SunTracksWebChange, RepaintAfterASingleChangeDrawsTheNewPoints) {
+    const auto yellowPixels = [this] {
+        TBitmap image(201, 201);
+        std::memset(image.ScanLine(0), 0, size_t(image.BytesPerLine()) * 201);
+        Sky.DrawSunTracks(image.Canvas());
+        std::set<std::pair<int, int>> yellow;
+        for (int y = 0; y < 201; ++y)
+            for (int x = 0; x < 201; ++x)
+                if (image.Canvas().Pixel(x, y) == clYellow)
+                    yellow.insert({x, y});
+        return yellow;
+    };
+    Sky.SetGridLoc(kWeb);
+    Sky.AddSunTrack(Day(6, 21, 35.5));
+    const std::set<std::pair<int, int>> before = yellowPixels();
+    Sky.SetGridLoc(GetParam().Loc);
+    Sky.SetLensType(GetParam().LensType);
+    const std::set<std::pair<int, int>> expected = TrackPoints(*Sky.SunTracksRef()[0]);
+    ASSERT_NE(expected, before);
+    EXPECT_EQ(yellowPixels(), expected);
+    // Back to the first web: the points of the first paint again.
+    Sky.SetGridLoc(kWeb);
+    Sky.SetLensType(0);
+    EXPECT_EQ(yellowPixels(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, SunTracksWebChange,
+                         testing::Values(TWebChange{"CenterX", {103, 100, 90, 30.0}, 0},
+                                         TWebChange{"CenterY", {100, 97, 90, 30.0}, 0},
+                                         TWebChange{"Radius", {100, 100, 70, 30.0}, 0},
+                                         TWebChange{"North", {100, 100, 90, 75.0}, 0},
+                                         TWebChange{"LensType", {100, 100, 90, 30.0}, 2}),
+                         [](const testing::TestParamInfo<TWebChange>& info) {
+                             return std::string(info.param.Name);
+                         });
+
 } // namespace
 } // namespace zv::test
