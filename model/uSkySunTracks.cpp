@@ -15,12 +15,23 @@ namespace {
 
 // Sky in the black/white image is white, canopy black; a point outside the
 // bitmap reads as clInvalid and so counts as sky.
-bool IsPenetrating(const TCanvas& bw, int32_t x, int32_t y) {
+bool IsPenetrating(const TGrid& grid, const TCanvas& bw, const TPolar& direction) {
+    int32_t x = 0;
+    int32_t y = 0;
+    grid.DirectionToPoint(direction, x, y);
     return bw.Pixel(x, y) != 0;
 }
 
-bool IsAboveHorizon(const TTrackPoint& p) {
-    return p.Direction.Zenith <= 90.0;
+// Every minute of the day from just after sunrise, up to the first point
+// below the horizon (the end-of-day point).
+template <class TUse> void ForEachMinute(TSolarTrack& track, const TSunInfo& day, TUse use) {
+    TTrackPoint p;
+    track.Start(day);
+    track.Next(p);
+    while (p.Direction.Zenith <= 90.0) {
+        use(p);
+        track.Next(p);
+    }
 }
 
 } // namespace
@@ -48,18 +59,11 @@ void TSky::ComputeSunPenetration(TSunInfo& info) {
     const TCanvas& bw = GetBWImage().Canvas();
     int32_t minutes = 0;
     int32_t open = 0;
-    TTrackPoint p;
-    SolarTrack->Start(info);
-    SolarTrack->Next(p);
-    while (IsAboveHorizon(p)) {
+    ForEachMinute(*SolarTrack, info, [&](const TTrackPoint& p) {
         ++minutes;
-        int32_t x = 0;
-        int32_t y = 0;
-        Grid->DirectionToPoint(p.Direction, x, y);
-        if (IsPenetrating(bw, x, y))
+        if (IsPenetrating(*Grid, bw, p.Direction))
             ++open;
-        SolarTrack->Next(p);
-    }
+    });
     info.DayLength = SolarTrack->StepMinutes() * minutes;
     info.Penetration = SolarTrack->StepMinutes() * open;
 }
@@ -83,13 +87,8 @@ const TSky::TDrawnTrack& TSky::DrawnTrack(size_t track, bool sameWeb) {
         drawn.Day = info.Day;
         drawn.Latitude = info.Latitude;
         drawn.Directions.clear();
-        TTrackPoint p;
-        SolarTrack->Start(info);
-        SolarTrack->Next(p);
-        while (IsAboveHorizon(p)) {
-            drawn.Directions.push_back(p.Direction);
-            SolarTrack->Next(p);
-        }
+        ForEachMinute(*SolarTrack, info,
+                      [&](const TTrackPoint& p) { drawn.Directions.push_back(p.Direction); });
         drawn.Filled = true;
         drawn.Projected = false;
     }
@@ -125,20 +124,13 @@ void TSky::SaveSunPenetration(const std::string& fileName) {
                 Format("%.1f%s%d%s%d", track.Latitude, "\t", track.Month, "\t", track.Day));
             int32_t minutes = 0;
             int32_t open = 0;
-            TTrackPoint p;
-            SolarTrack->Start(track);
-            SolarTrack->Next(p);
-            while (IsAboveHorizon(p)) {
+            ForEachMinute(*SolarTrack, track, [&](const TTrackPoint& p) {
                 ++minutes;
-                int32_t x = 0;
-                int32_t y = 0;
-                Grid->DirectionToPoint(p.Direction, x, y);
-                const int32_t flag = IsPenetrating(bw, x, y) ? 1 : 0;
+                const int32_t flag = IsPenetrating(*Grid, bw, p.Direction) ? 1 : 0;
                 open += flag;
                 file.WriteLine(Format("%d%s%d%s%.2f%s%.2f%s%d", p.Hour, "\t", p.Minute, "\t",
                                       p.Direction.Zenith, "\t", p.Direction.Azimuth, "\t", flag));
-                SolarTrack->Next(p);
-            }
+            });
             file.WriteLine(Format("%d%s%d", SolarTrack->StepMinutes() * minutes, "\t",
                                   SolarTrack->StepMinutes() * open));
             if (k + 1 < SunTracks.size())
