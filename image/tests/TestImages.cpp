@@ -66,15 +66,6 @@ std::unique_ptr<TBitmap> MakeRow(const std::vector<TBgr>& colours, int height) {
     return bitmap;
 }
 
-bool SameImage(const TBitmap& a, const TBitmap& b) {
-    if (a.Width() != b.Width() || a.Height() != b.Height())
-        return false;
-    for (int y = 0; y < a.Height(); ++y)
-        if (std::memcmp(a.ScanLine(y), b.ScanLine(y), size_t(a.Width()) * 3) != 0)
-            return false;
-    return true;
-}
-
 namespace {
 
 void Put16(std::vector<uint8_t>& d, uint32_t v) {

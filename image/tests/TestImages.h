@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Bitmap.h"
+#include "platform/tests/BitmapCompare.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -37,9 +38,6 @@ std::unique_ptr<TBitmap> MakeNoise(int width, int height, uint32_t seed);
 std::unique_ptr<TBitmap> MakePaletted(int width, int height, int colours);
 // One pixel per colour along each row, every row alike.
 std::unique_ptr<TBitmap> MakeRow(const std::vector<TBgr>& colours, int height = 1);
-
-// True when both have the same size and every pixel is equal.
-bool SameImage(const TBitmap& a, const TBitmap& b);
 
 // An uncompressed BMP file of 1, 4, 8 (palette of the picture's distinct
 // colours, which must fit), 24 or 32 bits per pixel.

@@ -2,6 +2,7 @@
 
 #include "image/uPhotograph.h"
 #include "platform/Bitmap.h"
+#include "platform/tests/BitmapCompare.h"
 #include "web/uCells.h"
 #include "web/uGrid.h"
 
@@ -9,15 +10,6 @@
 
 namespace zv::test {
 namespace {
-
-bool SamePixels(const TBitmap& a, const TBitmap& b) {
-    if (a.Width() != b.Width() || a.Height() != b.Height())
-        return false;
-    for (int y = 0; y < a.Height(); ++y)
-        if (std::memcmp(a.ScanLine(y), b.ScanLine(y), size_t(a.Width()) * 3) != 0)
-            return false;
-    return true;
-}
 
 TEST_F(SkyTest, NewSkyHoldsDefaultsAndNothingElse) {
     TSky sky;
@@ -63,16 +55,16 @@ TEST_F(SkyTest, DrawWebDrawsMarksOnlyUnlessTheWebIsVisible) {
         std::memset(b->ScanLine(0), 0, size_t(b->BytesPerLine()) * 600);
     Sky.GridRef().DrawMarks(expectMarks.Canvas());
     Sky.GridRef().DrawMarksAndWeb(expectWeb.Canvas());
-    ASSERT_FALSE(SamePixels(expectMarks, expectWeb));
+    ASSERT_FALSE(SameImage(expectMarks, expectWeb));
 
     Sky.DrawWeb(drawn.Canvas());
-    EXPECT_TRUE(SamePixels(drawn, expectMarks));
+    EXPECT_TRUE(SameImage(drawn, expectMarks));
 
     std::memset(drawn.ScanLine(0), 0, size_t(drawn.BytesPerLine()) * 600);
     Sky.SetWebVisible(true);
     EXPECT_TRUE(Sky.GetWebVisible());
     Sky.DrawWeb(drawn.Canvas());
-    EXPECT_TRUE(SamePixels(drawn, expectWeb));
+    EXPECT_TRUE(SameImage(drawn, expectWeb));
 }
 
 TEST_F(SkyTest, ImagesAreOneWorkingCopyRefilledByEachCall) {
