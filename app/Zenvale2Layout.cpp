@@ -29,9 +29,12 @@ void SetHint(QWidget* control, const char* hint) {
         control->setToolTip(QString::fromLatin1(hint));
 }
 
+// The design colour for an enabled control only: a disabled edit box greys
+// its text like any other disabled control.
 void SetTextColor(QWidget* control, const QColor& color, QPalette::ColorRole role) {
     QPalette palette = control->palette();
-    palette.setColor(role, color);
+    palette.setColor(QPalette::Active, role, color);
+    palette.setColor(QPalette::Inactive, role, color);
     control->setPalette(palette);
 }
 

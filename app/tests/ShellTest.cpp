@@ -134,7 +134,10 @@ TEST_F(ShellTest, FontsAndColoursFollowTheDesign) {
     EXPECT_EQ(Form->MeanOpnLabel->font().pixelSize(), 15);
     EXPECT_EQ(Form->CurReductionLabel->palette().color(QPalette::WindowText), QColor(0, 128, 0));
     EXPECT_EQ(Form->SunPenetLabel->palette().color(QPalette::WindowText), QColor(0, 0, 255));
-    EXPECT_EQ(Form->MoEdit->palette().color(QPalette::Text), QColor(0, 128, 0));
+    EXPECT_EQ(Form->MoEdit->palette().color(QPalette::Active, QPalette::Text), QColor(0, 128, 0));
+    // Disabled before an image is loaded, the sun edit boxes grey their text.
+    EXPECT_FALSE(Form->MoEdit->isEnabled());
+    EXPECT_NE(Form->MoEdit->palette().color(QPalette::Disabled, QPalette::Text), QColor(0, 128, 0));
     EXPECT_EQ(Form->ViewAngleEdit->palette().color(QPalette::Text), QColor(0, 128, 128));
 }
 
