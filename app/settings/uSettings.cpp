@@ -111,6 +111,9 @@ void SaveSettingsLine(const std::string& imageDir, const std::string& imageFileN
         }
     }
     kept.push_back(line);
+    // A leftover scratch copy goes first (a failure shows when it is written):
+    // a read-only one could not be rewritten, but it can be deleted.
+    std::remove(bakName.c_str());
     try {
         TTextFileWriter bak(bakName);
         for (const std::string& each : kept)
