@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 
 namespace zv {
 
@@ -111,9 +112,9 @@ void SaveSettingsLine(const std::string& imageDir, const std::string& imageFileN
         }
     }
     kept.push_back(line);
-    // A leftover scratch copy goes first (a failure shows when it is written):
+    // A leftover scratch file goes first (a failure shows when it is written):
     // a read-only one could not be rewritten, but it can be deleted.
-    std::remove(bakName.c_str());
+    ::unlink(bakName.c_str());
     try {
         TTextFileWriter bak(bakName);
         for (const std::string& each : kept)
