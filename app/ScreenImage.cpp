@@ -3,11 +3,51 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <cstring>
+#include <immintrin.h>
 
 namespace zv {
 
+namespace {
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define ZV_HAVE_AVX2_CONVERSION 1
+// Eight pixels per step: pixels 0-3 and 4-7 loaded as two 16-byte halves of
+// one register, each pixel's three bytes shuffled into a word and the alpha
+// byte set. The loads read 4 bytes beyond the eight pixels, so the loop stops
+// while at least two more pixels follow. Returns the pixels done.
+__attribute__((target("avx2"))) int ConvertBgrRowAvx2(const uchar* source, quint32* target,
+                                                      int width) {
+    const __m256i spread = _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1, 0,
+                                            1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    const __m256i alpha = _mm256_set1_epi32(int(0xFF000000u));
+    int x = 0;
+    for (; x + 10 <= width; x += 8, source += 24, target += 8) {
+        const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source));
+        const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + 12));
+        const __m256i pixels = _mm256_inserti128_si256(_mm256_castsi128_si256(first), second, 1);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(target),
+                            _mm256_or_si256(_mm256_shuffle_epi8(pixels, spread), alpha));
+    }
+    return x;
+}
+
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
+} // namespace
+
 void ConvertBgrRow(const uchar* source, quint32* target, int width) {
     int x = 0;
+#ifdef ZV_HAVE_AVX2_CONVERSION
+    if (HasAvx2()) {
+        x = ConvertBgrRowAvx2(source, target, width);
+        source += size_t(x) * 3;
+        target += x;
+    }
+#endif
     // Four pixels are three little-endian words: B0 G0 R0 B1 | G1 R1 B2 G2 | R2 B3 G3 R3.
     for (; x + 4 <= width; x += 4, source += 12, target += 4) {
         quint32 a, b, c;

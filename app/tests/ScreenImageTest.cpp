@@ -8,7 +8,7 @@ namespace zv {
 namespace {
 
 TEST(ScreenImageTest, ConvertsEveryWidthPixelForPixel) {
-    for (int width = 1; width <= 13; ++width) {
+    for (int width = 1; width <= 41; ++width) {
         std::vector<uchar> row(size_t(width) * 3);
         for (size_t i = 0; i < row.size(); ++i)
             row[i] = uchar(i * 37 + 11);
