@@ -1,5 +1,7 @@
 #include "app/ScreenImage.h"
 
+#include "platform/CpuFeatures.h"
+
 #include <QPaintEngine>
 #include <QPainter>
 #include <cstring>
@@ -9,8 +11,7 @@ namespace zv {
 
 namespace {
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#define ZV_HAVE_AVX2_CONVERSION 1
+#ifdef ZV_HAVE_AVX2_KERNELS
 // Eight pixels per step: pixels 0-3 and 4-7 loaded as two 16-byte halves of
 // one register, each pixel's three bytes shuffled into a word and the alpha
 // byte set. The loads read 4 bytes beyond the eight pixels, so the loop stops
@@ -31,17 +32,13 @@ __attribute__((target("avx2"))) int ConvertBgrRowAvx2(const uchar* source, quint
     return x;
 }
 
-bool HasAvx2() {
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
 #endif
 
 } // namespace
 
 void ConvertBgrRow(const uchar* source, quint32* target, int width) {
     int x = 0;
-#ifdef ZV_HAVE_AVX2_CONVERSION
+#ifdef ZV_HAVE_AVX2_KERNELS
     if (HasAvx2()) {
         x = ConvertBgrRowAvx2(source, target, width);
         source += size_t(x) * 3;

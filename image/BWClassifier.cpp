@@ -1,5 +1,6 @@
 #include "image/BWClassifier.h"
 
+#include "platform/CpuFeatures.h"
 #include "platform/Trunc.h"
 
 #include <bit>
@@ -77,8 +78,7 @@ inline uint64_t SkyMask(const uint16_t* table, unsigned flip, uint64_t greenBlue
     return 0u - uint64_t((unsigned(red) ^ flip) >= table[greenBlue]);
 }
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#define ZV_HAVE_AVX2_KERNEL 1
+#ifdef ZV_HAVE_AVX2_KERNELS
 
 // Eight pixels per step with the table read by one gather: two 16-byte loads
 // (pixels 0-3 and 4-7) make one register, byte shuffles put each pixel's
@@ -120,10 +120,6 @@ __attribute__((target("avx2"))) int ClassifyRowAvx2(const uint16_t* table, unsig
     return x;
 }
 
-bool HasAvx2() {
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
 #endif
 
 } // namespace
@@ -201,7 +197,7 @@ void TSkyClassifier::ClassifyRow(const uint8_t* source, uint8_t* target, int wid
     }
     const uint16_t* table = FirstSky.data();
     const unsigned flip = RedFlip;
-#ifdef ZV_HAVE_AVX2_KERNEL
+#ifdef ZV_HAVE_AVX2_KERNELS
     if (HasAvx2()) {
         x = ClassifyRowAvx2(table, flip, source, target, width);
         source += size_t(x) * 3;

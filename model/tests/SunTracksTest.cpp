@@ -38,6 +38,19 @@ protected:
         return record;
     }
 
+    // The pixels that a paint of the tracks on a black 201 x 201 image makes yellow.
+    std::set<std::pair<int, int>> YellowPixels() {
+        TBitmap image(201, 201);
+        std::memset(image.ScanLine(0), 0, size_t(image.BytesPerLine()) * 201);
+        Sky.DrawSunTracks(image.Canvas());
+        std::set<std::pair<int, int>> yellow;
+        for (int y = 0; y < 201; ++y)
+            for (int x = 0; x < 201; ++x)
+                if (image.Canvas().Pixel(x, y) == clYellow)
+                    yellow.insert({x, y});
+        return yellow;
+    }
+
     // The image points of a day's minutes, from the solar track and the web.
     std::set<std::pair<int, int>> TrackPoints(const TSunInfo& info) const {
         std::set<std::pair<int, int>> points;
@@ -223,37 +236,26 @@ TEST_F(SunTracks, DrawSunTracksPaintsOneYellowPixelPerMinutePoint) {
 }
 
 TEST_F(SunTracks, EachPaintFollowsTheCurrentWebAndList) {
-    const auto yellowPixels = [this] {
-        TBitmap image(201, 201);
-        std::memset(image.ScanLine(0), 0, size_t(image.BytesPerLine()) * 201);
-        Sky.DrawSunTracks(image.Canvas());
-        std::set<std::pair<int, int>> yellow;
-        for (int y = 0; y < 201; ++y)
-            for (int x = 0; x < 201; ++x)
-                if (image.Canvas().Pixel(x, y) == clYellow)
-                    yellow.insert({x, y});
-        return yellow;
-    };
     Sky.SetGridLoc(kWeb);
     Sky.AddSunTrack(Day(9, 20, 35.5));
     Sky.AddSunTrack(Day(12, 21, 35.5));
-    yellowPixels();
+    YellowPixels();
     Sky.AddSunTrack(Day(9, 20, 35.5)); // moves to the end
     Sky.SetGridLoc(TGridLoc{90, 110, 80, -20.0});
     std::set<std::pair<int, int>> expected;
     for (const auto& track : Sky.SunTracksRef())
         expected.merge(TrackPoints(*track));
-    EXPECT_EQ(yellowPixels(), expected);
+    EXPECT_EQ(YellowPixels(), expected);
     Sky.SetLensType(1);
     expected.clear();
     for (const auto& track : Sky.SunTracksRef())
         expected.merge(TrackPoints(*track));
-    EXPECT_EQ(yellowPixels(), expected);
+    EXPECT_EQ(YellowPixels(), expected);
 
     Sky.ClearSunTracks();
-    EXPECT_TRUE(yellowPixels().empty());
+    EXPECT_TRUE(YellowPixels().empty());
     Sky.AddSunTrack(Day(6, 21, -10.0));
-    EXPECT_EQ(yellowPixels(), TrackPoints(*Sky.SunTracksRef()[0]));
+    EXPECT_EQ(YellowPixels(), TrackPoints(*Sky.SunTracksRef()[0]));
 }
 
 TEST_F(SunTracks, TracksAreDrawnOverTheWeb) {
@@ -314,29 +316,18 @@ void PrintTo(const TWebChange& c, std::ostream* os) {
 class SunTracksWebChange : public SunTracks, public testing::WithParamInterface<TWebChange> {};
 
 TEST_P(SunTracksWebChange, RepaintAfterASingleChangeDrawsTheNewPoints) {
-    const auto yellowPixels = [this] {
-        TBitmap image(201, 201);
-        std::memset(image.ScanLine(0), 0, size_t(image.BytesPerLine()) * 201);
-        Sky.DrawSunTracks(image.Canvas());
-        std::set<std::pair<int, int>> yellow;
-        for (int y = 0; y < 201; ++y)
-            for (int x = 0; x < 201; ++x)
-                if (image.Canvas().Pixel(x, y) == clYellow)
-                    yellow.insert({x, y});
-        return yellow;
-    };
     Sky.SetGridLoc(kWeb);
     Sky.AddSunTrack(Day(6, 21, 35.5));
-    const std::set<std::pair<int, int>> before = yellowPixels();
+    const std::set<std::pair<int, int>> before = YellowPixels();
     Sky.SetGridLoc(GetParam().Loc);
     Sky.SetLensType(GetParam().LensType);
     const std::set<std::pair<int, int>> expected = TrackPoints(*Sky.SunTracksRef()[0]);
     ASSERT_NE(expected, before);
-    EXPECT_EQ(yellowPixels(), expected);
+    EXPECT_EQ(YellowPixels(), expected);
     // Back to the first web: the points of the first paint again.
     Sky.SetGridLoc(kWeb);
     Sky.SetLensType(0);
-    EXPECT_EQ(yellowPixels(), before);
+    EXPECT_EQ(YellowPixels(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, SunTracksWebChange,
