@@ -2,6 +2,8 @@
 
 #include "sun/uSunInfo.h"
 
+#include "TestDays.h"
+
 #include <gtest/gtest.h>
 #include <ostream>
 #include <vector>
@@ -9,13 +11,7 @@
 namespace zv {
 namespace {
 
-TSunInfo Day(int32_t month, int32_t day, double latitude) {
-    TSunInfo info;
-    info.Month = month;
-    info.Day = day;
-    info.Latitude = latitude;
-    return info;
-}
+using test::Day;
 
 // Every point handed out before the end-of-day point, as the callers take them.
 std::vector<TTrackPoint> Track(const TSunInfo& info) {

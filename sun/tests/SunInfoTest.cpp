@@ -1,17 +1,13 @@
 #include "sun/uSunInfo.h"
 
+#include "TestDays.h"
+
 #include <gtest/gtest.h>
 
 namespace zv {
 namespace {
 
-TSunInfo Day(int32_t month, int32_t day, double latitude) {
-    TSunInfo info;
-    info.Month = month;
-    info.Day = day;
-    info.Latitude = latitude;
-    return info;
-}
+using test::Day;
 
 TEST(SunInfo, NewRecordIsAllZero) {
     const TSunInfo info;
