@@ -2,20 +2,11 @@
 #include "app/Zenvale2Main.h"
 
 #include "app/AppTexts.h"
+#include "image/uPhotograph.h"
 #include "platform/FilePath.h"
 #include "platform/Format.h"
 
 namespace zv {
-
-namespace {
-
-// The photograph reads these two kinds only; it refuses others with a message.
-bool IsImageExtension(const std::string& path) {
-    const std::string ext = ExtractFileExt(path);
-    return SameTextAscii(ext, ".jpg") || SameTextAscii(ext, ".bmp");
-}
-
-} // namespace
 
 void TMainForm::OpenFileBtnClick() {
     TFileDialogRequest request;
@@ -28,7 +19,7 @@ void TMainForm::OpenFileBtnClick() {
     try {
         const std::string& fileName = *chosen;
         // A refused file leaves the window as it was, the previous image current.
-        if (!IsImageExtension(fileName)) {
+        if (!IsPhotographFileName(fileName)) {
             Dialogs.ShowMessage(Format("Invalid file <%s>", fileName));
         } else {
             Sky->LoadPhotograph(fileName);

@@ -4,6 +4,7 @@
 #include "image/ImageLimits.h"
 #include "image/uPicture.h"
 #include "platform/Errors.h"
+#include "platform/FilePath.h"
 #include "platform/UserInterface.h"
 
 #include <optional>
@@ -12,32 +13,11 @@ namespace zv {
 
 namespace {
 
-// The text from the last full stop after the last path separator, or "".
-std::string Extension(const std::string& fileName) {
-    const size_t slash = fileName.find_last_of('/');
-    const size_t dot = fileName.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return {};
-    return fileName.substr(dot);
-}
-
-bool SameIgnoringAsciiCase(const std::string& a, const char* b) {
-    size_t i = 0;
-    for (; i < a.size() && b[i] != '\0'; ++i) {
-        char c = a[i];
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-        if (c != b[i])
-            return false;
-    }
-    return i == a.size() && b[i] == '\0';
-}
-
 std::optional<TPicture::TKind> KindOf(const std::string& fileName) {
-    const std::string extension = Extension(fileName);
-    if (SameIgnoringAsciiCase(extension, ".jpg"))
+    const std::string extension = ExtractFileExt(fileName);
+    if (SameTextAscii(extension, ".jpg"))
         return TPicture::TKind::Jpeg;
-    if (SameIgnoringAsciiCase(extension, ".bmp"))
+    if (SameTextAscii(extension, ".bmp"))
         return TPicture::TKind::Bitmap;
     return std::nullopt;
 }
@@ -50,6 +30,10 @@ int64_t ReducedSize(int size, int percent) {
 }
 
 } // namespace
+
+bool IsPhotographFileName(const std::string& fileName) {
+    return KindOf(fileName).has_value();
+}
 
 TPhotograph::TPhotograph()
     : ColorImage(std::make_unique<TBitmap>()), BWImage(std::make_unique<TBitmap>()),

@@ -10,6 +10,11 @@ namespace zv {
 
 class TPicture; // the file as read (compressed JPEG bytes or a decoded BMP)
 
+// Whether a photograph reads the file: its extension (the text from the last
+// full stop after the last '/') is ".jpg" or ".bmp", ignoring the case of the
+// ASCII letters only.
+bool IsPhotographFileName(const std::string& fileName);
+
 // The photograph under analysis: the picture as read, the reduced colour image
 // (point sampled to Reduction percent) and the black/white image classified
 // from it. Image coordinates everywhere are pixels of the reduced image.

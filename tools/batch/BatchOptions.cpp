@@ -1,10 +1,10 @@
 #include "tools/batch/BatchOptions.h"
 
 #include "app/settings/uSettings.h"
+#include "image/uPhotograph.h"
 #include "platform/Errors.h"
 #include "platform/FilePath.h"
 #include "platform/Format.h"
-#include "tools/batch/PhotoList.h"
 
 #include <functional>
 
@@ -160,7 +160,7 @@ TBatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
         throw EUsageError("no photograph or folder given");
     // The table must never replace a photograph or a folder's settings.
     const std::string outputName = ExtractFileName(o.OutputFile);
-    if (IsPhotographName(outputName) || outputName == kSettingsFileName ||
+    if (IsPhotographFileName(outputName) || outputName == kSettingsFileName ||
         outputName == kSettingsScratchName)
         throw EUsageError("--output: " + o.OutputFile +
                           " is a photograph's or a settings file's name");

@@ -1,5 +1,6 @@
 #include "tools/batch/PhotoList.h"
 
+#include "image/uPhotograph.h"
 #include "platform/FilePath.h"
 
 #include <algorithm>
@@ -44,18 +45,13 @@ void AddFolder(const std::string& folder, bool recursive, std::vector<TPhotoEntr
         if (fs::is_directory(status)) {
             if (recursive)
                 AddFolder(path, recursive, out);
-        } else if (fs::is_regular_file(status) && IsPhotographName(name)) {
+        } else if (fs::is_regular_file(status) && IsPhotographFileName(name)) {
             out.push_back({path, ""});
         }
     }
 }
 
 } // namespace
-
-bool IsPhotographName(const std::string& fileName) {
-    const std::string ext = ExtractFileExt(fileName);
-    return SameTextAscii(ext, ".jpg") || SameTextAscii(ext, ".bmp");
-}
 
 std::vector<TPhotoEntry> ListPhotographs(const std::vector<std::string>& paths, bool recursive) {
     std::vector<TPhotoEntry> out;
@@ -66,7 +62,7 @@ std::vector<TPhotoEntry> ListPhotographs(const std::vector<std::string>& paths, 
             AddFolder(path, recursive, out);
         else if (!fs::exists(status))
             out.push_back({path, "no such file or folder"});
-        else if (!IsPhotographName(ExtractFileName(path)))
+        else if (!IsPhotographFileName(ExtractFileName(path)))
             out.push_back({path, "not a photograph (.jpg or .bmp)"});
         else
             out.push_back({path, ""});

@@ -11,9 +11,6 @@ struct TPhotoEntry {
     std::string Error; // non-empty: this path fails with this reason
 };
 
-// The window's rule: an extension ".jpg" or ".bmp" in any letter case.
-bool IsPhotographName(const std::string& fileName);
-
 // Expands the paths in order: a file stands for itself, a folder for its
 // photographs in byte order of their names (and, with recursive, for the
 // photographs of its sub-folders, each at its name's place in that order).
