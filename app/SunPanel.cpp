@@ -14,31 +14,6 @@ namespace zv {
 
 namespace {
 
-int MonthLength(int month) {
-    switch (month) {
-    case 2:
-        return 28;
-    case 4:
-    case 6:
-    case 9:
-    case 11:
-        return 30;
-    default:
-        return 31;
-    }
-}
-
-// Requests outside the calendar or too near a pole are ignored without a message.
-bool IsValidRequest(const TSunInfo& info) {
-    if (!(info.Latitude >= -89.9 && info.Latitude <= 89.9))
-        return false;
-    if (info.Day < 1)
-        return false;
-    if (info.Month < 1 || info.Month > 12)
-        return false;
-    return info.Day <= MonthLength(info.Month);
-}
-
 std::string EditText(const QLineEdit* edit) {
     return edit->text().toLocal8Bit().toStdString();
 }
@@ -55,7 +30,8 @@ void TMainForm::DrawSunBtnClick() {
     info->Month = StrToInt(EditText(MoEdit));
     info->Day = StrToInt(EditText(DayEdit));
     info->Latitude = StrToFloat(EditText(LatitudeEdit));
-    if (!IsValidRequest(*info))
+    // Requests outside the calendar or too near a pole are ignored without a message.
+    if (!IsValidSunDay(info->Month, info->Day, info->Latitude))
         return;
     TSunInfo& track = *info;
     Sky->AddSunTrack(std::move(info));

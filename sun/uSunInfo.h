@@ -19,4 +19,15 @@ public:
     }
 };
 
+// The sun panel's rule for a day it draws: latitude -89.9 to 89.9, month 1 to
+// 12 and a day of that month in a year of 365 days (February has 28).
+inline bool IsValidSunDay(int32_t month, int32_t day, double latitude) {
+    static constexpr int32_t kMonthLength[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (!(latitude >= -89.9 && latitude <= 89.9))
+        return false;
+    if (month < 1 || month > 12)
+        return false;
+    return day >= 1 && day <= kMonthLength[month - 1];
+}
+
 } // namespace zv

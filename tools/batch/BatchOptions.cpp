@@ -5,6 +5,7 @@
 #include "platform/Errors.h"
 #include "platform/FilePath.h"
 #include "platform/Format.h"
+#include "sun/uSunInfo.h"
 
 #include <functional>
 
@@ -132,12 +133,7 @@ bool ReadOption(const std::string& arg, TArgReader& in, TBatchOptions& o) {
 } // namespace
 
 bool IsValidSunRequest(const TSunRequest& sun) {
-    static constexpr int kMonthLength[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (!(sun.Latitude >= -89.9 && sun.Latitude <= 89.9))
-        return false;
-    if (sun.Month < 1 || sun.Month > 12)
-        return false;
-    return sun.Day >= 1 && sun.Day <= kMonthLength[sun.Month - 1];
+    return IsValidSunDay(sun.Month, sun.Day, sun.Latitude);
 }
 
 TBatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
