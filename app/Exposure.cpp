@@ -20,11 +20,8 @@ void SetThresholdLabel(QLabel* label, const TBW_Info& info) {
 } // namespace
 
 void TMainForm::ThresholdBarChange() {
-    const double threshold = ThresholdBar->value() / 1000.0;
-    const double red = RedBar->value() / 255.0;
-    const double green = GreenBar->value() / 255.0;
-    const double blue = BlueBar->value() / 255.0;
-    BWInfo->SetValues(threshold, red, green, blue);
+    *BWInfo = ExposureFromBars(ThresholdBar->value(), RedBar->value(), GreenBar->value(),
+                               BlueBar->value());
     Sky->ApplyBWInfo(*BWInfo);
     SetThresholdLabel(ThresholdValLabel, *BWInfo);
 }

@@ -153,8 +153,14 @@ void PrepareThresholdBars(TWindowSettings& s) {
     s.BluePos = blue;
     // A moved bar's change handler re-reads all four bars.
     if (moved)
-        s.BWInfo.SetValues(double(threshold) / kThresholdMax, double(red) / kWeightMax,
-                           double(green) / kWeightMax, double(blue) / kWeightMax);
+        s.BWInfo = ExposureFromBars(threshold, red, green, blue);
+}
+
+TBW_Info ExposureFromBars(int thresholdPos, int redPos, int greenPos, int bluePos) {
+    TBW_Info info;
+    info.SetValues(double(thresholdPos) / kThresholdMax, double(redPos) / kWeightMax,
+                   double(greenPos) / kWeightMax, double(bluePos) / kWeightMax);
+    return info;
 }
 
 void SetReductionBar(TWindowSettings& s, int percent) {

@@ -89,6 +89,10 @@ TWindowSettings FreshWindowSettings();
 // its values.
 void PrepareThresholdBars(TWindowSettings& s);
 
+// The exposure parameters that the four bars stand for: the threshold bar's
+// position / 1000 and each colour bar's position / 255.
+TBW_Info ExposureFromBars(int thresholdPos, int redPos, int greenPos, int bluePos);
+
 // The reduction bar set to percent div 5 (clamped to 2..20): when the bar
 // moves, the percent becomes position x 5.
 void SetReductionBar(TWindowSettings& s, int percent);
