@@ -1,4 +1,5 @@
 #include "app/ScreenImage.h"
+#include "platform/CpuFeatures.h"
 
 #include <QPainter>
 #include <gtest/gtest.h>
@@ -8,17 +9,22 @@ namespace zv {
 namespace {
 
 TEST(ScreenImageTest, ConvertsEveryWidthPixelForPixel) {
-    for (int width = 1; width <= 41; ++width) {
-        std::vector<uchar> row(size_t(width) * 3);
-        for (size_t i = 0; i < row.size(); ++i)
-            row[i] = uchar(i * 37 + 11);
-        std::vector<quint32> out(size_t(width) + 1, 0x12345678u);
-        ConvertBgrRow(row.data(), out.data(), width);
-        for (int x = 0; x < width; ++x)
-            EXPECT_EQ(out[x], qRgb(row[x * 3 + 2], row[x * 3 + 1], row[x * 3]))
-                << width << " " << x;
-        EXPECT_EQ(out[width], 0x12345678u) << "wrote past the row at width " << width;
+    // Both forms: the AVX2 one (where the processor has it) and the portable one.
+    for (const bool avx2 : {true, false}) {
+        Avx2KernelsAllowed() = avx2;
+        for (int width = 1; width <= 41; ++width) {
+            std::vector<uchar> row(size_t(width) * 3);
+            for (size_t i = 0; i < row.size(); ++i)
+                row[i] = uchar(i * 37 + 11);
+            std::vector<quint32> out(size_t(width) + 1, 0x12345678u);
+            ConvertBgrRow(row.data(), out.data(), width);
+            for (int x = 0; x < width; ++x)
+                EXPECT_EQ(out[x], qRgb(row[x * 3 + 2], row[x * 3 + 1], row[x * 3]))
+                    << width << " " << x;
+            EXPECT_EQ(out[width], 0x12345678u) << "wrote past the row at width " << width;
+        }
     }
+    Avx2KernelsAllowed() = true;
 }
 
 TEST(ScreenImageTest, PaintsOnlyTheExposedPartAtTheOrigin) {

@@ -1,4 +1,5 @@
 #include "image/BWClassifier.h"
+#include "platform/CpuFeatures.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -137,7 +138,15 @@ TEST_P(TableMatchesFormulaTest, ForEveryBlueGreenPairAndRandomColours) {
 
 // Rows are classified in blocks of eight pixels with a tail done one by one;
 // every short width must come out right and nothing past the row is touched.
-TEST(ClassifyRowTest, EveryWidthIsCompleteAndStaysInsideTheRow) {
+// Both forms of the row kernel: the AVX2 one (where the processor has it) and
+// the portable one.
+class ClassifyRowTest : public testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { Avx2KernelsAllowed() = GetParam(); }
+    void TearDown() override { Avx2KernelsAllowed() = true; }
+};
+
+TEST_P(ClassifyRowTest, EveryWidthIsCompleteAndStaysInsideTheRow) {
     const TSkyClassifier classifier(Info(TParams{0.5, 1, 1, 1}));
     std::mt19937 random(7);
     for (int width = 1; width <= 41; ++width) {
@@ -156,6 +165,29 @@ TEST(ClassifyRowTest, EveryWidthIsCompleteAndStaysInsideTheRow) {
             ASSERT_EQ(out[i], 0x5A) << "width " << width << " byte " << i;
     }
 }
+
+TEST_P(ClassifyRowTest, LongRowsMatchTheFormulaForAwkwardWeights) {
+    for (const TParams& p : {TParams{0.37, 0.3, 0.59, 0.11}, TParams{0.2, -0.25, 0.7, -0.1},
+                             TParams{0.5, 1, 3e-12, 1e12}}) {
+        const TSkyClassifier classifier(Info(p));
+        std::mt19937 random(99);
+        std::vector<uint8_t> row(3 * 1003);
+        for (uint8_t& v : row)
+            v = uint8_t(random());
+        std::vector<uint8_t> out(row.size());
+        classifier.ClassifyRow(row.data(), out.data(), 1003);
+        for (size_t x = 0; x < 1003; ++x) {
+            const uint8_t expected =
+                classifier.IsSkyDirect(row[x * 3], row[x * 3 + 1], row[x * 3 + 2]) ? 255 : 0;
+            ASSERT_EQ(out[x * 3], expected) << x;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kernels, ClassifyRowTest, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Avx2WhereAvailable" : "Portable";
+                         });
 
 // Every switching point is also checked exhaustively over red for a few pairs
 // per parameter set, so that a table off by one anywhere in the row shows.
