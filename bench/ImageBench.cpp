@@ -7,6 +7,7 @@
 #include "image/JpegWriter.h"
 #include "image/uPhotograph.h"
 #include "platform/Bitmap.h"
+#include "platform/CpuFeatures.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -128,6 +129,14 @@ void BM_BuildBWImage(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildBWImage)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
+// The same with the portable row kernel, as on a processor without AVX2.
+void BM_BuildBWImagePortable(benchmark::State& state) {
+    zv::Avx2KernelsAllowed() = false;
+    BM_BuildBWImage(state);
+    zv::Avx2KernelsAllowed() = true;
+}
+BENCHMARK(BM_BuildBWImagePortable)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
 // The table of first sky red values alone, the fixed cost of every build.
 void BM_SkyClassifierTable(benchmark::State& state) {
     zv::TBW_Info params;
@@ -152,6 +161,8 @@ public:
         ConsoleReporter::Finalize();
         Ratio("BM_PhotographLoad/100/min_time:2.000", "BM_BareJpegDecode/min_time:2.000", 1.2);
         Ratio("BM_BuildBWImage/min_time:1.000", "BM_MemcpyReducedImage/min_time:1.000", 3.0);
+        Ratio("BM_BuildBWImagePortable/min_time:1.000", "BM_MemcpyReducedImage/min_time:1.000",
+              3.0);
     }
 
 private:
