@@ -81,7 +81,8 @@ TSunRequest ReadSun(TArgReader& in) {
     sun.Latitude = ReadNumber(option, in.Value(option));
     sun.Month = ReadInteger(option, in.Value(option));
     sun.Day = ReadInteger(option, in.Value(option));
-    if (!IsValidSunRequest(sun))
+    // Valid when the sun panel would draw it.
+    if (!IsValidSunDay(sun.Month, sun.Day, sun.Latitude))
         throw EUsageError("--sun: no such day (latitude -89.9 to 89.9, month 1 to 12, day "
                           "within the month, February 28)");
     return sun;
@@ -131,10 +132,6 @@ bool ReadOption(const std::string& arg, TArgReader& in, TBatchOptions& o) {
 }
 
 } // namespace
-
-bool IsValidSunRequest(const TSunRequest& sun) {
-    return IsValidSunDay(sun.Month, sun.Day, sun.Latitude);
-}
 
 TBatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
     TBatchOptions o;

@@ -56,10 +56,6 @@ struct TBatchOptions {
 // Reads the arguments after the program name. Throws EUsageError.
 TBatchOptions ParseBatchOptions(const std::vector<std::string>& args);
 
-// A sun request is valid when the sun panel would draw it: latitude within
-// -89.9..89.9, month 1..12, day 1..the month's length (February 28).
-bool IsValidSunRequest(const TSunRequest& sun);
-
 // The full help, and the two lines shown after a usage error.
 std::string UsageText();
 std::string ShortUsageText();

@@ -1,4 +1,5 @@
 #include "tools/batch/BatchOptions.h"
+#include "sun/uSunInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -103,7 +104,7 @@ class SunRequestValidity : public testing::TestWithParam<TSunCase> {};
 
 TEST_P(SunRequestValidity, FollowsTheSunPanel) {
     const TSunCase& c = GetParam();
-    EXPECT_EQ(IsValidSunRequest({c.Latitude, c.Month, c.Day}), c.Valid);
+    EXPECT_EQ(IsValidSunDay(c.Month, c.Day, c.Latitude), c.Valid);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SunRequestValidity,
