@@ -163,7 +163,8 @@ TSkyClassifier::TSkyClassifier(const TBW_Info& params)
     // Below this bound no sum can leave the double range, so the plain
     // conversion is exact rounding.
     const bool inRange = std::fabs(wR) + std::fabs(wG) + std::fabs(wB) < 1e300;
-    FirstSky.resize(size_t(1) << 16);
+    // The entry beyond the pairs is read by the AVX2 gather and never used.
+    FirstSky.assign(kFirstSkyTableSize, 256);
     for (int green = 0; green < 256; ++green)
         for (int blue = 0; blue < 256; ++blue) {
             // The same two roundings as the formula: (B*wB + G*wG), then + R*wR.
@@ -186,17 +187,10 @@ TSkyClassifier::TSkyClassifier(const TBW_Info& params)
         }
 }
 
-void TSkyClassifier::ClassifyRow(const uint8_t* source, uint8_t* target, int width) const {
+void ClassifyRowByTable(const uint16_t* table, unsigned redFlip, const uint8_t* source,
+                        uint8_t* target, int width) {
+    const unsigned flip = redFlip;
     int x = 0;
-    if (!Tabled) {
-        for (; x < width; ++x, source += 3, target += 3) {
-            const uint8_t value = IsSkyDirect(source[0], source[1], source[2]) ? 255 : 0;
-            target[0] = target[1] = target[2] = value;
-        }
-        return;
-    }
-    const uint16_t* table = FirstSky.data();
-    const unsigned flip = RedFlip;
 #ifdef ZV_HAVE_AVX2_KERNELS
     if (HasAvx2()) {
         x = ClassifyRowAvx2(table, flip, source, target, width);
@@ -226,6 +220,17 @@ void TSkyClassifier::ClassifyRow(const uint8_t* source, uint8_t* target, int wid
     for (; x < width; ++x, source += 3, target += 3) {
         const uint8_t value =
             uint8_t(SkyMask(table, flip, uint64_t(source[1]) << 8 | source[0], source[2]));
+        target[0] = target[1] = target[2] = value;
+    }
+}
+
+void TSkyClassifier::ClassifyRow(const uint8_t* source, uint8_t* target, int width) const {
+    if (Tabled) {
+        ClassifyRowByTable(FirstSky.data(), RedFlip, source, target, width);
+        return;
+    }
+    for (int x = 0; x < width; ++x, source += 3, target += 3) {
+        const uint8_t value = IsSkyDirect(source[0], source[1], source[2]) ? 255 : 0;
         target[0] = target[1] = target[2] = value;
     }
 }

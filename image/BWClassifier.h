@@ -15,6 +15,20 @@ namespace zv {
 double ThresholdLevel(const TBW_Info& params);
 double WeightedSum(const TBW_Info& params, uint8_t blue, uint8_t green, uint8_t red);
 
+// The first-sky table that the row kernels read: per green << 8 | blue (a
+// pixel's first two bytes read as one little-endian word) the first
+// (red ^ redFlip) that is sky, 256 if none. It holds one entry more than there
+// are pairs: the AVX2 kernel gathers each entry as the low half of a 32-bit
+// word, so the last pair's word reaches one entry beyond it.
+constexpr size_t kFirstSkyPairs = size_t(1) << 16;
+constexpr size_t kFirstSkyTableSize = kFirstSkyPairs + 1;
+
+// Writes width pixels of white (sky) or black (canopy) into target from the
+// 24-bit pixels of source, by a table of kFirstSkyTableSize entries: sky when
+// (red ^ redFlip) >= table[green << 8 | blue].
+void ClassifyRowByTable(const uint16_t* table, unsigned redFlip, const uint8_t* source,
+                        uint8_t* target, int width);
+
 // Classifies pixels by that rule. With finite weights the sum is monotone in
 // the red component for every blue/green pair (both products B * wB and
 // G * wG are exact in extended precision, and rounding is monotone), so the
@@ -44,8 +58,7 @@ private:
     bool Tabled = false;
     // 0xFF when the red weight is negative: the table then counts red downward.
     uint8_t RedFlip = 0;
-    // Per green << 8 | blue (a pixel's first two bytes read as one little-endian
-    // word): the first (red ^ RedFlip) that is sky, 256 if none.
+    // The first-sky table, kFirstSkyTableSize entries.
     std::vector<uint16_t> FirstSky;
 };
 

@@ -1,5 +1,6 @@
 #include "image/BWClassifier.h"
 #include "platform/CpuFeatures.h"
+#include "platform/tests/GuardedMemory.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -180,6 +181,28 @@ TEST_P(ClassifyRowTest, LongRowsMatchTheFormulaForAwkwardWeights) {
             const uint8_t expected =
                 classifier.IsSkyDirect(row[x * 3], row[x * 3 + 1], row[x * 3 + 2]) ? 255 : 0;
             ASSERT_EQ(out[x * 3], expected) << x;
+        }
+    }
+}
+
+// The kernels read nothing beyond the table, even for the last pair (green
+// and blue 255, white sky), with the table's end against an inaccessible page.
+TEST_P(ClassifyRowTest, ReadsNothingBeyondTheTable) {
+    TGuardedMemory memory(kFirstSkyTableSize * sizeof(uint16_t));
+    uint16_t* table = static_cast<uint16_t*>(memory.Data());
+    std::mt19937 random(3);
+    for (size_t i = 0; i < kFirstSkyTableSize; ++i)
+        table[i] = uint16_t(random() % 257);
+    std::vector<uint8_t> row(3 * 64, 255);
+    for (size_t i = 3 * 32; i < row.size(); ++i)
+        row[i] = uint8_t(random() | (i % 3 == 2 ? 0 : 0xF0)); // pairs near the end
+    std::vector<uint8_t> out(row.size());
+    for (const unsigned flip : {0u, 0xFFu}) {
+        ClassifyRowByTable(table, flip, row.data(), out.data(), 64);
+        for (size_t x = 0; x < 64; ++x) {
+            const size_t pair = size_t(row[x * 3 + 1]) << 8 | row[x * 3];
+            const uint8_t expected = (row[x * 3 + 2] ^ flip) >= table[pair] ? 255 : 0;
+            ASSERT_EQ(out[x * 3], expected) << "flip " << flip << " pixel " << x;
         }
     }
 }
