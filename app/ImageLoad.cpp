@@ -37,8 +37,8 @@ void TMainForm::OpenFileBtnClick() {
             ClearSunLabels();
             setWindowTitle(QString::fromLocal8Bit(Format(kCaptionFormat, ImageFileName)));
         }
-    } catch (const std::exception&) {
-        Dialogs.MessageBox(ExtractFileName(*chosen), "File Open Error", TMsgButtons::Ok);
+    } catch (const std::exception& e) {
+        Dialogs.MessageBox(ExtractFileName(*chosen), "File Open Error", TMsgButtons::Ok, e.what());
     }
     Repaint();
 }

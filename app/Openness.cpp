@@ -2,6 +2,7 @@
 #include "app/Zenvale2Main.h"
 
 #include "app/AppTexts.h"
+#include "platform/Errors.h"
 #include "platform/FilePath.h"
 #include "platform/Format.h"
 
@@ -50,7 +51,7 @@ void TMainForm::MakeOpnFileBtnClick() {
     const std::string fileName = ChangeFileExt(*chosen, ".zvl");
     if (!ConfirmForcedName(*chosen, fileName))
         return;
-    Sky->SaveCellOpenness(fileName);
+    SaveResultFile(fileName, [&] { Sky->SaveCellOpenness(fileName); });
 }
 
 std::optional<std::string> TMainForm::ShowSaveDialog(const std::string& filter,
@@ -62,6 +63,14 @@ std::optional<std::string> TMainForm::ShowSaveDialog(const std::string& filter,
     request.FileName = ChangeFileExt(ImageFileName, ext);
     request.Title = title;
     return Dialogs.SaveFileDialog(request);
+}
+
+void TMainForm::SaveResultFile(const std::string& fileName, const std::function<void()>& write) {
+    try {
+        write();
+    } catch (const EInOutError& e) {
+        Dialogs.MessageBox(fileName, kAppTitle, TMsgButtons::Ok, e.what());
+    }
 }
 
 bool TMainForm::ConfirmForcedName(const std::string& chosen, const std::string& forced) {

@@ -54,14 +54,16 @@ std::string QtFileFilter(const std::string& filter) {
                   QLatin1Char(')'));
 }
 
-void TQtUserDialogs::ShowMessage(const std::string& text) {
-    MessageBox(text, kAppTitle, TMsgButtons::Ok);
+void TQtUserDialogs::ShowMessage(const std::string& text, const std::string& detail) {
+    MessageBox(text, kAppTitle, TMsgButtons::Ok, detail);
 }
 
 TMsgResult TQtUserDialogs::MessageBox(const std::string& text, const std::string& caption,
-                                      TMsgButtons buttons) {
+                                      TMsgButtons buttons, const std::string& detail) {
     QMessageBox box(QMessageBox::NoIcon, ToQt(caption), MessageText(text), QMessageBox::NoButton,
                     Owner);
+    if (!detail.empty())
+        box.setDetailedText(MessageText(detail));
     switch (buttons) {
     case TMsgButtons::Ok:
         box.setStandardButtons(QMessageBox::Ok);

@@ -11,9 +11,9 @@ class TQtUserDialogs : public TUserDialogs {
 public:
     void SetOwner(QWidget* owner) { Owner = owner; }
 
-    void ShowMessage(const std::string& text) override;
-    TMsgResult MessageBox(const std::string& text, const std::string& caption,
-                          TMsgButtons buttons) override;
+    void ShowMessage(const std::string& text, const std::string& detail) override;
+    TMsgResult MessageBox(const std::string& text, const std::string& caption, TMsgButtons buttons,
+                          const std::string& detail) override;
     TCursor Cursor() const override { return CurrentCursor; }
     void SetCursor(TCursor cursor) override;
     std::optional<std::string> OpenFileDialog(const TFileDialogRequest& request) override;

@@ -60,9 +60,10 @@ void TMainForm::SaveSettings() {
         SaveSettingsLine(
             ImageDir, ImageFileName,
             FormatSettingsLine(ImageFileName, *BWInfo, loc, ReductionPercent, LensType, ViewAngle));
-    } catch (const std::exception&) {
-        // The save reports only the file's name; the old file is still whole.
-        Dialogs.ShowMessage(kSettingsFileName);
+    } catch (const std::exception& e) {
+        // The box names only the file, the reason is behind its details; the
+        // old file is still whole.
+        Dialogs.ShowMessage(kSettingsFileName, e.what());
     }
 }
 

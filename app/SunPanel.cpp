@@ -67,7 +67,7 @@ void TMainForm::SaveSunBtnClick() {
     const std::string fileName = ChangeFileExt(*chosen, ".sun");
     if (!ConfirmForcedName(*chosen, fileName))
         return;
-    Sky->SaveSunPenetration(fileName);
+    SaveResultFile(fileName, [&] { Sky->SaveSunPenetration(fileName); });
 }
 
 void TMainForm::LatitudeEditChange() {

@@ -1,11 +1,13 @@
 #pragma once
 
-#include "platform/UserInterface.h"
-
 #include <optional>
 #include <string>
 
 namespace zv {
+
+enum class TMsgButtons { Ok, OkCancel, YesNo };
+enum class TMsgResult { Ok, Cancel, Yes, No };
+enum class TCursor { Default, HourGlass };
 
 // What an open or save dialog is asked for. Filter is in the
 // "description|pattern;pattern" form the window's texts use.
@@ -19,9 +21,18 @@ struct TFileDialogRequest {
 
 // Everything the window asks of the user besides its own controls: the file
 // dialogs, message boxes, the clipboard and the busy cursor. Production backs
-// it with Qt; the tests script it. It is also the core's user interface.
-class TUserDialogs : public TUserInterface {
+// it with Qt; the tests script it.
+class TUserDialogs {
 public:
+    virtual ~TUserDialogs() = default;
+    // A message box captioned with the application's title and an OK button.
+    // detail, when not empty, is offered behind the box's details button
+    // (the system's reason for a failure, beside the short text).
+    virtual void ShowMessage(const std::string& text, const std::string& detail = {}) = 0;
+    virtual TMsgResult MessageBox(const std::string& text, const std::string& caption,
+                                  TMsgButtons buttons, const std::string& detail = {}) = 0;
+    virtual TCursor Cursor() const = 0;
+    virtual void SetCursor(TCursor cursor) = 0;
     // The chosen file's full path, or nothing when the user cancelled.
     virtual std::optional<std::string> OpenFileDialog(const TFileDialogRequest& request) = 0;
     virtual std::optional<std::string> SaveFileDialog(const TFileDialogRequest& request) = 0;

@@ -44,7 +44,6 @@ QIcon WindowIcon() {
 } // namespace
 
 TMainForm::TMainForm(TUserDialogs& dialogs) : Dialogs(dialogs) {
-    SetUserInterface(&Dialogs);
     setWindowTitle(QString::fromLatin1(kAppTitle));
     setWindowIcon(WindowIcon());
     Client = new TClientArea(*this);
@@ -57,9 +56,7 @@ TMainForm::TMainForm(TUserDialogs& dialogs) : Dialogs(dialogs) {
     resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
 }
 
-TMainForm::~TMainForm() {
-    SetUserInterface(nullptr);
-}
+TMainForm::~TMainForm() = default;
 
 QWidget* TMainForm::ClientArea() const {
     return Client;
@@ -109,6 +106,11 @@ void TMainForm::ConnectHandlers() {
 
 void TMainForm::FormCreate() {
     Sky = std::make_unique<TSky>();
+    Sky->SetBusyIndicator([this, previous = TCursor::Default](bool busy) mutable {
+        if (busy)
+            previous = Dialogs.Cursor();
+        Dialogs.SetCursor(busy ? TCursor::HourGlass : previous);
+    });
     BWInfo = std::make_unique<TBW_Info>();
     PrepareThresholdBars();
     ReductionPercent = 50;

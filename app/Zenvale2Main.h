@@ -213,6 +213,9 @@ private:
     // Whether forced, the chosen name with its kind's extension forced on it,
     // may be written: the dialog asked only about the name as typed.
     bool ConfirmForcedName(const std::string& chosen, const std::string& forced);
+    // Runs write, which saves the result file fileName; a failure shows the
+    // path alone in a box, with the reason as its detailed text.
+    void SaveResultFile(const std::string& fileName, const std::function<void()>& write);
 
     TUserDialogs& Dialogs;
     TClientArea* Client = nullptr;

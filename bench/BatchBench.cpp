@@ -6,7 +6,6 @@
 #include "platform/Format.h"
 #include "tools/batch/BatchOptions.h"
 #include "tools/batch/BatchRunner.h"
-#include "tools/batch/BatchUserInterface.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
@@ -65,7 +64,6 @@ double SecondsWithOneJob = 0;
 
 double RunAll(benchmark::State& state, int jobs) {
     zv::FormatSettings();
-    const zv::batch::TBatchUserInterface ui;
     const zv::batch::TBatchOptions options = zv::batch::ParseBatchOptions(
         {Photos().Folder, "--sun", "35.5", "9", "20", "--jobs", std::to_string(jobs)});
     double seconds = 0;

@@ -19,7 +19,8 @@ constexpr size_t InfoHeaderSize = 40;
 constexpr size_t MasksOffset = FileHeaderSize + InfoHeaderSize;
 
 [[noreturn]] void Fail(const std::string& fileName, const std::string& problem) {
-    throw EImageError("Cannot read the BMP picture \"" + fileName + "\": " + problem);
+    throw EImageError("Cannot read the BMP picture \"" + fileName + "\": " + problem, fileName,
+                      problem);
 }
 
 uint32_t U16(const std::vector<uint8_t>& d, size_t at) {

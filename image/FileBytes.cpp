@@ -18,7 +18,7 @@ struct TFileCloser {
 using TFilePtr = std::unique_ptr<std::FILE, TFileCloser>;
 
 [[noreturn]] void ThrowIo(const std::string& what, const std::string& fileName, int error) {
-    throw EInOutError(what + " \"" + fileName + "\": " + std::strerror(error));
+    ThrowInOutError(what, fileName, error);
 }
 
 } // namespace

@@ -8,10 +8,13 @@ void CheckDecodedSize(int64_t width, int64_t height, const std::string& fileName
     // Both factors are at most 2^32 here, so the products cannot overflow.
     if (width <= 0 || height <= 0)
         return;
-    if (width > MaxDecodedBytes || height > MaxDecodedBytes || width * height > MaxDecodedBytes / 3)
-        throw EImageError("The picture \"" + fileName +
-                          "\" is too large: " + std::to_string(width) + " x " +
-                          std::to_string(height) + " pixels would need more than 2 GiB of memory");
+    if (width <= MaxDecodedBytes && height <= MaxDecodedBytes &&
+        width * height <= MaxDecodedBytes / 3)
+        return;
+    const std::string reason = "too large: " + std::to_string(width) + " x " +
+                               std::to_string(height) +
+                               " pixels would need more than 2 GiB of memory";
+    throw EImageError("The picture \"" + fileName + "\" is " + reason, fileName, reason);
 }
 
 } // namespace zv

@@ -79,7 +79,8 @@ bool RunDecode(TDecodeJob& job, TJpegErrorManager& errors) {
 }
 
 [[noreturn]] void ThrowJpeg(const std::string& fileName, const char* problem) {
-    throw EImageError("Cannot read the JPEG picture \"" + fileName + "\": " + problem);
+    throw EImageError("Cannot read the JPEG picture \"" + fileName + "\": " + problem, fileName,
+                      problem);
 }
 
 void CheckData(const std::vector<uint8_t>& data, const std::string& fileName) {

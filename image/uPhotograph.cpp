@@ -5,7 +5,6 @@
 #include "image/uPicture.h"
 #include "platform/Errors.h"
 #include "platform/FilePath.h"
-#include "platform/UserInterface.h"
 
 #include <optional>
 
@@ -49,10 +48,8 @@ bool TPhotograph::HasPicture() const {
 void TPhotograph::Load(const std::string& fileName) {
     Picture.reset();
     const std::optional<TPicture::TKind> kind = KindOf(fileName);
-    if (!kind) {
-        UserInterface().ShowMessage("Invalid file <" + fileName + ">");
-        return;
-    }
+    if (!kind)
+        throw EImageError("Invalid file <" + fileName + ">", fileName, "not a .jpg or .bmp file");
     auto picture = std::make_unique<TPicture>(*kind);
     picture->LoadFromFile(fileName);
     // The picture is kept only once it decodes: a file that fails here would
@@ -113,7 +110,7 @@ void TPhotograph::ApplyBWInfo(const TBW_Info& info) {
 void TPhotograph::BuildBWImage() {
     if (!BWDirty)
         return;
-    TBusyCursor busy;
+    const TBusyScope busy(BusyIndicator);
     // Classified straight from the source: every pixel is overwritten, so
     // copying the source first would change nothing.
     ClassifyBW(*BWSource, BWParams, *BWImage);

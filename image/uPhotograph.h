@@ -2,6 +2,7 @@
 
 #include "image/uBW_Info.h"
 #include "platform/Bitmap.h"
+#include "platform/BusyIndicator.h"
 
 #include <memory>
 #include <string>
@@ -26,9 +27,10 @@ public:
     TPhotograph& operator=(const TPhotograph&) = delete;
 
     // Reads a ".jpg" or ".bmp" file (extension compared ignoring ASCII case).
-    // Any other extension shows "Invalid file <path>" and returns normally.
-    // Read and decode errors throw EImageError/EInOutError; the reduced and
-    // black/white images then keep the previous photograph's content.
+    // Any other extension throws EImageError "Invalid file <path>" (the
+    // window refuses such names before it gets here). Read and decode errors
+    // throw EImageError/EInOutError with the path and the reason; the reduced
+    // and black/white images then keep the previous photograph's content.
     void Load(const std::string& fileName);
     // Sets the reduction percent; does nothing when it is the current one.
     void SetReduction(int percent);
@@ -49,6 +51,8 @@ public:
     const TBitmap& BWImageRef();
     bool IsBWDirty() const { return BWDirty; }
     bool HasPicture() const;
+    // Told when the black/white image is being rebuilt; may be empty.
+    void SetBusyIndicator(TBusyIndicator indicator) { BusyIndicator = std::move(indicator); }
 
 private:
     // Replaces ColorImage and BWSource by picture at the current reduction.
@@ -66,6 +70,7 @@ private:
     // Spare for the next reduced image, decoded here before it replaces
     // BWSource so that a failed decode leaves both images intact.
     std::unique_ptr<TBitmap> Scratch;
+    TBusyIndicator BusyIndicator;
 };
 
 } // namespace zv

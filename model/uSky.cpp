@@ -29,6 +29,10 @@ void TSky::LoadPhotograph(const std::string& fileName) {
     Photograph->Load(fileName);
 }
 
+void TSky::SetBusyIndicator(TBusyIndicator indicator) {
+    Photograph->SetBusyIndicator(std::move(indicator));
+}
+
 TBitmap& TSky::GetColorImage() {
     return Photograph->GetColorImage();
 }

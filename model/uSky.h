@@ -1,6 +1,7 @@
 #pragma once
 
 #include "image/uBW_Info.h"
+#include "platform/BusyIndicator.h"
 #include "web/u3DGeometry.h"
 #include "web/uGridLoc.h"
 
@@ -36,6 +37,8 @@ public:
     TSky& operator=(const TSky&) = delete;
 
     void LoadPhotograph(const std::string& fileName);
+    // Told while the black/white image is rebuilt (the window's busy cursor).
+    void SetBusyIndicator(TBusyIndicator indicator);
     TBitmap& GetColorImage();
     TBitmap& GetBWImage();
     void DrawWeb(TCanvas& canvas);
@@ -57,10 +60,12 @@ public:
     void GetGridLoc(TGridLoc& loc) const;
     void SetGridLoc(TGridLoc loc);
     void Evaluate(TOpennessResult& result);
-    // Writes the cell openness file; a failure shows the path in a message box.
+    // Writes the cell openness file. A failure throws EInOutError carrying
+    // the path and the system's reason; the cells are unaffected.
     void SaveCellOpenness(const std::string& fileName);
     void ClearSunTracks();
-    // Writes the sun penetration file; a failure shows the path in a message box.
+    // Writes the sun penetration file. A failure throws EInOutError carrying
+    // the path and the system's reason; the list is unaffected.
     void SaveSunPenetration(const std::string& fileName);
     // Takes ownership of info.
     void AddSunTrack(std::unique_ptr<TSunInfo> info);

@@ -1,7 +1,5 @@
 #include "model/uSky.h"
 
-#include "model/uResultFile.h"
-#include "platform/Errors.h"
 #include "platform/Format.h"
 #include "platform/TextFile.h"
 #include "web/uCells.h"
@@ -10,19 +8,15 @@
 namespace zv {
 
 void TSky::SaveCellOpenness(const std::string& fileName) {
-    try {
-        TTextFileWriter file(fileName);
-        // The web always has 360 cells; the header states it as a fixed number.
-        file.WriteLine(Format("%d%s%s", 360, "\t", "DIR"));
-        for (int32_t i = 0; i < Grid->GetCellCount(); ++i) {
-            const TPolar d = Grid->CellDirection(i);
-            const double percent = Cells->GetCell(i).GetOpenness() * 100.0;
-            file.WriteLine(Format("%.2f%s%.2f%s%.2f", d.Zenith, "\t", d.Azimuth, "\t", percent));
-        }
-        file.Close();
-    } catch (const EInOutError&) {
-        ReportResultFileFailure(fileName);
+    TTextFileWriter file(fileName);
+    // The web always has 360 cells; the header states it as a fixed number.
+    file.WriteLine(Format("%d%s%s", 360, "\t", "DIR"));
+    for (int32_t i = 0; i < Grid->GetCellCount(); ++i) {
+        const TPolar d = Grid->CellDirection(i);
+        const double percent = Cells->GetCell(i).GetOpenness() * 100.0;
+        file.WriteLine(Format("%.2f%s%.2f%s%.2f", d.Zenith, "\t", d.Azimuth, "\t", percent));
     }
+    file.Close();
 }
 
 } // namespace zv

@@ -1,8 +1,6 @@
 #include "model/uSky.h"
 
-#include "model/uResultFile.h"
 #include "platform/Bitmap.h"
-#include "platform/Errors.h"
 #include "platform/Format.h"
 #include "platform/TextFile.h"
 #include "sun/uSolarTrack.h"
@@ -116,30 +114,25 @@ void TSky::DrawSunTracks(TCanvas& canvas) {
 void TSky::SaveSunPenetration(const std::string& fileName) {
     // Fetched before the file is opened, as the minute lines are counted from it.
     const TCanvas& bw = GetBWImage().Canvas();
-    try {
-        TTextFileWriter file(fileName);
-        for (size_t k = 0; k < SunTracks.size(); ++k) {
-            const TSunInfo& track = *SunTracks[k];
-            file.WriteLine(
-                Format("%.1f%s%d%s%d", track.Latitude, "\t", track.Month, "\t", track.Day));
-            int32_t minutes = 0;
-            int32_t open = 0;
-            ForEachMinute(*SolarTrack, track, [&](const TTrackPoint& p) {
-                ++minutes;
-                const int32_t flag = IsPenetrating(*Grid, bw, p.Direction) ? 1 : 0;
-                open += flag;
-                file.WriteLine(Format("%d%s%d%s%.2f%s%.2f%s%d", p.Hour, "\t", p.Minute, "\t",
-                                      p.Direction.Zenith, "\t", p.Direction.Azimuth, "\t", flag));
-            });
-            file.WriteLine(Format("%d%s%d", SolarTrack->StepMinutes() * minutes, "\t",
-                                  SolarTrack->StepMinutes() * open));
-            if (k + 1 < SunTracks.size())
-                file.WriteLine("");
-        }
-        file.Close();
-    } catch (const EInOutError&) {
-        ReportResultFileFailure(fileName);
+    TTextFileWriter file(fileName);
+    for (size_t k = 0; k < SunTracks.size(); ++k) {
+        const TSunInfo& track = *SunTracks[k];
+        file.WriteLine(Format("%.1f%s%d%s%d", track.Latitude, "\t", track.Month, "\t", track.Day));
+        int32_t minutes = 0;
+        int32_t open = 0;
+        ForEachMinute(*SolarTrack, track, [&](const TTrackPoint& p) {
+            ++minutes;
+            const int32_t flag = IsPenetrating(*Grid, bw, p.Direction) ? 1 : 0;
+            open += flag;
+            file.WriteLine(Format("%d%s%d%s%.2f%s%.2f%s%d", p.Hour, "\t", p.Minute, "\t",
+                                  p.Direction.Zenith, "\t", p.Direction.Azimuth, "\t", flag));
+        });
+        file.WriteLine(Format("%d%s%d", SolarTrack->StepMinutes() * minutes, "\t",
+                              SolarTrack->StepMinutes() * open));
+        if (k + 1 < SunTracks.size())
+            file.WriteLine("");
     }
+    file.Close();
 }
 
 } // namespace zv

@@ -3,7 +3,6 @@
 #include "platform/Errors.h"
 
 #include <cerrno>
-#include <cstring>
 
 namespace zv {
 
@@ -19,7 +18,7 @@ TTextFileWriter::~TTextFileWriter() {
 }
 
 void TTextFileWriter::Fail(const char* what) {
-    throw EInOutError(std::string(what) + " \"" + FileName + "\": " + std::strerror(errno));
+    ThrowInOutError(what, FileName, errno ? errno : EIO);
 }
 
 void TTextFileWriter::WriteLine(const std::string& line) {
@@ -44,16 +43,16 @@ void TTextFileWriter::Close() {
 std::vector<std::string> ReadTextLines(const std::string& fileName) {
     std::FILE* file = std::fopen(fileName.c_str(), "rb");
     if (!file)
-        throw EInOutError("Cannot open file \"" + fileName + "\": " + std::strerror(errno));
+        ThrowInOutError("Cannot open file", fileName, errno);
     std::string data;
     char buffer[65536];
     size_t got;
     while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
         data.append(buffer, got);
-    const bool failed = std::ferror(file) != 0;
+    const int error = std::ferror(file) ? (errno ? errno : EIO) : 0;
     std::fclose(file);
-    if (failed)
-        throw EInOutError("Cannot read file \"" + fileName + "\"");
+    if (error)
+        ThrowInOutError("Cannot read file", fileName, error);
     std::vector<std::string> lines;
     size_t start = 0;
     for (size_t i = 0; i < data.size(); ++i) {

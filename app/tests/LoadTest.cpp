@@ -100,6 +100,8 @@ TEST_F(LoadTest, UndecodableFileKeepsThePreviousImage) {
     EXPECT_EQ(Dialogs.Boxes[0].Text, "bad.jpg");
     EXPECT_EQ(Dialogs.Boxes[0].Caption, "File Open Error");
     EXPECT_EQ(Dialogs.Boxes[0].Buttons, TMsgButtons::Ok);
+    EXPECT_NE(Dialogs.Boxes[0].Detail.find("Not a JPEG file"), std::string::npos)
+        << Dialogs.Boxes[0].Detail;
     EXPECT_EQ(Form->windowTitle().toStdString(), "Zenvale2 a.bmp");
     EXPECT_EQ(Form->ImageFileName, "a.bmp");
     EXPECT_FALSE(FileExists(Path("zvl.ini")));

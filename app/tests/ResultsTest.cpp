@@ -116,6 +116,24 @@ TEST_F(ResultsTest, ForcedNameOfAnExistingFileIsConfirmed) {
     EXPECT_NE(ReadFile(Path("site1.zvl")), "old");
 }
 
+TEST_F(ResultsTest, UnwritableResultFileShowsThePathAloneWithTheReasonBehindIt) {
+    Click(Form->DrawSunBtn);
+    for (QPushButton* save : {Form->MakeOpnFileBtn, Form->SaveSunBtn}) {
+        Dialogs.Boxes.clear();
+        Dialogs.SaveAnswers.push_back(Path("no such folder/site1"));
+        Click(save);
+        const std::string target = Path(save == Form->SaveSunBtn ? "no such folder/site1.sun"
+                                                                 : "no such folder/site1.zvl");
+        ASSERT_EQ(Dialogs.Boxes.size(), 1u);
+        EXPECT_EQ(Dialogs.Boxes[0].Text, target);
+        EXPECT_EQ(Dialogs.Boxes[0].Caption, "Zenvale2");
+        EXPECT_NE(Dialogs.Boxes[0].Detail.find("No such file or directory"), std::string::npos)
+            << Dialogs.Boxes[0].Detail;
+    }
+    EXPECT_EQ(Text(Form->MeanOpnLabel), "100.0%");
+    EXPECT_EQ(Text(Form->SunPenetLabel), " 718 min");
+}
+
 // ---- Sun panel ----
 
 TEST_F(ResultsTest, DrawWithTheStartValuesOverOpenSky) {

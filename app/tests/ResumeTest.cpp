@@ -143,6 +143,7 @@ TEST_F(ResumeTest, FailedSaveShowsTheFileNameAndKeepsTheOldFile) {
     std::filesystem::create_directory(Path("zvl.bak"));
     Load(WriteWhitePhoto("r.bmp"));
     EXPECT_EQ(Dialogs.Messages, std::vector<std::string>{"zvl.ini"});
+    EXPECT_NE(Dialogs.MessageDetails[0].find("zvl"), std::string::npos);
     EXPECT_EQ(ReadFile(Path("zvl.ini")), old);
     EXPECT_EQ(Form->ImageFileName, "r.bmp");
 }

@@ -20,8 +20,8 @@ std::optional<std::string> Next(std::deque<std::optional<std::string>>& answers,
 } // namespace
 
 TMsgResult TScriptedDialogs::MessageBox(const std::string& text, const std::string& caption,
-                                        TMsgButtons buttons) {
-    Boxes.push_back({text, caption, buttons});
+                                        TMsgButtons buttons, const std::string& detail) {
+    Boxes.push_back({text, caption, buttons, detail});
     if (BoxAnswers.empty())
         return buttons == TMsgButtons::YesNo ? TMsgResult::No : TMsgResult::Ok;
     const TMsgResult answer = BoxAnswers.front();

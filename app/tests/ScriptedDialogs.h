@@ -16,11 +16,15 @@ public:
         std::string Text;
         std::string Caption;
         TMsgButtons Buttons;
+        std::string Detail; // the box's detailed text, or empty
     };
 
-    void ShowMessage(const std::string& text) override { Messages.push_back(text); }
-    TMsgResult MessageBox(const std::string& text, const std::string& caption,
-                          TMsgButtons buttons) override;
+    void ShowMessage(const std::string& text, const std::string& detail) override {
+        Messages.push_back(text);
+        MessageDetails.push_back(detail);
+    }
+    TMsgResult MessageBox(const std::string& text, const std::string& caption, TMsgButtons buttons,
+                          const std::string& detail) override;
     TCursor Cursor() const override { return CurrentCursor; }
     void SetCursor(TCursor cursor) override { CurrentCursor = cursor; }
     std::optional<std::string> OpenFileDialog(const TFileDialogRequest& request) override;
@@ -35,9 +39,10 @@ public:
 
     std::vector<TFileDialogRequest> OpenRequests;
     std::vector<TFileDialogRequest> SaveRequests;
-    std::vector<std::string> Messages; // ShowMessage
-    std::vector<TBox> Boxes;           // MessageBox
-    std::vector<std::string> Errors;   // default error report
+    std::vector<std::string> Messages;       // ShowMessage
+    std::vector<std::string> MessageDetails; // their detailed texts, by index
+    std::vector<TBox> Boxes;                 // MessageBox
+    std::vector<std::string> Errors;         // default error report
     std::string Clipboard;
     TCursor CurrentCursor = TCursor::Default;
 };

@@ -1,6 +1,5 @@
 #include "TestImages.h"
 #include "image/uPhotograph.h"
-#include "platform/tests/RecordingUserInterface.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +9,12 @@ namespace {
 // A one-row photograph of chosen colours, loaded at 100 %.
 class PhotographBWTest : public testing::Test {
 protected:
+    PhotographBWTest() {
+        Photo.SetBusyIndicator([this](bool busy) {
+            HourGlassShown += busy;
+            Busy = busy;
+        });
+    }
     void LoadRow(const std::vector<TBgr>& colours, int height = 1) {
         WriteBmp(Folder.Path("row.bmp"), *MakeRow(colours, height));
         Photo.SetReduction(100);
@@ -27,8 +32,9 @@ protected:
     }
 
     TTempFolder Folder;
-    TRecordingUserInterface Ui;
     TPhotograph Photo;
+    int HourGlassShown = 0; // times the busy indicator was switched on
+    bool Busy = false;
 };
 
 TEST_F(PhotographBWTest, ClassifiesTheWorkedExamples) {
@@ -45,14 +51,14 @@ TEST_F(PhotographBWTest, ClassifiesOncePerChangeAndAlwaysAfterApply) {
     LoadRow({{200, 200, 200}, {10, 10, 10}});
     Photo.GetBWImage();
     Photo.GetBWImage();
-    EXPECT_EQ(Ui.HourGlassShown, 1);
-    EXPECT_EQ(Ui.CurrentCursor, TCursor::Default);
+    EXPECT_EQ(HourGlassShown, 1);
+    EXPECT_FALSE(Busy);
     Photo.ApplyBWInfo(TBW_Info()); // unchanged values
     EXPECT_TRUE(Photo.IsBWDirty());
-    EXPECT_EQ(Ui.HourGlassShown, 1); // applying never builds
+    EXPECT_EQ(HourGlassShown, 1); // applying never builds
     Photo.GetBWImage();
     Photo.BWImageRef();
-    EXPECT_EQ(Ui.HourGlassShown, 2);
+    EXPECT_EQ(HourGlassShown, 2);
     EXPECT_FALSE(Photo.IsBWDirty());
 }
 

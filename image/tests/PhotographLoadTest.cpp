@@ -2,7 +2,6 @@
 #include "image/JpegWriter.h"
 #include "image/uPhotograph.h"
 #include "platform/Errors.h"
-#include "platform/tests/RecordingUserInterface.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -29,7 +28,6 @@ protected:
     }
 
     TTempFolder Folder;
-    TRecordingUserInterface Ui;
     TPhotograph Photo;
     TBitmap PreviousColor;
     TBitmap PreviousBW;
@@ -56,13 +54,18 @@ TEST_P(PhotographExtensionTest, AcceptsOnlyJpgAndBmpIgnoringAsciiCase) {
         SaveJpeg(*MakeNoise(10, 8, 1), path, 90);
     else
         WriteBmp(path, *MakeNoise(10, 8, 1));
-    Photo.Load(path);
     if (GetParam().Accepted) {
-        EXPECT_TRUE(Ui.Messages.empty());
+        Photo.Load(path);
         EXPECT_TRUE(Photo.HasPicture());
         EXPECT_EQ(Photo.ColorImageRef().Width(), 5);
     } else {
-        EXPECT_EQ(Ui.Messages, std::vector<std::string>{"Invalid file <" + path + ">"});
+        try {
+            Photo.Load(path);
+            ADD_FAILURE() << "accepted";
+        } catch (const EImageError& e) {
+            EXPECT_EQ(std::string(e.what()), "Invalid file <" + path + ">");
+            EXPECT_EQ(e.Path(), path);
+        }
         EXPECT_FALSE(Photo.HasPicture());
         ExpectPreviousImages();
     }
@@ -77,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TNameCase{"trailing.jpg.", false}));
 
 TEST_F(PhotographLoadTest, ReductionAfterARefusedFileOnlyStoresThePercent) {
-    Photo.Load(Folder.Path("notes.txt"));
+    EXPECT_THROW(Photo.Load(Folder.Path("notes.txt")), EImageError);
     Photo.SetReduction(100);
     EXPECT_EQ(Photo.GetReduction(), 100);
     EXPECT_TRUE(Photo.IsBWDirty());
@@ -131,20 +134,17 @@ TEST_P(PhotographBadFileTest, ThrowsNamingTheFileAndKeepsThePreviousImages) {
     const std::string path = Folder.Path(c.Name);
     if (c.Bytes)
         WriteFile(path, c.Bytes());
-    std::string message;
     try {
         Photo.Load(path);
         FAIL() << "no error";
-    } catch (const EInOutError& e) {
-        EXPECT_EQ(c.Kind, TErrorKind::InOut);
-        message = e.what();
-    } catch (const EImageError& e) {
-        EXPECT_EQ(c.Kind, TErrorKind::Image);
-        message = e.what();
+    } catch (const EFileError& e) {
+        EXPECT_EQ(dynamic_cast<const EInOutError*>(&e) != nullptr, c.Kind == TErrorKind::InOut);
+        EXPECT_EQ(dynamic_cast<const EImageError*>(&e) != nullptr, c.Kind == TErrorKind::Image);
+        const std::string message = e.what();
+        EXPECT_NE(message.find("\"" + path + "\""), std::string::npos) << message;
+        EXPECT_EQ(e.Path(), path);
+        EXPECT_NE(e.Reason().find(c.Problem), std::string::npos) << e.Reason();
     }
-    EXPECT_NE(message.find("\"" + path + "\""), std::string::npos) << message;
-    EXPECT_NE(message.find(c.Problem), std::string::npos) << message;
-    EXPECT_TRUE(Ui.Messages.empty());
     EXPECT_FALSE(Photo.HasPicture());
     ExpectPreviousImages();
 }

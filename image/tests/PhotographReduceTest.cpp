@@ -2,7 +2,6 @@
 #include "image/JpegWriter.h"
 #include "image/uPhotograph.h"
 #include "platform/Errors.h"
-#include "platform/tests/RecordingUserInterface.h"
 
 #include <climits>
 #include <gtest/gtest.h>
@@ -14,7 +13,6 @@ namespace {
 class PhotographReduceTest : public testing::Test {
 protected:
     TTempFolder Folder;
-    TRecordingUserInterface Ui;
     TPhotograph Photo;
 };
 

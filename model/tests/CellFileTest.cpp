@@ -66,7 +66,6 @@ TEST_F(SkyTest, CellFileReplacesAnExistingFileAndWritesCellsWithoutPixelsAsZero)
     ASSERT_EQ(lines.size(), 361u);
     EXPECT_EQ(lines[1], "4.28\t45.00\t0.00");
     EXPECT_EQ(lines[360], "85.84\t356.54\t0.00");
-    EXPECT_TRUE(Ui.BoxTexts.empty());
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "model/uSky.h"
-#include "platform/tests/RecordingUserInterface.h"
 
 #include <QTemporaryDir>
 #include <cstdint>
@@ -22,8 +21,7 @@ std::string ReadBytes(const std::string& path);
 // The file's lines, split at CR LF; fails the test on a bare CR or LF.
 std::vector<std::string> CrLfLines(const std::string& bytes);
 
-// A sky model at 100 % reduction, a scratch folder and a recording user
-// interface, so that every test sees the messages it causes.
+// A sky model at 100 % reduction and a scratch folder.
 class SkyTest : public testing::Test {
 protected:
     SkyTest() { Sky.SetReduction(100); }
@@ -37,7 +35,6 @@ protected:
     // of the chosen cells, so each cell samples as fully open or closed.
     void LoadCellPattern(const TGridLoc& loc, const std::function<bool(int cell)>& open);
 
-    TRecordingUserInterface Ui;
     QTemporaryDir Dir;
     TSky Sky;
 };

@@ -71,7 +71,6 @@ protected:
     std::vector<std::string> SavedLines() {
         const std::string path = PathOf("tracks.sun");
         Sky.SaveSunPenetration(path);
-        EXPECT_TRUE(Ui.BoxTexts.empty());
         return CrLfLines(ReadBytes(path));
     }
 };
@@ -196,7 +195,6 @@ TEST_F(SunTracks, EmptyListWritesAnEmptyFile) {
     std::ofstream(path, std::ios::binary) << "old content";
     Sky.SaveSunPenetration(path);
     EXPECT_EQ(ReadBytes(path), "");
-    EXPECT_TRUE(Ui.BoxTexts.empty());
 }
 
 TEST_F(SunTracks, SavedSummaryIsCountedAtSavingTime) {

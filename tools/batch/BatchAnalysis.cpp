@@ -1,9 +1,9 @@
 #include "tools/batch/BatchAnalysis.h"
 
 #include "platform/Bitmap.h"
+#include "platform/Errors.h"
 #include "platform/FilePath.h"
 #include "sun/uSunInfo.h"
-#include "tools/batch/BatchUserInterface.h"
 
 #include <QFile>
 #include <QImage>
@@ -22,13 +22,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The core reports write failures only as a message box holding the path.
-void FailOnMessages(std::vector<std::string>& messages, const std::string& what) {
-    if (messages.empty())
-        return;
-    std::string reason = what + messages.front();
-    messages.clear();
-    throw EPhotoFailure(reason);
+// A result file that cannot be written fails its photograph, with the
+// file's path and the system's reason.
+template <typename TWrite> void WriteResultFile(const std::string& fileName, TWrite write) {
+    try {
+        write(fileName);
+    } catch (const EInOutError& e) {
+        throw EPhotoFailure("cannot write " + fileName + ": " + e.Reason());
+    }
 }
 
 // The web's texts go through the font libraries under Qt, whose shared
@@ -51,10 +52,9 @@ void WriteOverlay(TSky& sky, const std::string& fileName) {
 
 void Analyse(const std::string& path, const TWindowSettings& settings,
              const std::vector<TSunRequest>& suns, const TResultFiles& files,
-             std::vector<std::string>& messages, TPhotoResult& result) {
+             TPhotoResult& result) {
     TSky sky;
     sky.LoadPhotograph(path);
-    FailOnMessages(messages, "");
     ApplyWindowSettingsToSky(settings, sky);
     sky.Evaluate(result.Openness);
     for (const TSunRequest& request : suns) {
@@ -68,18 +68,15 @@ void Analyse(const std::string& path, const TWindowSettings& settings,
         sky.ComputeSunPenetration(drawn);
         result.Suns.push_back({drawn.DayLength, drawn.Penetration});
     }
-    if (!files.ZvlDir.empty()) {
-        sky.SaveCellOpenness(ResultFilePath(files.ZvlDir, path, ".zvl"));
-        FailOnMessages(messages, "cannot write ");
-    }
-    if (!files.SunFileDir.empty()) {
-        sky.SaveSunPenetration(ResultFilePath(files.SunFileDir, path, ".sun"));
-        FailOnMessages(messages, "cannot write ");
-    }
+    if (!files.ZvlDir.empty())
+        WriteResultFile(ResultFilePath(files.ZvlDir, path, ".zvl"),
+                        [&](const std::string& name) { sky.SaveCellOpenness(name); });
+    if (!files.SunFileDir.empty())
+        WriteResultFile(ResultFilePath(files.SunFileDir, path, ".sun"),
+                        [&](const std::string& name) { sky.SaveSunPenetration(name); });
     // Last: the other steps refill the working bitmap that the overlay draws on.
     if (!files.OverlayDir.empty())
         WriteOverlay(sky, ResultFilePath(files.OverlayDir, path, ".png"));
-    FailOnMessages(messages, "");
 }
 
 } // namespace
@@ -93,10 +90,8 @@ std::string ResultFilePath(const std::string& folder, const std::string& photogr
 TPhotoResult AnalysePhotograph(const std::string& path, const TWindowSettings& settings,
                                const std::vector<TSunRequest>& suns, const TResultFiles& files) {
     TPhotoResult result;
-    std::vector<std::string> messages;
-    const TMessageCapture capture(messages);
     try {
-        Analyse(path, settings, suns, files, messages, result);
+        Analyse(path, settings, suns, files, result);
         result.Ok = true;
     } catch (const std::exception& e) {
         result = TPhotoResult();

@@ -1,7 +1,6 @@
 #include "platform/Format.h"
 #include "tools/batch/BatchOptions.h"
 #include "tools/batch/BatchRunner.h"
-#include "tools/batch/BatchUserInterface.h"
 
 #include <QGuiApplication>
 #include <cstdlib>
@@ -55,7 +54,6 @@ int main(int argc, char** argv) {
     }
     // Read the locale once here: the workers only read it afterwards.
     zv::FormatSettings();
-    const TBatchUserInterface ui;
 
     std::ofstream file;
     if (!options.OutputFile.empty()) {

@@ -14,7 +14,6 @@ constexpr int kExitUsage = 2;
 // (or one per processor) and writes the table to out, in input order; one
 // "PATH: reason" line per failed photograph goes to err, also in input order.
 // progress: draw a progress line on err. Returns the exit status (0 or 1).
-// The caller has installed a TBatchUserInterface.
 int RunBatch(const TBatchOptions& options, std::ostream& out, std::ostream& err, bool progress);
 
 // Number of workers for jobs (0: one per processor) and count photographs.

@@ -1,5 +1,4 @@
 #include "tools/batch/BatchRunner.h"
-#include "tools/batch/BatchUserInterface.h"
 #include "tools/batch/tests/TestPhotos.h"
 
 #include "model/uSky.h"
@@ -44,7 +43,6 @@ protected:
     }
 
     const char SavedSeparator = FormatSettings().DecimalSeparator;
-    const TBatchUserInterface Ui;
     TTempDir Photos;
     TTempDir Results;
 };
@@ -205,7 +203,8 @@ TEST_F(BatchRun, AResultFileThatCannotBeWrittenFailsItsPhotograph) {
     const TRun run = Run({Photos.Path(), "--zvl", Results.Path()});
     EXPECT_EQ(run.Status, kExitFailed);
     EXPECT_EQ(Lines(run.Out).size(), 2u);
-    EXPECT_EQ(run.Err, Photos.File("b.jpg") + ": cannot write " + Results.File("b.zvl") + "\n");
+    EXPECT_EQ(run.Err, Photos.File("b.jpg") + ": cannot write " + Results.File("b.zvl") +
+                           ": Is a directory\n");
 }
 
 TEST_F(BatchRun, PhotographsSharingAResultFileNameFailAfterTheFirst) {
