@@ -3,7 +3,7 @@
 # names the library with main(): zv_testmain (Qt Gui) unless a test needs
 # another, such as the widget tests' zv_widgettestmain.
 function(zv_add_test)
-  if(NOT ZV_BUILD_TESTS)
+  if(NOT BUILD_TESTING)
     return()
   endif()
   cmake_parse_arguments(ZT "" "NAME;MAIN" "SOURCES;LIBS" ${ARGN})

@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-ZV_BUILD_DIR=build-bench scripts/build.sh -DZV_BUILD_TESTS=OFF -DCMAKE_BUILD_TYPE=Release
+ZV_BUILD_DIR=build-bench scripts/build.sh -DBUILD_TESTING=OFF -DZV_BUILD_BENCH=ON -DCMAKE_BUILD_TYPE=Release
 for b in build-bench/bench/*_bench; do
   echo "== $(basename "$b")"
   "$b" "$@"

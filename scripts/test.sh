@@ -3,6 +3,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-scripts/build.sh -DZV_BUILD_TESTS=ON
+scripts/build.sh -DBUILD_TESTING=ON -DZV_BUILD_BENCH=ON
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "${ZV_BUILD_DIR:-build}" --output-on-failure --parallel "$(nproc)"
