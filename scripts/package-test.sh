@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Builds the Debian package, installs it into a fresh Debian 12 system (a
+# minbase bookworm chroot) and runs both programs there: zenvale2-batch
+# --version, a batch run on the sample photograph whose table must equal the
+# build's own, an overlay picture, and the window offscreen with the sample.
+#
+# Needs root (debootstrap, chroot, a /proc mount) and Debian's mirror. The
+# untouched system is cached in $ZV_CHROOT_CACHE (default
+# ~/.cache/zenvale2/bookworm-minbase; about 1.5 minutes to make the first
+# time) and copied afresh for every run. Not part of scripts/test.sh: too slow.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build_dir="${ZV_PACKAGE_BUILD_DIR:-build-package}"
+cache="${ZV_CHROOT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/zenvale2/bookworm-minbase}"
+mirror="${ZV_DEBIAN_MIRROR:-http://deb.debian.org/debian}"
+sample=samples/sky-sample.jpg
+
+say() { echo "== $*"; }
+fail() {
+  echo "package-test.sh: $*" >&2
+  exit 1
+}
+
+[ "$(id -u)" -eq 0 ] || fail "run as root (debootstrap and chroot need it)"
+scripts/install-deps.sh
+command -v debootstrap >/dev/null || {
+  apt-get update
+  DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends debootstrap
+}
+
+# A package build needs none of the test or benchmark libraries: configuring
+# fails should it look for one of them (CMake would warn that the switches went
+# unused; that is the point, so the warning is off).
+say "building the package in $build_dir"
+ZV_BUILD_DIR="$build_dir" scripts/build.sh -DBUILD_TESTING=OFF -DZV_BUILD_BENCH=OFF \
+  -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON \
+  -DCMAKE_DISABLE_FIND_PACKAGE_Qt6Test=ON --no-warn-unused-cli
+rm -f "$build_dir"/zenvale2_*.deb
+(cd "$build_dir" && cpack -G DEB)
+debs=("$build_dir"/zenvale2_*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "cpack made no single zenvale2 package"
+deb="${debs[0]}"
+dpkg-deb --field "$deb" Package Version Architecture Depends
+
+if [ ! -d "$cache" ]; then
+  say "making a minbase Debian 12 system in $cache"
+  rm -rf "$cache.tmp"
+  mkdir -p "$(dirname "$cache")"
+  debootstrap --variant=minbase bookworm "$cache.tmp" "$mirror"
+  mv "$cache.tmp" "$cache"
+fi
+
+root="$(realpath "$build_dir")/fresh-system"
+cleanup() {
+  if mountpoint -q "$root/proc"; then umount "$root/proc"; fi
+}
+trap cleanup EXIT
+cleanup
+mountpoint -q "$root/proc" && fail "$root/proc is still mounted"
+rm -rf "$root"
+cp -a "$cache" "$root"
+mount -t proc proc "$root/proc"
+cp /etc/resolv.conf "$root/etc/resolv.conf"
+in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LC_ALL=C.UTF-8 "$@"; }
+
+say "installing $(basename "$deb") with its dependencies only"
+mkdir -p "$root/tmp/package" "$root/tmp/photos"
+cp "$deb" "$root/tmp/package/"
+cp "$sample" "$root/tmp/photos/"
+in_root apt-get update -qq
+in_root env DEBIAN_FRONTEND=noninteractive \
+  apt-get install -y -qq --no-install-recommends "/tmp/package/$(basename "$deb")" >/dev/null
+
+say "zenvale2-batch --version"
+in_root zenvale2-batch --version | tee "$build_dir/version.txt"
+grep -qx "zenvale2-batch [0-9][0-9.]*" "$build_dir/version.txt" || fail "unexpected version line"
+
+say "zenvale2-batch on the sample"
+in_root zenvale2-batch --sun 35.5 9 20 --overlay /tmp/photos/out /tmp/photos/sky-sample.jpg |
+  tee "$build_dir/fresh-table.tsv"
+"$build_dir/tools/batch/zenvale2-batch" --sun 35.5 9 20 "$sample" >"$build_dir/build-table.tsv"
+cmp "$build_dir/fresh-table.tsv" "$build_dir/build-table.tsv" ||
+  fail "the installed tool's table differs from the build's"
+[ "$(wc -l <"$build_dir/fresh-table.tsv")" -eq 2 ] || fail "the table is not a header and one line"
+[ -s "$root/tmp/photos/out/sky-sample.png" ] || fail "no overlay picture was written"
+
+say "the window, offscreen, with the sample"
+# It runs until it is stopped: still running after a few seconds means it
+# started, found its platform plugin and fonts, and took the photograph.
+set +e
+install -d -m 0700 "$root/tmp/runtime"
+in_root env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=/tmp/runtime \
+  timeout 8 zenvale2 /tmp/photos/sky-sample.jpg 2>"$build_dir/window-stderr.txt"
+status=$?
+set -e
+cat "$build_dir/window-stderr.txt"
+[ $status -eq 124 ] || fail "the window ended with status $status instead of running"
+
+say "passed: the package installs and runs on a fresh Debian 12 system"
