@@ -8,6 +8,8 @@
 namespace zv {
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    // Names the user's Qt settings, where the last photograph folder is kept.
+    setOrganizationName(QString::fromLatin1(kAppTitle));
     setApplicationName(QString::fromLatin1(kAppTitle));
 }
 

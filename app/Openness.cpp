@@ -60,6 +60,7 @@ std::optional<std::string> TMainForm::ShowSaveDialog(const std::string& filter,
     TFileDialogRequest request;
     request.Filter = filter;
     request.OverwritePrompt = true;
+    request.Folder = ImageDir;
     request.FileName = ChangeFileExt(ImageFileName, ext);
     request.Title = title;
     return Dialogs.SaveFileDialog(request);

@@ -98,7 +98,8 @@ void TQtUserDialogs::SetCursor(TCursor cursor) {
 }
 
 std::optional<std::string> TQtUserDialogs::OpenFileDialog(const TFileDialogRequest& request) {
-    QFileDialog dialog(Owner, ToQt(request.Title), QString(), ToQt(QtFileFilter(request.Filter)));
+    QFileDialog dialog(Owner, ToQt(request.Title), ToQt(request.Folder),
+                       ToQt(QtFileFilter(request.Filter)));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(request.MustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     if (!request.FileName.empty())
@@ -109,7 +110,8 @@ std::optional<std::string> TQtUserDialogs::OpenFileDialog(const TFileDialogReque
 }
 
 std::optional<std::string> TQtUserDialogs::SaveFileDialog(const TFileDialogRequest& request) {
-    QFileDialog dialog(Owner, ToQt(request.Title), QString(), ToQt(QtFileFilter(request.Filter)));
+    QFileDialog dialog(Owner, ToQt(request.Title), ToQt(request.Folder),
+                       ToQt(QtFileFilter(request.Filter)));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.OverwritePrompt);

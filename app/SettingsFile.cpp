@@ -53,13 +53,29 @@ private:
     TMainForm& Form;
 };
 
+std::string TMainForm::CurrentSettingsLine() const {
+    TGridLoc loc;
+    Sky->GetGridLoc(loc);
+    return FormatSettingsLine(ImageFileName, *BWInfo, loc, ReductionPercent, LensType, ViewAngle);
+}
+
+void TMainForm::MarkSettingsShown() {
+    ShownSettingsLine = CurrentSettingsLine();
+    SettingsResumed = false;
+}
+
+// A photograph only looked at, with the settings it inherited from the one
+// before, keeps its stored line; one without a line gets the settings it was
+// shown with, so that loading photographs one after another hands them on.
+bool TMainForm::SettingsNeedSaving() const {
+    return SettingsResumed || CurrentSettingsLine() != ShownSettingsLine ||
+           !HasSettingsLine(ImageDir, ImageFileName);
+}
+
 void TMainForm::SaveSettings() {
     try {
-        TGridLoc loc;
-        Sky->GetGridLoc(loc);
-        SaveSettingsLine(
-            ImageDir, ImageFileName,
-            FormatSettingsLine(ImageFileName, *BWInfo, loc, ReductionPercent, LensType, ViewAngle));
+        if (SettingsNeedSaving())
+            SaveSettingsLine(ImageDir, ImageFileName, CurrentSettingsLine());
     } catch (const std::exception& e) {
         // The box names only the file, the reason is behind its details; the
         // old file is still whole.
@@ -76,6 +92,8 @@ void TMainForm::ResumeSettings(const std::string& name) {
         Dialogs.ShowMessage("Prev. Setting for this file NOT FOUND");
         return;
     }
+    // Even a line that fails part-way has changed what is shown.
+    SettingsResumed = true;
     TWindowSettings s = CurrentSettings();
     TResumeSteps steps(*this);
     ApplySettingsFields(SplitSettingsFields(*line), s, &steps);

@@ -14,6 +14,7 @@ enum class TCursor { Default, HourGlass };
 struct TFileDialogRequest {
     std::string Filter;
     std::string Title;
+    std::string Folder;           // where the dialog starts, or empty
     std::string FileName;         // proposed name, or empty
     bool MustExist = false;       // open: the chosen file must exist
     bool OverwritePrompt = false; // save: ask before replacing a file

@@ -131,6 +131,11 @@ public:
     bool ResizingWeb = false;
     bool TurningNorth = false;
     std::string SunClipboardText;
+    // The current photograph's settings line as it was first shown, and
+    // whether Resume setting applied its stored line since: unless either
+    // changed, its stored line is left alone.
+    std::string ShownSettingsLine;
+    bool SettingsResumed = false;
 
     // ---- Shell ----
     void FormCreate();
@@ -151,6 +156,9 @@ public:
 
     // ---- Image loading ----
     void OpenFileBtnClick();
+    // What Load Image does once a file is chosen; also run for a photograph
+    // named on the command line or dropped on the window.
+    void LoadImageFile(const std::string& fileName);
 
     // ---- Pointer ----
     bool IsInImage(int x, int y) const;
@@ -201,10 +209,15 @@ private:
     friend class TClientArea;
     friend class TResumeSteps;
     void CreateControls();
+    void SetTabOrder();
+    void SetExposureHints();
     void CreateMenu();
     void ConnectHandlers();
     void Repaint();
     TWindowSettings CurrentSettings() const;
+    std::string CurrentSettingsLine() const;
+    void MarkSettingsShown();
+    bool SettingsNeedSaving() const;
     void PushExposure(const TWindowSettings& s);
     // The save dialog for one kind of result file, proposing the image's
     // name with that kind's extension; nothing when the user cancels.

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
@@ -21,6 +22,9 @@ constexpr int kThresholdMax = 1000;
 constexpr int kWeightMax = 255;
 constexpr int kReductionMin = 2;
 constexpr int kReductionMax = 20;
+// "%.3f" moves a weight by at most half a stored digit, 0.0005 x 255 on the
+// bar's scale.
+constexpr double kStoredWeightSlack = 0.0005 * kWeightMax;
 
 bool IsSkipped(char c) {
     return static_cast<unsigned char>(c) <= 32;
@@ -35,6 +39,19 @@ const std::string& FieldAt(const std::vector<std::string>& fields, size_t index)
 int BarPosition(double value, int maximum) {
     const double product = static_cast<double>(static_cast<long double>(value) * maximum);
     return std::clamp(Trunc(product), 0, maximum);
+}
+
+// Truncating a stored weight loses a step on about half the positions
+// (252 is stored as 0.988, and 0.988 x 255 = 251.94), so a value within half
+// a stored digit of a position goes back to that position: the bar then
+// survives any number of save and resume rounds. Any other value, such as a
+// hand-typed 0.03, is truncated like every bar position.
+int WeightBarPosition(double value) {
+    const double product = static_cast<double>(static_cast<long double>(value) * kWeightMax);
+    const double nearest = std::round(product);
+    if (std::fabs(product - nearest) <= kStoredWeightSlack)
+        return int(std::clamp(nearest, 0.0, double(kWeightMax)));
+    return BarPosition(value, kWeightMax);
 }
 
 } // namespace
@@ -87,6 +104,11 @@ std::optional<std::string> FindSettingsLine(const std::vector<std::string>& line
             return line;
     }
     return std::nullopt;
+}
+
+bool HasSettingsLine(const std::string& imageDir, const std::string& name) {
+    const std::string iniName = imageDir + kSettingsFileName;
+    return FileExists(iniName) && FindSettingsLine(ReadSettingsLines(iniName), name).has_value();
 }
 
 std::string FormatSettingsLine(const std::string& imageFileName, const TBW_Info& bwInfo,
@@ -142,9 +164,9 @@ TWindowSettings FreshWindowSettings() {
 
 void PrepareThresholdBars(TWindowSettings& s) {
     const int threshold = BarPosition(s.BWInfo.GetThreshold(), kThresholdMax);
-    const int red = BarPosition(s.BWInfo.GetRedWeight(), kWeightMax);
-    const int green = BarPosition(s.BWInfo.GetGreenWeight(), kWeightMax);
-    const int blue = BarPosition(s.BWInfo.GetBlueWeight(), kWeightMax);
+    const int red = WeightBarPosition(s.BWInfo.GetRedWeight());
+    const int green = WeightBarPosition(s.BWInfo.GetGreenWeight());
+    const int blue = WeightBarPosition(s.BWInfo.GetBlueWeight());
     const bool moved =
         threshold != s.ThresholdPos || red != s.RedPos || green != s.GreenPos || blue != s.BluePos;
     s.ThresholdPos = threshold;

@@ -43,6 +43,11 @@ std::vector<std::string> SplitSettingsFields(const std::string& line);
 std::optional<std::string> FindSettingsLine(const std::vector<std::string>& lines,
                                             const std::string& name);
 
+// Whether imageDir + "zvl.ini" holds a line of name (imageDir ends with a
+// separator); false when there is no such file. Throws EInOutError when the
+// file cannot be read.
+bool HasSettingsLine(const std::string& imageDir, const std::string& name);
+
 // ---- Writing -------------------------------------------------------------
 
 // One settings line, without its line end, in the locale's decimal separator.
@@ -84,9 +89,12 @@ struct TWindowSettings {
 TWindowSettings FreshWindowSettings();
 
 // The exposure bars' rule: each position is value x maximum (extended
-// precision, truncated, clamped to the bar's range); when at least one bar
-// moved, BWInfo becomes position / maximum for all four, otherwise it keeps
-// its values.
+// precision, truncated, clamped to the bar's range), except that a weight
+// within half a stored digit (0.1275 on the 0..255 scale) of a position takes
+// that position, so that what "%.3f" stored of a bar restores the same bar
+// (the threshold's 1000 steps are stored exactly and need no such rule). When
+// at least one bar moved, BWInfo becomes position / maximum for all four,
+// otherwise it keeps its values.
 void PrepareThresholdBars(TWindowSettings& s);
 
 // The exposure parameters that the four bars stand for: the threshold bar's

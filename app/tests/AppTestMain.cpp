@@ -1,5 +1,7 @@
 #include "app/Application.h"
 
+#include <QSettings>
+#include <QTemporaryDir>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
@@ -7,6 +9,12 @@
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     zv::TApplication app(argc, argv);
+    // The window keeps the last photograph folder in the user's Qt settings:
+    // the tests keep theirs in a folder of their own.
+    QTemporaryDir settingsDir;
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, settingsDir.path());
+    app.setOrganizationName(QStringLiteral("Zenvale2 tests"));
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -6,6 +6,7 @@
 #include "platform/Bitmap.h"
 #include "platform/FilePath.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -28,6 +29,45 @@ TEST_F(LoadTest, CancelledDialogChangesNothing) {
     EXPECT_TRUE(Dialogs.OpenRequests[0].MustExist);
     EXPECT_FALSE(Form->ImageLoaded);
     EXPECT_EQ(Form->windowTitle().toStdString(), "Zenvale2");
+}
+
+// The open dialog starts where the photographs are: in the current one's
+// folder, and before any in this run, in the folder of the last one loaded.
+TEST_F(LoadTest, OpenDialogStartsInThePhotographsFolder) {
+    ASSERT_TRUE(QDir(Dir.path()).mkpath(QStringLiteral("site1/more")));
+    Dialogs.OpenAnswers.push_back(std::nullopt);
+    Click(Form->OpenFileBtn);
+    EXPECT_EQ(Dialogs.OpenRequests.back().Folder, "");
+    Load(WriteWhitePhoto("site1/a.bmp"));
+    Load(WriteWhitePhoto("site1/more/b.bmp"));
+    EXPECT_EQ(Dialogs.OpenRequests.back().Folder, Path("site1/"));
+    Dialogs.OpenAnswers.push_back(std::nullopt);
+    Click(Form->OpenFileBtn);
+    EXPECT_EQ(Dialogs.OpenRequests.back().Folder, Path("site1/more/"));
+    // A failed load leaves the folder where it was.
+    WriteFile(Path("bad.jpg"), "not a picture");
+    Load(Path("bad.jpg"));
+    Form.reset();
+    Form = std::make_unique<TMainForm>(Dialogs);
+    Dialogs.OpenAnswers.push_back(std::nullopt);
+    Click(Form->OpenFileBtn);
+    EXPECT_EQ(Dialogs.OpenRequests.back().Folder, Path("site1/more/"));
+}
+
+TEST_F(LoadTest, SaveDialogsProposeTheNameInThePhotographsFolder) {
+    ASSERT_TRUE(QDir(Dir.path()).mkpath(QStringLiteral("site1")));
+    Load(WriteWhitePhoto("site1/img7.bmp"));
+    Click(Form->BWCOToggleBtn);
+    Dialogs.SaveAnswers.push_back(std::nullopt);
+    Click(Form->MakeOpnFileBtn);
+    Click(Form->DrawSunBtn);
+    Dialogs.SaveAnswers.push_back(std::nullopt);
+    Click(Form->SaveSunBtn);
+    ASSERT_EQ(Dialogs.SaveRequests.size(), 2u);
+    EXPECT_EQ(Dialogs.SaveRequests[0].Folder, Path("site1/"));
+    EXPECT_EQ(Dialogs.SaveRequests[0].FileName, "img7.zvl");
+    EXPECT_EQ(Dialogs.SaveRequests[1].Folder, Path("site1/"));
+    EXPECT_EQ(Dialogs.SaveRequests[1].FileName, "img7.sun");
 }
 
 TEST_F(LoadTest, FirstLoadShowsThePhotographAtTheImageOrigin) {

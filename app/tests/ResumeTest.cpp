@@ -148,13 +148,132 @@ TEST_F(ResumeTest, FailedSaveShowsTheFileNameAndKeepsTheOldFile) {
     EXPECT_EQ(Form->ImageFileName, "r.bmp");
 }
 
-TEST_F(ResumeTest, CloseWritesTheLineAfterTheOtherPhotographs) {
+TEST_F(ResumeTest, CloseWritesAChangedLineAfterTheOtherPhotographs) {
     WriteIni("\r\n  p.bmp\told\r\nq.bmp\tkeep\r\n");
     Load(Photo);
+    MoveBar(Form->ThresholdBar, 600);
     Form->close();
     EXPECT_EQ(ReadFile(Path("zvl.ini")),
               "q.bmp\tkeep\r\n"
-              "p.bmp\t0.500\t1.000\t1.000\t1.000\t300\t300\t200\t45.000\t50\t0\t180.00\r\n");
+              "p.bmp\t0.600\t1.000\t1.000\t1.000\t300\t300\t200\t45.000\t50\t0\t180.00\r\n");
+}
+
+// ---- When a photograph's line is written ----
+
+const std::string kStoredA =
+    "a.bmp\t0.600\t0.988\t1.000\t1.000\t320\t290\t150\t10.000\t50\t0\t180.00";
+
+// A photograph only looked at keeps its line, whatever the window showed it
+// with: the web fitted to b does not land on a's line.
+TEST_F(ResumeTest, ViewingAPhotographKeepsItsStoredLine) {
+    WriteIni(kStoredA + "\r\n");
+    const std::string a = WriteWhitePhoto("a.bmp");
+    const std::string b = WriteWhitePhoto("b.bmp");
+    Load(a);
+    Load(b);
+    Paint();
+    Press(Qt::LeftButton, 510, 310);
+    MoveTo(530, 340);
+    Release(Qt::LeftButton, 530, 340);
+    const std::string storedB =
+        "b.bmp\t0.500\t1.000\t1.000\t1.000\t320\t330\t200\t45.000\t50\t0\t180.00";
+    Load(a);
+    EXPECT_EQ(ReadFile(Path("zvl.ini")), kStoredA + "\r\n" + storedB + "\r\n");
+    Load(b);
+    Form->close();
+    EXPECT_EQ(ReadFile(Path("zvl.ini")), kStoredA + "\r\n" + storedB + "\r\n");
+}
+
+// Each way of changing a photograph's settings while it is shown (and Resume)
+// writes its line when the next photograph is loaded.
+class SettingsChangeTest;
+
+struct TChangeCase {
+    const char* Name;
+    std::function<void(SettingsChangeTest&)> Change;
+    const char* Line; // a.bmp's line written afterwards
+};
+
+void PrintTo(const TChangeCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class SettingsChangeTest : public ResumeTest, public ::testing::WithParamInterface<TChangeCase> {
+public:
+    TMainForm& Window() { return *Form; }
+    void Drag(int fromX, int fromY, int toX, int toY) {
+        Paint();
+        Press(Qt::LeftButton, fromX, fromY);
+        MoveTo(toX, toY);
+        Release(Qt::LeftButton, toX, toY);
+    }
+    using TWindowTest::Click;
+    using TWindowTest::MoveBar;
+    using TWindowTest::Type;
+};
+
+TEST_P(SettingsChangeTest, ChangedOrResumedPhotographIsWritten) {
+    WriteIni(kStoredA + "\r\nq.bmp\tkeep\r\n");
+    Load(WriteWhitePhoto("a.bmp"));
+    GetParam().Change(*this);
+    Load(WriteWhitePhoto("b.bmp"));
+    EXPECT_EQ(ReadFile(Path("zvl.ini")), "q.bmp\tkeep\r\n" + std::string(GetParam().Line) + "\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, SettingsChangeTest,
+    ::testing::Values(
+        TChangeCase{"Resume", [](SettingsChangeTest& t) { t.Click(t.Window().ResumeSetBtn); },
+                    "a.bmp\t0.600\t0.988\t1.000\t1.000\t320\t290\t150\t10.000\t50\t0\t180.00"},
+        TChangeCase{"ExposureBar",
+                    [](SettingsChangeTest& t) { t.MoveBar(t.Window().BlueBar, 200); },
+                    "a.bmp\t0.500\t1.000\t1.000\t0.784\t300\t300\t200\t45.000\t50\t0\t180.00"},
+        TChangeCase{"WebDrag", [](SettingsChangeTest& t) { t.Drag(510, 310, 500, 300); },
+                    "a.bmp\t0.500\t1.000\t1.000\t1.000\t290\t290\t200\t45.000\t50\t0\t180.00"},
+        TChangeCase{"Reduction",
+                    [](SettingsChangeTest& t) { t.MoveBar(t.Window().ReductionScrollBar, 8); },
+                    "a.bmp\t0.500\t1.000\t1.000\t1.000\t300\t300\t200\t45.000\t40\t0\t180.00"},
+        TChangeCase{"Lens", [](SettingsChangeTest& t) { t.Click(t.Window().OrthogonalButton); },
+                    "a.bmp\t0.500\t1.000\t1.000\t1.000\t300\t300\t200\t45.000\t50\t2\t180.00"},
+        TChangeCase{"ViewAngle",
+                    [](SettingsChangeTest& t) {
+                        t.Type(t.Window().ViewAngleEdit, "170");
+                        t.Click(t.Window().ViewAngleApplyBtn);
+                    },
+                    "a.bmp\t0.500\t1.000\t1.000\t1.000\t300\t300\t200\t45.000\t50\t0\t170.00"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// Photographs without a line take the settings they were shown with, so a
+// series loaded one after another inherits the first one's settings.
+TEST_F(ResumeTest, PhotographsWithoutALineTakeTheSettingsShown) {
+    WriteIni(kStoredA + "\r\n");
+    Load(WriteWhitePhoto("a.bmp"));
+    Click(Form->ResumeSetBtn);
+    Load(WriteWhitePhoto("c.bmp"));
+    Load(WriteWhitePhoto("d.bmp"));
+    Form->close();
+    const std::string settings =
+        "\t0.600\t0.988\t1.000\t1.000\t320\t290\t150\t10.000\t50\t0\t180.00\r\n";
+    EXPECT_EQ(ReadFile(Path("zvl.ini")), kStoredA + "\r\nc.bmp" + settings + "d.bmp" + settings);
+}
+
+// Resume followed by the next load, round after round, stores what the bars
+// showed: 252 stays 0.988 and the bar stays at 252.
+TEST_F(ResumeTest, ResumeRoundsKeepTheStoredExposure) {
+    const std::string line =
+        "p.bmp\t0.637\t0.988\t0.004\t0.502\t300\t300\t200\t45.000\t50\t0\t180.00";
+    WriteIni(line + "\r\n");
+    const std::string other = WriteWhitePhoto("q.bmp");
+    for (int round = 0; round < 3; ++round) {
+        Load(Photo);
+        Click(Form->ResumeSetBtn);
+        EXPECT_EQ(Form->ThresholdBar->value(), 637);
+        EXPECT_EQ(Form->RedBar->value(), 252);
+        EXPECT_EQ(Form->GreenBar->value(), 1);
+        EXPECT_EQ(Form->BlueBar->value(), 128);
+        Load(other);
+        EXPECT_EQ(FindSettingsLine(SplitSettingsText(ReadFile(Path("zvl.ini"))), "p.bmp"), line);
+    }
 }
 
 } // namespace

@@ -190,6 +190,11 @@ INSTANTIATE_TEST_SUITE_P(
     Exposure, ResumeExposureTest,
     ::testing::Values(
         TExposureCase{"RedWeightTruncatedToBar", "0.5\t0.03\t1\t1", 500, 7, 0.5, 7.0 / 255},
+        // 252 is stored as 0.988; 0.988 x 255 = 251.94 lies within half a
+        // stored digit of 252.
+        TExposureCase{"StoredWeightRestoresItsBar", "0.5\t0.988\t1\t1", 500, 252, 0.5, 252.0 / 255},
+        TExposureCase{"JustOutsideHalfADigitTruncates", "0.5\t0.9876\t1\t1", 500, 251, 0.5,
+                      251.0 / 255},
         // No bar moves: the stored values stay, finer than the bars.
         TExposureCase{"NoBarMovedKeepsStoredValues", "0.5004\t1\t1\t1", 500, 255, 0.5004, 1.0},
         TExposureCase{"ThresholdAboveOneClamps", "1.2\t1\t1\t1", 1000, 255, 1.0, 1.0},
@@ -227,6 +232,40 @@ INSTANTIATE_TEST_SUITE_P(
                       TReductionCase{"TooLargeClampsToHundred", 10, "400", 20, 100},
                       TReductionCase{"NegativeClampsToTenPercent", 10, "-35", 2, 10}),
     [](const auto& info) { return info.param.Name; });
+
+// What the window stores of any bar position, in either decimal separator,
+// restores that position: Resume followed by a save changes nothing.
+TEST(ResumeModelTest, EveryBarPositionSurvivesSaveAndResume) {
+    struct TBar {
+        const char* Name;
+        int Maximum;
+        int TWindowSettings::*Position;
+    };
+    const TBar bars[] = {{"threshold", 1000, &TWindowSettings::ThresholdPos},
+                         {"red", 255, &TWindowSettings::RedPos},
+                         {"green", 255, &TWindowSettings::GreenPos},
+                         {"blue", 255, &TWindowSettings::BluePos}};
+    for (const char separator : {'.', ','}) {
+        FormatSettings().DecimalSeparator = separator;
+        for (const TBar& bar : bars) {
+            for (int position = 0; position <= bar.Maximum; ++position) {
+                TWindowSettings shown = FreshWindowSettings();
+                shown.*bar.Position = position;
+                shown.BWInfo = ExposureFromBars(shown.ThresholdPos, shown.RedPos, shown.GreenPos,
+                                                shown.BluePos);
+                const std::string line =
+                    FormatSettingsLine("a.jpg", shown.BWInfo, shown.GridLoc, 50, 0, 180.0);
+                TWindowSettings resumed = FreshWindowSettings();
+                ApplySettingsFields(Fields(line), resumed);
+                EXPECT_EQ(resumed.*bar.Position, position) << bar.Name << " " << line;
+                EXPECT_EQ(
+                    FormatSettingsLine("a.jpg", resumed.BWInfo, resumed.GridLoc, 50, 0, 180.0),
+                    line);
+            }
+        }
+    }
+    FormatSettings().DecimalSeparator = '.';
+}
 
 TEST(ResumeModelTest, TenFieldLineKeepsLensTypeAndViewAngle) {
     TWindowSettings s = FreshWindowSettings();

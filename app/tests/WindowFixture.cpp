@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSettings>
 #include <QTest>
 #include <fstream>
 #include <sstream>
@@ -18,6 +19,8 @@ void TWindowTest::SetUp() {
     ASSERT_TRUE(Dir.isValid());
     Folder = Dir.path().toStdString() + "/";
     FormatSettings().DecimalSeparator = '.';
+    // Every test starts as a first run: no folder remembered.
+    QSettings().clear();
     Form = std::make_unique<TMainForm>(Dialogs);
     Form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
