@@ -1,6 +1,7 @@
 // Exposure panel: the threshold and colour weight bars and Apply.
 #include "app/Zenvale2Main.h"
 
+#include "app/AppTexts.h"
 #include "app/settings/uSettings.h"
 #include "platform/Format.h"
 
@@ -17,13 +18,30 @@ void SetThresholdLabel(QLabel* label, const TBW_Info& info) {
     label->adjustSize();
 }
 
+// The hint with the bar's value, so that neighbouring steps such as 252 and
+// 255 can be told apart: "...: 252/255 = 0.988".
+void SetBarHint(QScrollBar* bar, const char* hint) {
+    const int position = bar->value();
+    const int maximum = bar->maximum();
+    bar->setToolTip(QString::fromStdString(
+        Format("%s: %d/%d = %.3f", hint, position, maximum, double(position) / maximum)));
+}
+
 } // namespace
+
+void TMainForm::SetExposureHints() {
+    SetBarHint(ThresholdBar, kThresholdHint);
+    SetBarHint(RedBar, kRedHint);
+    SetBarHint(GreenBar, kGreenHint);
+    SetBarHint(BlueBar, kBlueHint);
+}
 
 void TMainForm::ThresholdBarChange() {
     *BWInfo = ExposureFromBars(ThresholdBar->value(), RedBar->value(), GreenBar->value(),
                                BlueBar->value());
     Sky->ApplyBWInfo(*BWInfo);
     SetThresholdLabel(ThresholdValLabel, *BWInfo);
+    SetExposureHints();
 }
 
 void TMainForm::PrepareThresholdBars() {
@@ -46,6 +64,7 @@ void TMainForm::PushExposure(const TWindowSettings& s) {
     }
     *BWInfo = s.BWInfo;
     SetThresholdLabel(ThresholdValLabel, *BWInfo);
+    SetExposureHints();
     Sky->ApplyBWInfo(*BWInfo);
 }
 

@@ -1,9 +1,11 @@
 // The window's controls: captions, hints, places, sizes, fonts and colours.
+#include "app/AppTexts.h"
 #include "app/ClientArea.h"
 #include "app/Zenvale2Main.h"
 
 #include <QFontDatabase>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -59,13 +61,33 @@ QLabel* Label(QWidget* parent, int left, int top, const char* caption, int pixel
     return label;
 }
 
+// A scroll bar that stands for a value: Qt's scroll bars take the left and
+// right keys the way scrolled content moves, against the thumb; here the
+// thumb follows the key, as up and down already make it.
+class TValueBar : public QScrollBar {
+public:
+    using QScrollBar::QScrollBar;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const int key = event->key();
+        if (orientation() == Qt::Horizontal && (key == Qt::Key_Left || key == Qt::Key_Right)) {
+            triggerAction(key == Qt::Key_Left ? SliderSingleStepSub : SliderSingleStepAdd);
+            event->accept();
+            return;
+        }
+        QScrollBar::keyPressEvent(event);
+    }
+};
+
 QScrollBar* Bar(QWidget* parent, Qt::Orientation orientation, int left, int top, int width,
                 int height, int maximum, int largeChange, const char* hint) {
-    auto* bar = new QScrollBar(orientation, parent);
+    auto* bar = new TValueBar(orientation, parent);
     bar->setRange(0, maximum);
     bar->setSingleStep(1);
     bar->setPageStep(largeChange);
-    bar->setFocusPolicy(Qt::NoFocus);
+    // The bars take the focus so that the arrow keys move them by one step.
+    bar->setFocusPolicy(Qt::StrongFocus);
     SetHint(bar, hint);
     return Placed(bar, left, top, width, height);
 }
@@ -128,18 +150,14 @@ void TMainForm::CreateControls() {
     Label4 = Label(ExposureGroupBox, 32, 16, "Bright");
     ThresholdValLabel = Label(ExposureGroupBox, 88, 16, "0.500", 15, &kGreen);
     Label8 = Label(ExposureGroupBox, 144, 16, "Dark");
-    ThresholdBar =
-        Bar(ExposureGroupBox, Qt::Horizontal, 32, 34, 137, 15, 1000, 10, "Change exposure");
+    ThresholdBar = Bar(ExposureGroupBox, Qt::Horizontal, 32, 34, 137, 15, 1000, 10, kThresholdHint);
     Label7 = Label(ExposureGroupBox, 52, 57, "L <-> H");
     Label1 = Label(ExposureGroupBox, 16, 73, "R");
-    RedBar = Bar(ExposureGroupBox, Qt::Horizontal, 32, 72, 80, 15, 255, 1,
-                 "Change contribution of Red component");
+    RedBar = Bar(ExposureGroupBox, Qt::Horizontal, 32, 72, 80, 15, 255, 1, kRedHint);
     Label2 = Label(ExposureGroupBox, 16, 93, "G");
-    GreenBar = Bar(ExposureGroupBox, Qt::Horizontal, 32, 92, 80, 15, 255, 1,
-                   "Change contribution of Green component");
+    GreenBar = Bar(ExposureGroupBox, Qt::Horizontal, 32, 92, 80, 15, 255, 1, kGreenHint);
     Label3 = Label(ExposureGroupBox, 16, 113, "B");
-    BlueBar = Bar(ExposureGroupBox, Qt::Horizontal, 32, 112, 80, 15, 255, 1,
-                  "Change contribution of Blue component");
+    BlueBar = Bar(ExposureGroupBox, Qt::Horizontal, 32, 112, 80, 15, 255, 1, kBlueHint);
     RenewBWBtn = Button(ExposureGroupBox, 128, 72, 45, 22, "Apply", "Renew B/W image");
 
     OpennessGroupBox = Group(Panel1, 1, 241, 192, 101, "", 15);
@@ -197,6 +215,20 @@ void TMainForm::CreateControls() {
     // On the panel, lying over the group box.
     ViewAngleEdit = Edit(Panel1, 132, 506, 51, 21, "180.0", kTeal, nullptr);
     ViewAngleEdit->raise();
+    SetTabOrder();
+}
+
+// The Tab key walks the panel from top to bottom, as the controls are read;
+// the view angle's edit box comes before its Apply.
+void TMainForm::SetTabOrder() {
+    QWidget* const order[] = {
+        OpenFileBtn,    ResumeSetBtn,    GridONOFFBtn,     BWCOToggleBtn, ReductionScrollBar,
+        ThresholdBar,   RedBar,          GreenBar,         BlueBar,       RenewBWBtn,
+        CalcOpnBtn,     CopyResultBtn,   MakeOpnFileBtn,   LatitudeEdit,  MoEdit,
+        DayEdit,        DrawSunBtn,      ClearSunBtn,      CopySunBtn,    SaveSunBtn,
+        EquiDistButton, EquiSolidButton, OrthogonalButton, ViewAngleEdit, ViewAngleApplyBtn};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 void TMainForm::CreateMenu() {

@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTimer>
+#include <algorithm>
 
 namespace zv {
 
@@ -53,7 +54,13 @@ TMainForm::TMainForm(TUserDialogs& dialogs) : Dialogs(dialogs) {
     FormCreate();
     ConnectHandlers();
     move(183, 77);
-    resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+    const int menuHeight = menuBar()->sizeHint().height();
+    resize(kClientWidth, kClientHeight + menuHeight);
+    // However small the window is made, every menu item and the whole panel
+    // stay in it.
+    const QRect panel = Panel1->geometry();
+    setMinimumSize(std::max(menuBar()->sizeHint().width(), panel.right() + 1),
+                   menuHeight + panel.bottom() + 1);
 }
 
 TMainForm::~TMainForm() = default;
@@ -89,6 +96,10 @@ void TMainForm::ConnectHandlers() {
     on(MoEdit, &QLineEdit::textChanged, &TMainForm::MoEditChange);
     on(DayEdit, &QLineEdit::textChanged, &TMainForm::DayEditChange);
     on(DrawSunBtn, &QPushButton::clicked, &TMainForm::DrawSunBtnClick);
+    // Return in a sun box draws, as Draw would; the boxes are enabled exactly
+    // when Draw is.
+    for (QLineEdit* edit : {LatitudeEdit, MoEdit, DayEdit})
+        on(edit, &QLineEdit::returnPressed, &TMainForm::DrawSunBtnClick);
     on(ClearSunBtn, &QPushButton::clicked, &TMainForm::ClearSunBtnClick);
     on(CopySunBtn, &QPushButton::clicked, &TMainForm::CopySunBtnClick);
     on(SaveSunBtn, &QPushButton::clicked, &TMainForm::SaveSunBtnClick);
@@ -96,6 +107,7 @@ void TMainForm::ConnectHandlers() {
     on(EquiSolidButton, &QRadioButton::clicked, &TMainForm::EquiSolidButtonClick);
     on(OrthogonalButton, &QRadioButton::clicked, &TMainForm::OrthogonalButtonClick);
     on(ViewAngleApplyBtn, &QPushButton::clicked, &TMainForm::ViewAngleApplyBtnClick);
+    on(ViewAngleEdit, &QLineEdit::returnPressed, &TMainForm::ViewAngleApplyBtnClick);
     on(LoadImage1, &QAction::triggered, &TMainForm::OpenFileBtnClick);
     on(BW1, &QAction::triggered, &TMainForm::BWCOToggleBtnClick);
     on(Eval1, &QAction::triggered, &TMainForm::CalcOpnBtnClick);
@@ -236,9 +248,9 @@ void TMainForm::ExitBtnClick() {
 }
 
 void TMainForm::VerInfoBtnClick() {
+    // The project has no web page yet, so the box names none.
     Dialogs.MessageBox("Zenvale 2 (Ver 2.03c)\r"
-                       "Canopy openness from hemispherical photographs\r"
-                       "https://zenvale2.example.org/",
+                       "Canopy openness from hemispherical photographs",
                        kAppTitle, TMsgButtons::Ok);
 }
 

@@ -33,6 +33,26 @@ TEST_F(ExposureTest, LabelUsesTheLocaleDecimalSeparator) {
     EXPECT_EQ(Text(Form->ThresholdValLabel), "0,499");
 }
 
+// Neighbouring steps look alike on a short bar: the hint tells them apart,
+// also after the bars were set from a settings line.
+TEST_F(ExposureTest, BarHintsShowTheCurrentValue) {
+    MoveBar(Form->RedBar, 252);
+    EXPECT_EQ(Form->RedBar->toolTip().toStdString(),
+              "Change contribution of Red component: 252/255 = 0.988");
+    EXPECT_EQ(Form->GreenBar->toolTip().toStdString(),
+              "Change contribution of Green component: 255/255 = 1.000");
+    FormatSettings().DecimalSeparator = ',';
+    MoveBar(Form->ThresholdBar, 637);
+    EXPECT_EQ(Form->ThresholdBar->toolTip().toStdString(), "Change exposure: 637/1000 = 0,637");
+    WriteFile(Path("zvl.ini"), "p.bmp\t0,5\t1\t0,004\t1\t300\t300\t200\t45\t50\r\n");
+    Load(WriteWhitePhoto("p.bmp"));
+    Click(Form->ResumeSetBtn);
+    EXPECT_EQ(Form->GreenBar->toolTip().toStdString(),
+              "Change contribution of Green component: 1/255 = 0,004");
+    EXPECT_EQ(Form->BlueBar->toolTip().toStdString(),
+              "Change contribution of Blue component: 255/255 = 1,000");
+}
+
 TEST_F(ExposureTest, BlackWhiteViewFollowsTheThresholdAtTheNextPaint) {
     // Left half mid grey, right half white: a high threshold makes the grey canopy.
     Load(WritePhoto(

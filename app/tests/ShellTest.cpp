@@ -4,6 +4,7 @@
 
 #include "platform/FilePath.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -100,9 +101,9 @@ INSTANTIATE_TEST_SUITE_P(
         TPlace{"ExposureGroupBox", CONTROL(ExposureGroupBox), QRect(1, 108, 192, 133), "Exposure",
                ""},
         TPlace{"ThresholdBar", CONTROL(ThresholdBar), QRect(32, 34, 137, 15), "",
-               "Change exposure"},
+               "Change exposure: 500/1000 = 0.500"},
         TPlace{"BlueBar", CONTROL(BlueBar), QRect(32, 112, 80, 15), "",
-               "Change contribution of Blue component"},
+               "Change contribution of Blue component: 255/255 = 1.000"},
         TPlace{"RenewBWBtn", CONTROL(RenewBWBtn), QRect(128, 72, 45, 22), "Apply",
                "Renew B/W image"},
         TPlace{"OpennessGroupBox", CONTROL(OpennessGroupBox), QRect(1, 241, 192, 101), "", ""},
@@ -139,6 +140,23 @@ TEST_F(ShellTest, FontsAndColoursFollowTheDesign) {
     EXPECT_FALSE(Form->MoEdit->isEnabled());
     EXPECT_NE(Form->MoEdit->palette().color(QPalette::Disabled, QPalette::Text), QColor(0, 128, 0));
     EXPECT_EQ(Form->ViewAngleEdit->palette().color(QPalette::Text), QColor(0, 128, 128));
+}
+
+// However small the window is dragged, every menu item and the whole panel
+// stay in it.
+TEST_F(ShellTest, WindowKeepsTheMenuAndThePanelWhenShrunk) {
+    Form->resize(50, 50);
+    QApplication::processEvents();
+    const QMenuBar* bar = Form->menuBar();
+    for (QAction* a : bar->actions()) {
+        const QRect place = bar->actionGeometry(a);
+        EXPECT_FALSE(place.isEmpty()) << a->text().toStdString();
+        EXPECT_TRUE(bar->rect().contains(place)) << a->text().toStdString();
+    }
+    const QPoint panelEnd = Form->Panel1->mapTo(Form.get(), Form->Panel1->rect().bottomRight());
+    EXPECT_TRUE(Form->rect().contains(panelEnd));
+    EXPECT_TRUE(Form->ClientArea()->rect().contains(
+        Form->ViewAngleEdit->mapTo(Form->ClientArea(), Form->ViewAngleEdit->rect().bottomRight())));
 }
 
 TEST_F(ShellTest, MenuBarHoldsSixItemsWithAccessKeys) {
@@ -283,13 +301,16 @@ TEST_F(ShellTest, ClosingWithoutImageWritesNothing) {
     EXPECT_TRUE(QDir(Dir.path()).entryList(QDir::Files).isEmpty());
 }
 
-TEST_F(ShellTest, AboutBoxHasThreeLinesSeparatedByCarriageReturns) {
+// Until the project has a web page the box shows no address line.
+TEST_F(ShellTest, AboutBoxHasTheVersionAndTheNoticeSeparatedByACarriageReturn) {
     ClickMenu(Form->VerInfo1);
     ASSERT_EQ(Dialogs.Boxes.size(), 1u);
     const std::string& text = Dialogs.Boxes[0].Text;
     EXPECT_EQ(text.rfind("Zenvale 2 (Ver 2.03c)\r", 0), 0u);
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), 2);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), 1);
     EXPECT_EQ(text.find('\n'), std::string::npos);
+    EXPECT_EQ(text.find("http"), std::string::npos);
+    EXPECT_EQ(text.find("www"), std::string::npos);
     EXPECT_EQ(Dialogs.Boxes[0].Caption, "Zenvale2");
     EXPECT_EQ(Dialogs.Boxes[0].Buttons, TMsgButtons::Ok);
 }
