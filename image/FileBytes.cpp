@@ -1,7 +1,10 @@
 #include "image/FileBytes.h"
 
+#include "image/ImageLimits.h"
+#include "platform/AtomicFile.h"
 #include "platform/Errors.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -21,6 +24,16 @@ using TFilePtr = std::unique_ptr<std::FILE, TFileCloser>;
     ThrowInOutError(what, fileName, error);
 }
 
+// The largest file that can hold a picture within the decoded size limit:
+// a BMP of 32 bits per pixel, with room for its headers and palette.
+constexpr size_t MaxFileBytes = size_t(MaxDecodedBytes / 3 * 4) + (size_t(1) << 20);
+
+[[noreturn]] void ThrowTooLarge(const std::string& fileName) {
+    const std::string reason = "the file is larger than " + std::to_string(MaxFileBytes >> 20) +
+                               " MiB, more than any photograph that can be read";
+    throw EInOutError("Cannot read the file \"" + fileName + "\": " + reason, fileName, reason);
+}
+
 } // namespace
 
 std::vector<uint8_t> ReadFileBytes(const std::string& fileName) {
@@ -33,32 +46,38 @@ std::vector<uint8_t> ReadFileBytes(const std::string& fileName) {
     size_t expected = 0;
     if (fstat(fileno(file.get()), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
         expected = size_t(info.st_size);
-    std::vector<uint8_t> bytes(expected);
-    size_t used = 0;
-    constexpr size_t Chunk = size_t(1) << 20;
-    for (;;) {
-        if (used == bytes.size())
-            bytes.resize(bytes.size() + Chunk);
-        const size_t got = std::fread(bytes.data() + used, 1, bytes.size() - used, file.get());
-        used += got;
-        if (got == 0) {
-            if (std::ferror(file.get()))
-                ThrowIo("Cannot read the file", fileName, errno ? errno : EIO);
-            break;
+    if (expected > MaxFileBytes)
+        ThrowTooLarge(fileName);
+    try {
+        std::vector<uint8_t> bytes(expected);
+        size_t used = 0;
+        constexpr size_t Chunk = size_t(1) << 20;
+        for (;;) {
+            if (used == bytes.size()) {
+                // A file without end (a device such as /dev/zero) stops here.
+                if (used >= MaxFileBytes)
+                    ThrowTooLarge(fileName);
+                bytes.resize(std::min(bytes.size() + Chunk, MaxFileBytes + 1));
+            }
+            const size_t got = std::fread(bytes.data() + used, 1, bytes.size() - used, file.get());
+            used += got;
+            if (got == 0) {
+                if (std::ferror(file.get()))
+                    ThrowIo("Cannot read the file", fileName, errno ? errno : EIO);
+                break;
+            }
         }
+        bytes.resize(used);
+        return bytes;
+    } catch (const std::bad_alloc&) {
+        ThrowIo("Cannot read the file", fileName, ENOMEM);
     }
-    bytes.resize(used);
-    return bytes;
 }
 
 void WriteFileBytes(const std::string& fileName, const std::vector<uint8_t>& bytes) {
-    TFilePtr file(std::fopen(fileName.c_str(), "wb"));
-    if (!file)
-        ThrowIo("Cannot create the file", fileName, errno);
-    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size())
-        ThrowIo("Cannot write the file", fileName, errno ? errno : EIO);
-    if (std::fclose(file.release()) != 0)
-        ThrowIo("Cannot write the file", fileName, errno ? errno : EIO);
+    TAtomicFile file(fileName);
+    file.Write(bytes.data(), bytes.size());
+    file.Commit();
 }
 
 } // namespace zv

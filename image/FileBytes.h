@@ -10,7 +10,8 @@ namespace zv {
 // cannot be opened or read.
 std::vector<uint8_t> ReadFileBytes(const std::string& fileName);
 
-// Writes bytes to a new file (replacing an existing one). Throws EInOutError.
+// Writes bytes to a new file, or replaces an existing one, whole or not at
+// all (TAtomicFile). Throws EInOutError.
 void WriteFileBytes(const std::string& fileName, const std::vector<uint8_t>& bytes);
 
 } // namespace zv

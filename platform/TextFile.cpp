@@ -6,38 +6,16 @@
 
 namespace zv {
 
-TTextFileWriter::TTextFileWriter(const std::string& fileName, TMode mode) : FileName(fileName) {
-    File = std::fopen(fileName.c_str(), mode == TMode::Create ? "wb" : "ab");
-    if (!File)
-        Fail("Cannot create file");
-}
-
-TTextFileWriter::~TTextFileWriter() {
-    if (File)
-        std::fclose(File);
-}
-
-void TTextFileWriter::Fail(const char* what) {
-    ThrowInOutError(what, FileName, errno ? errno : EIO);
-}
+TTextFileWriter::TTextFileWriter(const std::string& fileName, TLineEnd lineEnd)
+    : File(fileName), LineEnd(lineEnd == TLineEnd::CrLf ? "\r\n" : "\n") {}
 
 void TTextFileWriter::WriteLine(const std::string& line) {
-    if (!File)
-        Fail("File not open");
-    if (std::fwrite(line.data(), 1, line.size(), File) != line.size() ||
-        std::fwrite("\r\n", 1, 2, File) != 2)
-        Fail("Cannot write file");
+    File.Write(line);
+    File.Write(LineEnd);
 }
 
 void TTextFileWriter::Close() {
-    if (!File)
-        return;
-    std::FILE* file = File;
-    File = nullptr;
-    const bool flushed = std::fflush(file) == 0;
-    const bool closed = std::fclose(file) == 0;
-    if (!flushed || !closed)
-        Fail("Cannot write file");
+    File.Commit();
 }
 
 std::vector<std::string> ReadTextLines(const std::string& fileName) {

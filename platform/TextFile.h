@@ -1,29 +1,29 @@
 #pragma once
 
-#include <cstdio>
+#include "platform/AtomicFile.h"
+
 #include <string>
 #include <vector>
 
 namespace zv {
 
-// Writes a text file line by line; every line ends with CR LF. Any failure to
-// create, write or close throws EInOutError naming the file.
+// Writes a text file line by line, each line followed by CR LF (the files
+// the window writes) or LF. The file appears under its name only on Close(),
+// complete (see TAtomicFile); a writer destroyed without Close() leaves the
+// old file as it was. Any failure throws EInOutError with the file's path
+// and the system's reason.
 class TTextFileWriter {
 public:
-    enum class TMode { Create, Append };
-    explicit TTextFileWriter(const std::string& fileName, TMode mode = TMode::Create);
-    ~TTextFileWriter();
-    TTextFileWriter(const TTextFileWriter&) = delete;
-    TTextFileWriter& operator=(const TTextFileWriter&) = delete;
+    enum class TLineEnd { CrLf, Lf };
+    explicit TTextFileWriter(const std::string& fileName, TLineEnd lineEnd = TLineEnd::CrLf);
 
     void WriteLine(const std::string& line);
-    // Flushes and closes; throws if the data could not be written.
+    // Flushes to the disk and puts the file in place.
     void Close();
 
 private:
-    [[noreturn]] void Fail(const char* what);
-    std::string FileName;
-    std::FILE* File = nullptr;
+    TAtomicFile File;
+    const char* LineEnd;
 };
 
 // Reads a text file into lines; a line ends at CR LF, LF or CR. Throws

@@ -16,7 +16,7 @@ std::string ReadBytes(const std::string& path) {
     return s.str();
 }
 
-TEST(TextFileTest, WritesCrLfAndAppends) {
+TEST(TextFileTest, WritesCrLfOrLfAndReplacesOnlyOnClose) {
     QTemporaryDir dir;
     const std::string path = dir.filePath("a.txt").toStdString();
     {
@@ -25,12 +25,19 @@ TEST(TextFileTest, WritesCrLfAndAppends) {
         w.WriteLine("");
         w.Close();
     }
+    EXPECT_EQ(ReadBytes(path), "360\tDIR\r\n\r\n");
     {
-        TTextFileWriter w(path, TTextFileWriter::TMode::Append);
+        TTextFileWriter w(path, TTextFileWriter::TLineEnd::Lf);
         w.WriteLine("x");
+        EXPECT_EQ(ReadBytes(path), "360\tDIR\r\n\r\n");
         w.Close();
     }
-    EXPECT_EQ(ReadBytes(path), "360\tDIR\r\n\r\nx\r\n");
+    EXPECT_EQ(ReadBytes(path), "x\n");
+    {
+        TTextFileWriter w(path);
+        w.WriteLine("never closed");
+    }
+    EXPECT_EQ(ReadBytes(path), "x\n");
 }
 
 TEST(TextFileTest, ReadSplitsAtCrLfLfAndCr) {
@@ -51,14 +58,16 @@ TEST(TextFileTest, FailuresNameTheFile) {
 }
 
 TEST(TextFileTest, FullDiskIsReportedNotSwallowed) {
-    TTextFileWriter w("/dev/full");
-    EXPECT_THROW(
-        {
-            for (int i = 0; i < 100000; ++i)
-                w.WriteLine("a line that will not fit on the device");
-            w.Close();
-        },
-        EInOutError);
+    try {
+        TTextFileWriter w("/dev/full");
+        for (int i = 0; i < 100000; ++i)
+            w.WriteLine("a line that will not fit on the device");
+        w.Close();
+        FAIL() << "no error";
+    } catch (const EInOutError& e) {
+        EXPECT_EQ(e.Path(), "/dev/full");
+        EXPECT_EQ(e.Reason(), "No space left on device");
+    }
 }
 
 } // namespace

@@ -1,11 +1,12 @@
 #include "tools/batch/BatchAnalysis.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/Bitmap.h"
 #include "platform/Errors.h"
 #include "platform/FilePath.h"
 #include "sun/uSunInfo.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QImage>
 #include <exception>
 #include <memory>
@@ -46,8 +47,14 @@ void WriteOverlay(TSky& sky, const std::string& fileName) {
         image.Canvas().Flush();
     }
     sky.DrawSunTracks(image.Canvas());
-    if (!image.Image().save(QFile::decodeName(QByteArray::fromStdString(fileName)), "PNG"))
-        throw EPhotoFailure("cannot write " + fileName);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.Image().save(&buffer, "PNG"))
+        throw EPhotoFailure("cannot write " + fileName + ": the PNG encoder failed");
+    TAtomicFile file(fileName);
+    file.Write(png.constData(), size_t(png.size()));
+    file.Commit();
 }
 
 void Analyse(const std::string& path, const TWindowSettings& settings,
@@ -76,7 +83,8 @@ void Analyse(const std::string& path, const TWindowSettings& settings,
                         [&](const std::string& name) { sky.SaveSunPenetration(name); });
     // Last: the other steps refill the working bitmap that the overlay draws on.
     if (!files.OverlayDir.empty())
-        WriteOverlay(sky, ResultFilePath(files.OverlayDir, path, ".png"));
+        WriteResultFile(ResultFilePath(files.OverlayDir, path, ".png"),
+                        [&](const std::string& name) { WriteOverlay(sky, name); });
 }
 
 } // namespace

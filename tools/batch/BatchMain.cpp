@@ -1,10 +1,13 @@
+#include "platform/Errors.h"
+#include "platform/EscapeText.h"
 #include "platform/Format.h"
 #include "tools/batch/BatchOptions.h"
 #include "tools/batch/BatchRunner.h"
+#include "tools/batch/TableFile.h"
 
 #include <QGuiApplication>
+#include <csignal>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <unistd.h>
@@ -31,7 +34,8 @@ int main(int argc, char** argv) {
     try {
         options = ParseBatchOptions(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const EUsageError& e) {
-        std::cerr << "zenvale2-batch: " << e.what() << "\n" << ShortUsageText();
+        std::cerr << "zenvale2-batch: " << zv::EscapeControlCharacters(e.what()) << "\n"
+                  << ShortUsageText();
         return kExitUsage;
     }
     if (options.Help) {
@@ -52,17 +56,23 @@ int main(int argc, char** argv) {
         static char* qtArgv[] = {argv[0], nullptr};
         app = std::make_unique<QGuiApplication>(qtArgc, qtArgv);
     }
+    // Past a file-size limit a write fails with its reason, as on a full
+    // disk, instead of ending the process.
+    std::signal(SIGXFSZ, SIG_IGN);
     // Read the locale once here: the workers only read it afterwards.
     zv::FormatSettings();
 
-    std::ofstream file;
-    if (!options.OutputFile.empty()) {
-        file.open(options.OutputFile, std::ios::binary | std::ios::trunc);
-        if (!file) {
-            std::cerr << options.OutputFile << ": cannot create file\n";
-            return kExitFailed;
-        }
+    if (options.OutputFile.empty())
+        return RunBatch(options, std::cout, std::cerr, isatty(STDERR_FILENO) != 0);
+    try {
+        TTableFile file(options.OutputFile);
+        const int status = RunBatch(options, file.Stream(), std::cerr, isatty(STDERR_FILENO) != 0);
+        file.Commit();
+        return status;
+    } catch (const zv::EInOutError& e) {
+        std::cerr << zv::EscapeControlCharacters(options.OutputFile +
+                                                 ": cannot write: " + e.Reason())
+                  << "\n";
+        return kExitFailed;
     }
-    std::ostream& out = options.OutputFile.empty() ? std::cout : file;
-    return RunBatch(options, out, std::cerr, isatty(STDERR_FILENO) != 0);
 }

@@ -1,6 +1,7 @@
 #include "tools/batch/BatchRunner.h"
 
 #include "platform/Errors.h"
+#include "platform/EscapeText.h"
 #include "platform/FilePath.h"
 #include "tools/batch/BatchAnalysis.h"
 #include "tools/batch/BatchSettings.h"
@@ -75,7 +76,8 @@ bool MakeFolders(const TBatchOptions& options, std::ostream& err) {
         std::error_code error;
         std::filesystem::create_directories(folder, error);
         if (error) {
-            err << folder << ": cannot create folder: " << error.message() << "\n";
+            err << EscapeControlCharacters(folder + ": cannot create folder: " + error.message())
+                << "\n";
             return false;
         }
     }
@@ -181,7 +183,7 @@ int RunBatch(const TBatchOptions& options, std::ostream& out, std::ostream& err,
                 out << TableLine(job.Name, job.Result, options.Decimals) << lineEnd;
             } else {
                 anyFailed = true;
-                err << job.Path << ": " << job.Result.Error << "\n";
+                err << EscapeControlCharacters(job.Path + ": " + job.Result.Error) << "\n";
             }
         }
         out.flush();
@@ -193,7 +195,8 @@ int RunBatch(const TBatchOptions& options, std::ostream& out, std::ostream& err,
     bar.Clear();
     out.flush();
     if (!out) {
-        err << (options.OutputFile.empty() ? std::string("standard output") : options.OutputFile)
+        err << (options.OutputFile.empty() ? std::string("standard output")
+                                           : EscapeControlCharacters(options.OutputFile))
             << ": cannot write\n";
         return kExitFailed;
     }

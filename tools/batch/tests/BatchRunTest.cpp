@@ -6,9 +6,11 @@
 #include "sun/uSunInfo.h"
 
 #include <QImage>
+#include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace zv::batch {
@@ -205,6 +207,33 @@ TEST_F(BatchRun, AResultFileThatCannotBeWrittenFailsItsPhotograph) {
     EXPECT_EQ(Lines(run.Out).size(), 2u);
     EXPECT_EQ(run.Err, Photos.File("b.jpg") + ": cannot write " + Results.File("b.zvl") +
                            ": Is a directory\n");
+}
+
+// The file-size limit refuses the rest of a write, as a disk that fills up does.
+TEST_F(BatchRun, AnOverlayWrittenOnlyPartlyFailsItsPhotographAndLeavesNoFile) {
+    WriteTestJpeg(Photos.File("a.jpg"), 1);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 2048;
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &small);
+    const TRun run = Run({Photos.File("a.jpg"), "--overlay", Results.Path()});
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_EQ(run.Status, kExitFailed);
+    EXPECT_EQ(Lines(run.Out).size(), 1u); // the header alone
+    EXPECT_EQ(run.Err, Photos.File("a.jpg") + ": cannot write " + Results.File("a.png") +
+                           ": File too large\n");
+    EXPECT_TRUE(FolderContent(Results.Path()).empty());
+}
+
+TEST_F(BatchRun, ErrorLinesShowControlCharactersEscaped) {
+    WriteFile(Photos.File("two\nlines.jpg"), "broken");
+    const TRun run = Run({Photos.File("two\nlines.jpg")});
+    EXPECT_EQ(run.Status, kExitFailed);
+    EXPECT_EQ(run.Err.rfind(Photos.File("two\\nlines.jpg") + ": ", 0), 0u) << run.Err;
+    EXPECT_EQ(run.Err.find('\n'), run.Err.size() - 1) << run.Err;
 }
 
 TEST_F(BatchRun, PhotographsSharingAResultFileNameFailAfterTheFirst) {

@@ -39,6 +39,19 @@ TEST(BatchExecutable, ExitStatusSaysWhetherEveryPhotographSucceeded) {
     EXPECT_EQ(bad.Err.find('\n'), bad.Err.size() - 1);
 }
 
+TEST(BatchExecutable, AnOutputFileThatCannotBeWrittenGivesTheReasonAndExitOne) {
+    TTempDir photos;
+    WriteTestJpeg(photos.File("a.jpg"), 1);
+    const TToolRun full = RunTool({photos.File("a.jpg"), "--output", "/dev/full"});
+    EXPECT_EQ(full.Status, 1);
+    EXPECT_EQ(full.Err, "/dev/full: cannot write: No space left on device\n");
+    const TToolRun missing =
+        RunTool({photos.File("a.jpg"), "--output", photos.File("no such folder/t.tsv")});
+    EXPECT_EQ(missing.Status, 1);
+    EXPECT_EQ(missing.Err,
+              photos.File("no such folder/t.tsv") + ": cannot write: No such file or directory\n");
+}
+
 // The table and the options keep '.', the settings file and the result files
 // follow the locale, as the window reads and writes them.
 TEST(BatchExecutable, CommaLocaleChangesOnlyTheWindowsOwnFiles) {

@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace zv {
+
+// A file written whole or not at all. The bytes go to a new file with a
+// unique name in the target's folder; Commit() flushes it to the disk and
+// renames it over the target, so that a reader sees the old content or the
+// complete new one, never half a file, and a failed write leaves no partial
+// file under the target's name. Not committed (an error, an exception),
+// the temporary file is removed.
+//
+// The target's permissions are kept when it exists; a symbolic link is
+// followed, so the file it points to is replaced and the link stays. A
+// target that exists but is no regular file (a device such as /dev/null, a
+// pipe) cannot be replaced: it is written in place, and its errors are
+// reported all the same.
+//
+// Every failure throws EInOutError whose Path() is the target (as given) and
+// whose Reason() is the system's reason ("Permission denied", "No space left
+// on device").
+class TAtomicFile {
+public:
+    explicit TAtomicFile(std::string fileName);
+    ~TAtomicFile();
+    TAtomicFile(const TAtomicFile&) = delete;
+    TAtomicFile& operator=(const TAtomicFile&) = delete;
+
+    void Write(std::string_view bytes);
+    void Write(const void* data, size_t size) {
+        Write(std::string_view(static_cast<const char*>(data), size));
+    }
+    // Flushes, syncs and renames into place; afterwards nothing more is written.
+    void Commit();
+
+    const std::string& FileName() const { return Target; }
+
+private:
+    void WriteAll(std::string_view bytes);
+    [[noreturn]] void Fail(const char* action, int error);
+    void Discard() noexcept;
+
+    std::string Target;   // as given, for messages
+    std::string Final;    // the file that is replaced (links followed)
+    std::string TempName; // empty when writing in place
+    int Descriptor = -1;
+    std::string Buffer;
+};
+
+} // namespace zv

@@ -1,0 +1,167 @@
+// SPDX-License-Identifier: MIT
+#include "platform/AtomicFile.h"
+#include "platform/Errors.h"
+
+#include <QTemporaryDir>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zv {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+class AtomicFileTest : public testing::Test {
+protected:
+    std::string PathOf(const std::string& name) const {
+        return Dir.filePath(QString::fromStdString(name)).toStdString();
+    }
+    // The names in the folder, to show that no scratch file stayed behind.
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const fs::directory_entry& e : fs::directory_iterator(Dir.path().toStdString()))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    static mode_t Mode(const std::string& path) {
+        struct stat info {};
+        stat(path.c_str(), &info);
+        return info.st_mode & 07777;
+    }
+
+    QTemporaryDir Dir;
+    // Larger than the writer's buffer, so that some of it reaches the disk early.
+    const std::string Big = std::string(300000, 'n');
+};
+
+TEST_F(AtomicFileTest, TargetChangesOnlyAtCommitAndNoScratchFileStays) {
+    const std::string target = PathOf("out.zvl");
+    WriteBytes(target, "old");
+    {
+        TAtomicFile file(target);
+        file.Write(Big);
+        EXPECT_EQ(ReadBytes(target), "old");
+        file.Commit();
+    }
+    EXPECT_EQ(ReadBytes(target), Big);
+    EXPECT_EQ(Names(), std::vector<std::string>{"out.zvl"});
+    {
+        TAtomicFile abandoned(target);
+        abandoned.Write("half");
+        TAtomicFile fresh(PathOf("new.zvl"));
+        fresh.Write(Big);
+    }
+    EXPECT_EQ(ReadBytes(target), Big);
+    EXPECT_EQ(Names(), std::vector<std::string>{"out.zvl"});
+}
+
+TEST_F(AtomicFileTest, KeepsPermissionsAndReplacesTheFileALinkPointsTo) {
+    const std::string target = PathOf("kept.txt");
+    WriteBytes(target, "old");
+    chmod(target.c_str(), 0640);
+    const std::string link = PathOf("link.txt");
+    fs::create_symlink(target, link);
+    TAtomicFile file(link);
+    file.Write("new");
+    file.Commit();
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(ReadBytes(target), "new");
+    EXPECT_EQ(Mode(target), 0640u);
+
+    const mode_t mask = umask(022);
+    umask(mask);
+    TAtomicFile created(PathOf("created.txt"));
+    created.Commit();
+    EXPECT_EQ(Mode(PathOf("created.txt")), 0666u & ~mask);
+}
+
+// A write that fails part-way, as on a disk that fills up: the file-size
+// limit makes the system refuse the rest of it.
+TEST_F(AtomicFileTest, WriteFailingPartWayLeavesTheOldFileAndNoScratchFile) {
+    const std::string target = PathOf("table.tsv");
+    WriteBytes(target, "old");
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 65536;
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &small);
+    std::string reason;
+    try {
+        TAtomicFile file(target);
+        file.Write(Big);
+        file.Commit();
+    } catch (const EInOutError& e) {
+        EXPECT_EQ(e.Path(), target);
+        reason = e.Reason();
+    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_EQ(reason, "File too large");
+    EXPECT_EQ(ReadBytes(target), "old");
+    EXPECT_EQ(Names(), std::vector<std::string>{"table.tsv"});
+}
+
+struct TBadTarget {
+    const char* Name;
+    const char* Path; // inside the test's folder unless absolute
+    const char* Reason;
+};
+
+void PrintTo(const TBadTarget& t, std::ostream* os) {
+    *os << t.Name;
+}
+
+class AtomicFileFailure : public AtomicFileTest, public testing::WithParamInterface<TBadTarget> {};
+
+TEST_P(AtomicFileFailure, NamesTheTargetAndTheSystemsReason) {
+    const TBadTarget& t = GetParam();
+    const std::string target = t.Path[0] == '/' ? t.Path : PathOf(t.Path);
+    fs::create_directories(PathOf("folder"));
+    fs::create_directories(PathOf("read-only"));
+    chmod(PathOf("read-only").c_str(), 0555);
+    if (std::string(t.Name) == "ReadOnlyFolder" && geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind the superuser";
+    try {
+        TAtomicFile file(target);
+        file.Write(Big);
+        file.Commit();
+        ADD_FAILURE() << "no error";
+    } catch (const EInOutError& e) {
+        EXPECT_EQ(e.Path(), target);
+        EXPECT_EQ(e.Reason(), t.Reason);
+        EXPECT_NE(std::string(e.what()).find(target), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(fs::is_empty(PathOf("folder")));
+    EXPECT_TRUE(fs::is_empty(PathOf("read-only")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, AtomicFileFailure,
+    testing::Values(TBadTarget{"MissingFolder", "no such folder/a.zvl",
+                               "No such file or directory"},
+                    TBadTarget{"Directory", "folder", "Is a directory"},
+                    TBadTarget{"ReadOnlyFolder", "read-only/a.zvl", "Permission denied"},
+                    TBadTarget{"FullDevice", "/dev/full", "No space left on device"}),
+    [](const testing::TestParamInfo<TBadTarget>& info) { return std::string(info.param.Name); });
+
+} // namespace
+} // namespace zv
