@@ -23,5 +23,7 @@ done
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update
-$sudo apt-get install -y --no-install-recommends "${missing[@]}"
+# Another installation may hold the package lock for a while; wait for it.
+wait_lock=(-o DPkg::Lock::Timeout=600)
+$sudo apt-get "${wait_lock[@]}" update
+$sudo apt-get "${wait_lock[@]}" install -y --no-install-recommends "${missing[@]}"
