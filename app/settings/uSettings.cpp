@@ -2,6 +2,7 @@
 
 #include "model/uSky.h"
 #include "platform/Errors.h"
+#include "platform/FileLock.h"
 #include "platform/FilePath.h"
 #include "platform/Format.h"
 #include "platform/TextFile.h"
@@ -124,7 +125,9 @@ std::string FormatSettingsLine(const std::string& imageFileName, const TBW_Info&
 void SaveSettingsLine(const std::string& imageDir, const std::string& imageFileName,
                       const std::string& line) {
     const std::string iniName = imageDir + kSettingsFileName;
-    const std::string bakName = imageDir + kSettingsScratchName;
+    // Held across reading, writing and renaming: another saver (a second
+    // window on the same folder) waits, so neither drops the other's line.
+    const TFileLock lock(imageDir + kSettingsLockName);
     std::vector<std::string> kept;
     if (FileExists(iniName)) {
         for (const std::string& old : ReadSettingsLines(iniName)) {
@@ -134,26 +137,13 @@ void SaveSettingsLine(const std::string& imageDir, const std::string& imageFileN
         }
     }
     kept.push_back(line);
-    // A leftover scratch file goes first (a failure shows when it is written):
-    // a read-only one could not be rewritten, but it can be deleted.
-    ::unlink(bakName.c_str());
-    try {
-        TTextFileWriter bak(bakName);
-        for (const std::string& each : kept)
-            bak.WriteLine(each);
-        bak.Close();
-    } catch (const EInOutError&) {
-        // The old settings file is still whole; only the scratch copy goes.
-        std::remove(bakName.c_str());
-        throw;
-    }
-    // rename replaces the old file in one step: either the old or the new
-    // settings file exists under the name at every moment.
-    if (std::rename(bakName.c_str(), iniName.c_str()) != 0) {
-        const std::string reason = std::strerror(errno);
-        std::remove(bakName.c_str());
-        throw EInOutError("Cannot rename \"" + bakName + "\" to \"" + iniName + "\": " + reason);
-    }
+    // Written under a scratch name of its own and renamed over the old file
+    // once synced: either the old or the new settings file exists under the
+    // name at every moment, with the old file's permissions.
+    TTextFileWriter ini(iniName);
+    for (const std::string& each : kept)
+        ini.WriteLine(each);
+    ini.Close();
 }
 
 TWindowSettings FreshWindowSettings() {

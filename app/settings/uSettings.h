@@ -22,7 +22,11 @@ namespace zv {
 class TSky;
 
 inline constexpr const char* kSettingsFileName = "zvl.ini";
+// The scratch copy that earlier versions wrote while saving; it may still hold
+// a user's lines, so nothing is ever written under its name.
 inline constexpr const char* kSettingsScratchName = "zvl.bak";
+// Locked while "zvl.ini" is rewritten, so that concurrent saves take turns.
+inline constexpr const char* kSettingsLockName = "zvl.ini.lock";
 
 // ---- Reading -------------------------------------------------------------
 
@@ -57,10 +61,13 @@ std::string FormatSettingsLine(const std::string& imageFileName, const TBW_Info&
 
 // Rewrites imageDir + "zvl.ini" so that it holds its other lines in their
 // order (all lines of imageFileName dropped, empty lines and leading blanks
-// gone) followed by `line`. Everything is written to imageDir + "zvl.bak",
-// closed and checked, and then renamed over "zvl.ini" in one step, so a
-// failure at any point leaves the old "zvl.ini" whole. imageDir ends with a
-// separator. Throws EInOutError on failure (a partial "zvl.bak" is removed).
+// gone) followed by `line`. The whole save holds the lock on
+// imageDir + "zvl.ini.lock", so savers in several windows or processes take
+// turns and none loses another's line. The new content goes to a scratch
+// file of its own, is synced and then renamed over "zvl.ini" (TAtomicFile:
+// permissions kept, a symbolic link's target replaced), so a failure at any
+// point leaves the old "zvl.ini" whole. imageDir ends with a separator.
+// Throws EInOutError with the path and the system's reason on failure.
 void SaveSettingsLine(const std::string& imageDir, const std::string& imageFileName,
                       const std::string& line);
 

@@ -140,7 +140,7 @@ TEST_F(ResumeTest, FailedSaveShowsTheFileNameAndKeepsTheOldFile) {
     const std::string old = "q.bmp\t0.500\t1.000\t1.000\t1.000\t1\t2\t3\t4.000\t50\t0\t180.00\r\n";
     WriteIni(old);
     Load(Photo);
-    std::filesystem::create_directory(Path("zvl.bak"));
+    std::filesystem::create_directory(Path("zvl.ini.lock")); // the save cannot begin
     Load(WriteWhitePhoto("r.bmp"));
     EXPECT_EQ(Dialogs.Messages, std::vector<std::string>{"zvl.ini"});
     EXPECT_NE(Dialogs.MessageDetails[0].find("zvl"), std::string::npos);

@@ -9,7 +9,10 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <set>
 #include <sstream>
+#include <sys/stat.h>
+#include <thread>
 
 namespace zv {
 namespace {
@@ -100,7 +103,11 @@ protected:
 TEST_F(SettingsSaveTest, FirstSaveCreatesFileWithOneLine) {
     SaveSettingsLine(Dir(), "a.jpg", "a.jpg\t1");
     EXPECT_EQ(Content(), "a.jpg\t1\r\n");
-    EXPECT_FALSE(FileExists(Dir() + "zvl.bak"));
+    // Only the lock file is left beside it, no scratch copy.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir()),
+                            std::filesystem::directory_iterator()),
+              2);
+    EXPECT_TRUE(FileExists(Dir() + "zvl.ini.lock"));
 }
 
 TEST_F(SettingsSaveTest, SavedLineMovesToTheEndAndReplacesEveryOldOne) {
@@ -111,17 +118,56 @@ TEST_F(SettingsSaveTest, SavedLineMovesToTheEndAndReplacesEveryOldOne) {
 
 TEST_F(SettingsSaveTest, FailureLeavesTheOldFileWhole) {
     Write("a.jpg\t1\r\nb.jpg\t2\r\n");
-    // A folder in the scratch file's place: it cannot be created.
-    std::filesystem::create_directory(Dir() + "zvl.bak");
+    // A folder in the lock file's place: the save cannot begin.
+    std::filesystem::create_directory(Dir() + "zvl.ini.lock");
     EXPECT_THROW(SaveSettingsLine(Dir(), "c.jpg", "c.jpg\t3"), EInOutError);
     EXPECT_EQ(Content(), "a.jpg\t1\r\nb.jpg\t2\r\n");
 }
 
-TEST_F(SettingsSaveTest, StaleScratchFileIsReplaced) {
-    std::ofstream(Dir() + "zvl.bak", std::ios::binary) << "junk\r\n";
+TEST_F(SettingsSaveTest, OldScratchCopyIsLeftAlone) {
+    std::ofstream(Dir() + "zvl.bak", std::ios::binary) << "c.jpg\t3\r\n";
     Write("b.jpg\t2\r\n");
     SaveSettingsLine(Dir(), "a.jpg", "a.jpg\t1");
     EXPECT_EQ(Content(), "b.jpg\t2\r\na.jpg\t1\r\n");
+    EXPECT_TRUE(FileExists(Dir() + "zvl.bak"));
+}
+
+TEST_F(SettingsSaveTest, KeepsPermissionsAndReplacesTheFileALinkPointsTo) {
+    const std::string real = TempDir.filePath("shared.ini").toStdString();
+    std::ofstream(real, std::ios::binary) << "b.jpg\t2\r\n";
+    chmod(real.c_str(), 0664);
+    std::filesystem::create_symlink(real, Ini());
+    SaveSettingsLine(Dir(), "a.jpg", "a.jpg\t1");
+    EXPECT_TRUE(std::filesystem::is_symlink(Ini()));
+    EXPECT_EQ(Content(), "b.jpg\t2\r\na.jpg\t1\r\n");
+    struct stat info {};
+    stat(real.c_str(), &info);
+    EXPECT_EQ(info.st_mode & 07777, 0664u);
+}
+
+// Several windows saving their photographs' lines into one folder at once:
+// each save must keep every line the others wrote.
+TEST_F(SettingsSaveTest, ConcurrentSaversKeepEveryLine) {
+    constexpr int kSavers = 4;
+    constexpr int kPhotosEach = 25;
+    std::vector<std::thread> savers;
+    for (int s = 0; s < kSavers; ++s)
+        savers.emplace_back([this, s] {
+            for (int i = 0; i < kPhotosEach; ++i) {
+                const std::string name = "s" + std::to_string(s) + "_" + std::to_string(i) + ".jpg";
+                // Each photograph twice, as a window saves on every load and close.
+                for (int again = 0; again < 2; ++again)
+                    SaveSettingsLine(Dir(), name, name + "\t" + std::to_string(again));
+            }
+        });
+    for (std::thread& t : savers)
+        t.join();
+    const std::vector<std::string> lines = SplitSettingsText(Content());
+    std::set<std::string> unique(lines.begin(), lines.end());
+    EXPECT_EQ(lines.size(), size_t(kSavers * kPhotosEach));
+    EXPECT_EQ(unique.size(), lines.size());
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.substr(line.size() - 2), "\t1") << line;
 }
 
 // ---- Resume model ----

@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <string>
+
+namespace zv {
+
+// An exclusive lock on a lock file, held for the object's lifetime. Waits
+// while another holder has it, whether another thread of this process or
+// another process (two windows saving into one folder). The lock file is
+// created if needed and left in place: removing it would let a third party
+// lock a new file while the old one is still held. Throws EInOutError with
+// the lock file's path and the system's reason when it cannot be opened or
+// locked.
+class TFileLock {
+public:
+    explicit TFileLock(const std::string& lockFileName);
+    ~TFileLock();
+    TFileLock(const TFileLock&) = delete;
+    TFileLock& operator=(const TFileLock&) = delete;
+
+private:
+    int Descriptor = -1;
+};
+
+} // namespace zv
