@@ -1,0 +1,258 @@
+// SPDX-License-Identifier: MIT
+#include "image/ImageCircle.h"
+
+#include "platform/Bitmap.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+
+namespace zv {
+
+namespace {
+
+constexpr int kRays = 720;
+constexpr int kLevels = 3 * 255 + 1; // brightness is the sum of the three bytes
+// A rim point needs this many pixels in a row above the threshold, so that a
+// lone bright speck in the surround does not count.
+constexpr int kRun = 3;
+// The least rise above the surround that counts as light, whatever the scene.
+constexpr int kMinRise = 18;
+// A rim point this close to a circle lies on it.
+constexpr double kNear = 2.0;
+
+struct TPoint {
+    double X = 0.0;
+    double Y = 0.0;
+};
+
+// The rim points of one photograph: one per ray at most. Kept in fixed
+// arrays so that a batch run allocates nothing per photograph.
+struct TRim {
+    std::array<TPoint, kRays> Points;
+    int Count = 0;
+};
+
+class TRays {
+public:
+    explicit TRays(const TBitmap& image)
+        : Width(image.Width()), Height(image.Height()), Image(image), OriginX((Width - 1) / 2.0),
+          OriginY((Height - 1) / 2.0) {
+        for (int i = 0; i < kRays; ++i) {
+            CosOf[i] = std::cos(i * 2 * std::numbers::pi / kRays);
+            SinOf[i] = std::sin(i * 2 * std::numbers::pi / kRays);
+        }
+    }
+
+    const int Width, Height;
+
+    // Distance from the origin to the frame along ray i.
+    double Length(int i) const {
+        const double c = Cos(i), s = Sin(i);
+        double t = 1e300;
+        if (c > 1e-12)
+            t = std::min(t, (Width - 1 - OriginX) / c);
+        else if (c < -1e-12)
+            t = std::min(t, -OriginX / c);
+        if (s > 1e-12)
+            t = std::min(t, (Height - 1 - OriginY) / s);
+        else if (s < -1e-12)
+            t = std::min(t, -OriginY / s);
+        return t;
+    }
+
+    int Brightness(int i, double t) const {
+        const int x = std::clamp(int(std::lround(OriginX + t * Cos(i))), 0, Width - 1);
+        const int y = std::clamp(int(std::lround(OriginY + t * Sin(i))), 0, Height - 1);
+        const uint8_t* p = Image.ScanLine(y) + size_t(x) * 3;
+        return p[0] + p[1] + p[2];
+    }
+
+    TPoint At(int i, double t) const { return {OriginX + t * Cos(i), OriginY + t * Sin(i)}; }
+
+private:
+    double Cos(int i) const { return CosOf[i]; }
+    double Sin(int i) const { return SinOf[i]; }
+    const TBitmap& Image;
+    double OriginX, OriginY;
+    std::array<double, kRays> CosOf, SinOf;
+};
+
+using THistogram = std::array<int, kLevels>;
+
+int Percentile(const THistogram& histogram, int total, double fraction) {
+    const int wanted = std::max(1, int(total * fraction));
+    int seen = 0;
+    for (int level = 0; level < kLevels; ++level) {
+        seen += histogram[level];
+        if (seen >= wanted)
+            return level;
+    }
+    return kLevels - 1;
+}
+
+// Where, walking in from the frame along ray i, the brightness first rises
+// above threshold for kRun pixels: the crossing between the last dark pixel
+// and the first light one. Negative when the ray starts in the light or
+// never finds it.
+double RimOnRay(const TRays& rays, int i, int threshold) {
+    const double length = rays.Length(i);
+    int previous = rays.Brightness(i, length);
+    if (previous > threshold)
+        return -1.0;
+    int run = 0;
+    double crossing = -1.0;
+    for (double t = std::floor(length); t >= 0; t -= 1.0) {
+        const int level = rays.Brightness(i, t);
+        if (level > threshold) {
+            if (run == 0) {
+                const double f = double(threshold - previous) / double(level - previous);
+                crossing = t + 1.0 - f;
+            }
+            if (++run == kRun)
+                return crossing;
+        } else {
+            run = 0;
+        }
+        previous = level;
+    }
+    return -1.0;
+}
+
+// The circle through the points in the algebraic least-squares sense:
+// x² + y² + D x + E y + F = 0 solved by its normal equations.
+bool FitAlgebraic(const TRim& rim, const std::array<bool, kRays>& use, TImageCircle& circle) {
+    // Centred on the mean for a well-conditioned system.
+    double mx = 0, my = 0;
+    int n = 0;
+    for (int k = 0; k < rim.Count; ++k)
+        if (use[k]) {
+            mx += rim.Points[k].X;
+            my += rim.Points[k].Y;
+            ++n;
+        }
+    if (n < 3)
+        return false;
+    mx /= n;
+    my /= n;
+    double suu = 0, svv = 0, suv = 0, suuu = 0, svvv = 0, suvv = 0, svuu = 0;
+    for (int k = 0; k < rim.Count; ++k) {
+        if (!use[k])
+            continue;
+        const double u = rim.Points[k].X - mx, v = rim.Points[k].Y - my;
+        suu += u * u;
+        svv += v * v;
+        suv += u * v;
+        suuu += u * u * u;
+        svvv += v * v * v;
+        suvv += u * v * v;
+        svuu += v * u * u;
+    }
+    const double det = suu * svv - suv * suv;
+    if (std::abs(det) < 1e-9)
+        return false;
+    const double a = 0.5 * (suuu + suvv), b = 0.5 * (svvv + svuu);
+    const double uc = (a * svv - b * suv) / det;
+    const double vc = (b * suu - a * suv) / det;
+    circle.CenterX = uc + mx;
+    circle.CenterY = vc + my;
+    circle.Radius = std::sqrt(uc * uc + vc * vc + (suu + svv) / n);
+    return true;
+}
+
+bool ThroughThree(const TPoint& a, const TPoint& b, const TPoint& c, TImageCircle& circle) {
+    const double bx = b.X - a.X, by = b.Y - a.Y, cx = c.X - a.X, cy = c.Y - a.Y;
+    const double d = 2 * (bx * cy - by * cx);
+    if (std::abs(d) < 1e-9)
+        return false;
+    const double b2 = bx * bx + by * by, c2 = cx * cx + cy * cy;
+    const double ux = (cy * b2 - by * c2) / d, uy = (bx * c2 - cx * b2) / d;
+    circle = {a.X + ux, a.Y + uy, std::hypot(ux, uy)};
+    return true;
+}
+
+double Residual(const TPoint& p, const TImageCircle& c) {
+    return std::hypot(p.X - c.CenterX, p.Y - c.CenterY) - c.Radius;
+}
+
+} // namespace
+
+TImageCircle FindImageCircle(const TBitmap& image) {
+    if (image.Width() < 16 || image.Height() < 16)
+        throw ENoImageCircle("the image is too small to find a circle in");
+    const TRays rays(image);
+
+    // The surround's level from where the rays meet the frame, the scene's
+    // from the inner part of the picture.
+    THistogram edge{}, inner{};
+    int innerCount = 0;
+    for (int i = 0; i < kRays; ++i) {
+        const double length = rays.Length(i);
+        ++edge[rays.Brightness(i, length)];
+        for (double t = 0; t < 0.4 * length; t += 4.0, ++innerCount)
+            ++inner[rays.Brightness(i, t)];
+    }
+    const int surround = Percentile(edge, kRays, 0.25);
+    const int scene = Percentile(inner, innerCount, 0.9); // the sky's level
+    const int threshold = surround + kMinRise;
+    if (scene <= threshold)
+        throw ENoImageCircle("the photograph has no dark surround: it looks full-frame");
+
+    TRim rim;
+    for (int i = 0; i < kRays; ++i) {
+        const double t = RimOnRay(rays, i, threshold);
+        if (t > 0)
+            rim.Points[rim.Count++] = rays.At(i, t);
+    }
+    if (rim.Count < kRays / 4)
+        throw ENoImageCircle("the photograph has no dark surround around most of its frame: "
+                             "it looks full-frame");
+
+    // The circle through three rim points a third of a turn apart that most
+    // other rim points lie on, then least squares over those points, twice.
+    std::array<bool, kRays> use;
+    TImageCircle circle;
+    int best = 0;
+    for (int k = 0; k + 2 * rim.Count / 3 < rim.Count; ++k) {
+        TImageCircle candidate;
+        if (!ThroughThree(rim.Points[k], rim.Points[k + rim.Count / 3],
+                          rim.Points[k + 2 * rim.Count / 3], candidate))
+            continue;
+        int near = 0;
+        for (int j = 0; j < rim.Count; ++j)
+            near += std::abs(Residual(rim.Points[j], candidate)) <= kNear;
+        if (near > best) {
+            best = near;
+            circle = candidate;
+        }
+    }
+    for (int round = 0; round < 3; ++round) {
+        for (int k = 0; k < rim.Count; ++k)
+            use[k] = std::abs(Residual(rim.Points[k], circle)) <= kNear;
+        if (!FitAlgebraic(rim, use, circle))
+            throw ENoImageCircle("no clear image circle");
+    }
+
+    // A clear circle: most rim points on it, close to it, all round it.
+    int kept = 0;
+    double squares = 0;
+    std::array<bool, 4> quadrants{};
+    for (int k = 0; k < rim.Count; ++k) {
+        if (!use[k])
+            continue;
+        ++kept;
+        const double e = Residual(rim.Points[k], circle);
+        squares += e * e;
+        const TPoint& p = rim.Points[k];
+        quadrants[(p.X >= circle.CenterX ? 1 : 0) + (p.Y >= circle.CenterY ? 2 : 0)] = true;
+    }
+    const double rms = std::sqrt(squares / std::max(1, kept));
+    const bool allRound = std::count(quadrants.begin(), quadrants.end(), true) == 4;
+    if (kept < rim.Count / 2 || !allRound || rms > std::max(1.5, 0.01 * circle.Radius) ||
+        circle.Radius < std::min(image.Width(), image.Height()) / 8.0)
+        throw ENoImageCircle("no clear image circle: the rim of the picture is not a circle");
+    return circle;
+}
+
+} // namespace zv

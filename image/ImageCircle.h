@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <stdexcept>
+
+namespace zv {
+
+class TBitmap;
+
+// A photograph without a circle that can be found: full-frame, or no dark
+// surround, or a rim too ragged to fit. The message says which, for the user.
+class ENoImageCircle : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The circle of a circular fisheye photograph, in image coordinates with the
+// centre of pixel (x, y) at (x, y).
+struct TImageCircle {
+    double CenterX = 0.0;
+    double CenterY = 0.0;
+    double Radius = 0.0;
+};
+
+// Finds the image circle from the dark surround: along rays from the image's
+// centre, walking in from the frame, the first place where the brightness
+// rises clearly above the surround's level is a rim point; a least-squares
+// circle through the rim points, refitted without the points far from it,
+// is the answer. Throws ENoImageCircle when there is no dark surround or no
+// clear circle. Allocates nothing.
+TImageCircle FindImageCircle(const TBitmap& image);
+
+} // namespace zv
