@@ -1,6 +1,7 @@
 #include "app/QtUserDialogs.h"
 
 #include "app/AppTexts.h"
+#include "app/WebDialog.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -130,6 +131,10 @@ void TQtUserDialogs::ShowError(const std::string& text) {
     QMessageBox box(QMessageBox::Critical, ToQt(kAppTitle), MessageText(text), QMessageBox::Ok,
                     Owner);
     box.exec();
+}
+
+std::optional<TGridLoc> TQtUserDialogs::AskWebLocation(const TGridLoc& current) {
+    return ShowWebDialog(Owner, current);
 }
 
 } // namespace zv

@@ -20,6 +20,7 @@ public:
     std::optional<std::string> SaveFileDialog(const TFileDialogRequest& request) override;
     void SetClipboardText(const std::string& text) override;
     void ShowError(const std::string& text) override;
+    std::optional<TGridLoc> AskWebLocation(const TGridLoc& current) override;
 
 private:
     QWidget* Owner = nullptr;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "web/uGridLoc.h"
+
 #include <optional>
 #include <string>
 
@@ -42,6 +44,9 @@ public:
     // The default error report: an error no handler caught, shown in a box
     // captioned with the program's title.
     virtual void ShowError(const std::string& text) = 0;
+    // The web's centre, radius and north as the user types them, starting
+    // from current; nothing when the user cancelled.
+    virtual std::optional<TGridLoc> AskWebLocation(const TGridLoc& current) = 0;
 };
 
 } // namespace zv

@@ -240,6 +240,15 @@ void TMainForm::CreateMenu() {
     ResumeSetting1 = bar->addAction(QStringLiteral("&ResumeSetting"));
     VerInfo1 = bar->addAction(QStringLiteral("Ver&Info"));
     Exit1 = bar->addAction(QStringLiteral("E&xit"));
+    AnalysisMenu = bar->addMenu(QStringLiteral("&Analysis"));
+    WebNumbers1 = AddAnalysisItem("&Web...", &TMainForm::WebNumbersClick);
+    FitCircle1 = AddAnalysisItem("&Fit web to image circle", &TMainForm::FitCircleClick);
+}
+
+QAction* TMainForm::AddAnalysisItem(const char* caption, void (TMainForm::*handler)()) {
+    QAction* action = AnalysisMenu->addAction(QString::fromLatin1(caption));
+    AnalysisHandlers.emplace_back(action, handler);
+    return action;
 }
 
 } // namespace zv

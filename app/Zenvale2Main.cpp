@@ -114,6 +114,8 @@ void TMainForm::ConnectHandlers() {
     on(ResumeSetting1, &QAction::triggered, &TMainForm::ResumeSetBtnClick);
     on(VerInfo1, &QAction::triggered, &TMainForm::VerInfoBtnClick);
     on(Exit1, &QAction::triggered, &TMainForm::ExitBtnClick);
+    for (const auto& [action, handler] : AnalysisHandlers)
+        on(action, &QAction::triggered, handler);
 }
 
 void TMainForm::FormCreate() {
@@ -154,11 +156,14 @@ void TMainForm::FormPaint(QPaintEvent* event) {
         TBitmap& bitmap = GetImage();
         ImageWidth = bitmap.Width();
         ImageHeight = bitmap.Height();
+        Client->FitScrollBars(ImageWidth, ImageHeight);
         Sky->SetWebVisible(WebVisible);
         Sky->DrawWeb(bitmap.Canvas());
         Sky->DrawSunTracks(bitmap.Canvas());
         QPainter painter(Client);
-        Screen.Paint(painter, bitmap.Image(), QPoint(kImageLeft, kImageTop), event->rect());
+        Screen.Paint(painter, bitmap.Image(),
+                     QPoint(kImageLeft, kImageTop) - Client->ScrollOffset(),
+                     event->rect() & Client->ImageArea());
     } catch (const std::exception& e) {
         // A message box inside a paint would paint again; report after it.
         const std::string message = e.what();
@@ -227,6 +232,8 @@ void TMainForm::EnableButtons() {
     CalcOpnBtn->setEnabled(bw);
     Eval1->setEnabled(bw);
     MakeOpnFileBtn->setEnabled(bw);
+    WebNumbers1->setEnabled(image);
+    FitCircle1->setEnabled(image);
     ReductionScrollBar->setEnabled(!bw);
     CopyResultBtn->setEnabled(false);
     ClearSunBtn->setEnabled(sun);

@@ -10,11 +10,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 class QAction;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPaintEvent;
 class QPushButton;
 class QRadioButton;
@@ -108,6 +111,9 @@ public:
     QAction* ResumeSetting1 = nullptr;
     QAction* VerInfo1 = nullptr;
     QAction* Exit1 = nullptr;
+    QMenu* AnalysisMenu = nullptr;
+    QAction* WebNumbers1 = nullptr;
+    QAction* FitCircle1 = nullptr;
 
     // ---- State ----
     int ReductionPercent = 50;
@@ -166,6 +172,12 @@ public:
     void FormMouseMove(int x, int y);
     void FormMouseUp();
 
+    // ---- Placing the web by numbers (menu Analysis) ----
+    // The arrow and +/- keys on the image: move by (dx, dy), resize by dr.
+    void WebKeyStep(int dx, int dy, int dr);
+    void WebNumbersClick();
+    void FitCircleClick();
+
     // ---- Projection and view angle ----
     void EquiDistButtonClick();
     void EquiSolidButtonClick();
@@ -212,6 +224,10 @@ private:
     void SetTabOrder();
     void SetExposureHints();
     void CreateMenu();
+    // Adds an item to the Analysis menu, run by handler.
+    QAction* AddAnalysisItem(const char* caption, void (TMainForm::*handler)());
+    // After the web moved, grew or turned by a command other than a drag.
+    void WebChanged();
     void ConnectHandlers();
     void Repaint();
     TWindowSettings CurrentSettings() const;
@@ -232,6 +248,7 @@ private:
 
     TUserDialogs& Dialogs;
     TClientArea* Client = nullptr;
+    std::vector<std::pair<QAction*, void (TMainForm::*)()>> AnalysisHandlers;
 };
 
 } // namespace zv

@@ -6,6 +6,9 @@
 #include "web/uCells.h"
 #include "web/uGrid.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace zv {
 
 TSky::TSky() {
@@ -102,6 +105,17 @@ void TSky::GetGridLoc(TGridLoc& loc) const {
 
 void TSky::SetGridLoc(TGridLoc loc) {
     Grid->SetGridLoc(loc);
+}
+
+TImageCircle TSky::FitWebToImageCircle() {
+    const TImageCircle circle = FindImageCircle(Photograph->ColorImageRef());
+    TGridLoc loc = Grid->GetGridLoc();
+    // Nearest, not truncated: the circle's own position is what counts here.
+    loc.CenterX = int32_t(std::lround(circle.CenterX));
+    loc.CenterY = int32_t(std::lround(circle.CenterY));
+    loc.Radius = std::max(1, int(std::lround(circle.Radius)));
+    Grid->SetGridLoc(loc);
+    return circle;
 }
 
 } // namespace zv

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "image/ImageCircle.h"
 #include "image/uBW_Info.h"
 #include "platform/BusyIndicator.h"
 #include "web/u3DGeometry.h"
@@ -59,6 +60,11 @@ public:
     double UOCWeight(double zenith, double skyIrradiance) const;
     void GetGridLoc(TGridLoc& loc) const;
     void SetGridLoc(TGridLoc loc);
+    // Centres the web on the image circle of the reduced colour image and
+    // gives it the circle's radius, each rounded to the nearest pixel; north
+    // stays. Throws ENoImageCircle and leaves the web as it was when the
+    // photograph shows no clear circle.
+    TImageCircle FitWebToImageCircle();
     void Evaluate(TOpennessResult& result);
     // Writes the cell openness file. A failure throws EInOutError carrying
     // the path and the system's reason; the cells are unaffected.

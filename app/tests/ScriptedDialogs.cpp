@@ -39,4 +39,15 @@ std::optional<std::string> TScriptedDialogs::SaveFileDialog(const TFileDialogReq
     return Next(SaveAnswers, "save");
 }
 
+std::optional<TGridLoc> TScriptedDialogs::AskWebLocation(const TGridLoc& current) {
+    WebRequests.push_back(current);
+    if (WebAnswers.empty()) {
+        ADD_FAILURE() << "unscripted web dialog";
+        return std::nullopt;
+    }
+    const std::optional<TGridLoc> answer = WebAnswers.front();
+    WebAnswers.pop_front();
+    return answer;
+}
+
 } // namespace zv::test

@@ -31,14 +31,17 @@ public:
     std::optional<std::string> SaveFileDialog(const TFileDialogRequest& request) override;
     void SetClipboardText(const std::string& text) override { Clipboard = text; }
     void ShowError(const std::string& text) override { Errors.push_back(text); }
+    std::optional<TGridLoc> AskWebLocation(const TGridLoc& current) override;
 
     // Answers, first in first out; an unscripted dialog fails the test and cancels.
     std::deque<std::optional<std::string>> OpenAnswers;
     std::deque<std::optional<std::string>> SaveAnswers;
     std::deque<TMsgResult> BoxAnswers; // empty: OK, or No for a Yes/No box
+    std::deque<std::optional<TGridLoc>> WebAnswers;
 
     std::vector<TFileDialogRequest> OpenRequests;
     std::vector<TFileDialogRequest> SaveRequests;
+    std::vector<TGridLoc> WebRequests;       // the web shown in each web dialog
     std::vector<std::string> Messages;       // ShowMessage
     std::vector<std::string> MessageDetails; // their detailed texts, by index
     std::vector<TBox> Boxes;                 // MessageBox

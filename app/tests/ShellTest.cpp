@@ -159,14 +159,16 @@ TEST_F(ShellTest, WindowKeepsTheMenuAndThePanelWhenShrunk) {
         Form->ViewAngleEdit->mapTo(Form->ClientArea(), Form->ViewAngleEdit->rect().bottomRight())));
 }
 
-TEST_F(ShellTest, MenuBarHoldsSixItemsWithAccessKeys) {
+TEST_F(ShellTest, MenuBarHoldsSixItemsWithAccessKeysThenAnalysis) {
     std::vector<std::string> captions;
-    for (QAction* a : Form->menuBar()->actions()) {
+    const QList<QAction*> actions = Form->menuBar()->actions();
+    for (QAction* a : actions) {
         captions.push_back(a->text().toStdString());
-        EXPECT_EQ(a->menu(), nullptr);
+        EXPECT_EQ(a->menu() != nullptr, a == actions.back());
     }
-    EXPECT_EQ(captions, (std::vector<std::string>{"&LoadImage", "B&W/Color", "&Evaluate",
-                                                  "&ResumeSetting", "Ver&Info", "E&xit"}));
+    EXPECT_EQ(captions,
+              (std::vector<std::string>{"&LoadImage", "B&W/Color", "&Evaluate", "&ResumeSetting",
+                                        "Ver&Info", "E&xit", "&Analysis"}));
 }
 
 // ---- The enabling rule ----

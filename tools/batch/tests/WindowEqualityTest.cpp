@@ -1,6 +1,7 @@
 #include "tools/batch/tests/TestPhotos.h"
 #include "tools/batch/tests/ToolProcess.h"
 
+#include "app/ClientArea.h"
 #include "app/Zenvale2Main.h"
 #include "app/tests/ScriptedDialogs.h"
 #include "platform/Format.h"
@@ -118,9 +119,10 @@ TEST_P(WindowEquality, ToolGivesTheWindowsNumbersAndFiles) {
     const QImage overlay = QImage(QString::fromStdString(ToolFiles.File("site.png")))
                                .convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(overlay.isNull());
-    // Compared where the window shows it: a large image runs past the client area.
-    const int width = std::min(overlay.width(), screen.width() - TMainForm::kImageLeft);
-    const int height = std::min(overlay.height(), screen.height() - TMainForm::kImageTop);
+    // Compared where the window shows it: a large image scrolls in the image area.
+    const QRect area = static_cast<TClientArea*>(form.ClientArea())->ImageArea();
+    const int width = std::min(overlay.width(), area.width());
+    const int height = std::min(overlay.height(), area.height());
     ASSERT_GE(width, 400);
     ASSERT_GE(height, 400);
     EXPECT_TRUE(screen.copy(TMainForm::kImageLeft, TMainForm::kImageTop, width, height) ==

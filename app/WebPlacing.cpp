@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: MIT
+// Placing the web without dragging: the arrow and +/- keys on the image, the
+// web typed by numbers, and the web fitted to the photograph's circle.
+#include "app/Zenvale2Main.h"
+
+#include "image/ImageCircle.h"
+
+namespace zv {
+
+namespace {
+
+constexpr const char* kFitCaption = "Fit web to image circle";
+
+} // namespace
+
+void TMainForm::WebChanged() {
+    Repaint();
+}
+
+void TMainForm::WebKeyStep(int dx, int dy, int dr) {
+    if (!ImageLoaded)
+        return;
+    if (dx != 0 || dy != 0)
+        Sky->MoveWeb(dx, dy);
+    if (dr != 0)
+        Sky->ResizeWeb(dr); // a step that would leave no radius is dropped
+    WebChanged();
+}
+
+void TMainForm::WebNumbersClick() {
+    TGridLoc current;
+    Sky->GetGridLoc(current);
+    const std::optional<TGridLoc> typed = Dialogs.AskWebLocation(current);
+    if (!typed || typed->Radius <= 0)
+        return;
+    Sky->SetGridLoc(*typed);
+    WebChanged();
+}
+
+void TMainForm::FitCircleClick() {
+    if (!ImageLoaded)
+        return;
+    try {
+        Sky->FitWebToImageCircle();
+    } catch (const ENoImageCircle& e) {
+        Dialogs.MessageBox(std::string("The web was not moved: ") + e.what() + ".", kFitCaption,
+                           TMsgButtons::Ok);
+        return;
+    }
+    WebChanged();
+}
+
+} // namespace zv

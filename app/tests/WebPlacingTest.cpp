@@ -1,0 +1,191 @@
+// SPDX-License-Identifier: MIT
+// A photograph larger than the image area scrolls under it with exact image
+// coordinates; the web placed by keys, by numbers and by the image circle.
+#include "app/tests/WindowFixture.h"
+
+#include "app/ClientArea.h"
+#include "image/uPhotograph.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QTest>
+#include <QWheelEvent>
+#include <cmath>
+
+namespace zv::test {
+namespace {
+
+constexpr int kLeft = TMainForm::kImageLeft;
+constexpr int kTop = TMainForm::kImageTop;
+
+// Each pixel tells where it is: red and green the column, blue the row.
+QRgb PositionColour(int x, int y) {
+    return qRgb(x % 256, x / 256 * 40, y % 256);
+}
+
+// Opens the Analysis menu on the menu bar and clicks the item.
+void ChooseAnalysisItem(TMainForm& form, QAction* item) {
+    QMenuBar* bar = form.menuBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {},
+                      bar->actionGeometry(form.AnalysisMenu->menuAction()).center());
+    ASSERT_TRUE(form.AnalysisMenu->isVisible());
+    QTest::mouseClick(form.AnalysisMenu, Qt::LeftButton, {},
+                      form.AnalysisMenu->actionGeometry(item).center());
+}
+
+class ScrollTest : public TWindowTest {
+protected:
+    void SetUp() override {
+        TWindowTest::SetUp();
+        Load(WritePhoto("big.bmp", PositionColour, 1500, 1000));
+        Form->ReductionScrollBar->setValue(20); // 100 %: far larger than the image area
+        Paint();
+    }
+    TClientArea& Client() { return *static_cast<TClientArea*>(Form->ClientArea()); }
+    void Wheel(QPoint angle, Qt::KeyboardModifiers modifiers = {}) {
+        QWheelEvent event(QPointF(400, 300), Form->ClientArea()->mapToGlobal(QPointF(400, 300)),
+                          QPoint(), angle, Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(Form->ClientArea(), &event);
+    }
+};
+
+TEST_F(ScrollTest, BarsReachEveryPixelAndThePaintFollowsThem) {
+    QScrollBar* h = Client().HorizontalBar();
+    QScrollBar* v = Client().VerticalBar();
+    ASSERT_TRUE(h->isVisible());
+    ASSERT_TRUE(v->isVisible());
+    const QRect area = Client().ImageArea();
+    EXPECT_EQ(area.topLeft(), QPoint(kLeft, kTop));
+    EXPECT_EQ(h->maximum(), 1500 - area.width());
+    EXPECT_EQ(v->maximum(), 1000 - area.height());
+
+    h->setValue(h->maximum());
+    v->setValue(v->maximum());
+    const QImage screen = Paint();
+    // The image's last pixel shows in the area's bottom-right corner.
+    EXPECT_EQ(screen.pixel(area.bottomRight()), PositionColour(1499, 999));
+    EXPECT_EQ(screen.pixel(area.topLeft() + QPoint(5, 5)),
+              PositionColour(h->maximum() + 5, v->maximum() + 5));
+    // Nothing of the image left of or above the area.
+    EXPECT_NE(screen.pixel(kLeft - 1, kTop + 5),
+              PositionColour(h->maximum() - 1, v->maximum() + 5));
+}
+
+TEST_F(ScrollTest, PointerWorksInImageCoordinatesAtEveryScrollPosition) {
+    Form->SkyRef().SetGridLoc({1000, 500, 150, 45.0});
+    Client().HorizontalBar()->setValue(800);
+    Client().VerticalBar()->setValue(300);
+    Paint();
+    const QPoint centre(kLeft + 200, kTop + 200); // image (1000, 500) on the screen
+    Press(Qt::LeftButton, centre.x(), centre.y());
+    ASSERT_TRUE(Form->MovingWeb);
+    MoveTo(centre.x() + 15, centre.y() - 7);
+    Release(Qt::LeftButton, centre.x() + 15, centre.y() - 7);
+    EXPECT_EQ(GridLoc().CenterX, 1015);
+    EXPECT_EQ(GridLoc().CenterY, 493);
+    // The resize arrow's middle lies at centre x + radius + 30.
+    Press(Qt::LeftButton, kLeft + 1015 + 180 - 800, kTop + 493 - 300);
+    EXPECT_TRUE(Form->ResizingWeb);
+    Release(Qt::LeftButton, 0, 0);
+    // Right of the centre on the rim: zenith 90.
+    Press(Qt::RightButton, kLeft + 1015 + 150 - 800, kTop + 493 - 300);
+    ASSERT_EQ(Dialogs.Boxes.size(), 1u);
+    EXPECT_EQ(Dialogs.Boxes[0].Text.rfind("Zenith 90.0", 0), 0u) << Dialogs.Boxes[0].Text;
+    // The strip left of the area stays off the image even when scrolled.
+    Press(Qt::LeftButton, kLeft - 3, centre.y());
+    EXPECT_FALSE(Form->MovingWeb || Form->ResizingWeb || Form->TurningNorth);
+}
+
+TEST_F(ScrollTest, WheelScrollsDownAndWithShiftSideways) {
+    Wheel(QPoint(0, -120));
+    EXPECT_EQ(Client().VerticalBar()->value(), 60);
+    Wheel(QPoint(0, -240), Qt::ShiftModifier);
+    EXPECT_EQ(Client().HorizontalBar()->value(), 120);
+    Wheel(QPoint(0, 1200));
+    EXPECT_EQ(Client().VerticalBar()->value(), 0);
+}
+
+TEST_F(ScrollTest, BackToAFittingSizeHidesTheBars) {
+    Client().HorizontalBar()->setValue(300);
+    Form->ReductionScrollBar->setValue(6); // 30 %: 450 x 300 fits
+    const QImage screen = Paint();
+    EXPECT_FALSE(Client().HorizontalBar()->isVisible());
+    EXPECT_FALSE(Client().VerticalBar()->isVisible());
+    EXPECT_EQ(Client().ScrollOffset(), QPoint(0, 0));
+    // Painted unscrolled at the image origin again.
+    const uint8_t* bgr = Form->SkyRef().PhotographRef().ColorImageRef().ScanLine(4) + 4 * 3;
+    EXPECT_EQ(screen.pixel(kLeft + 4, kTop + 4), qRgb(bgr[2], bgr[1], bgr[0]));
+}
+
+class WebPlacingTest : public TWindowTest {
+protected:
+    void SetUp() override {
+        TWindowTest::SetUp();
+        Load(WriteWhitePhoto("p.bmp"));
+        Paint();
+    }
+};
+
+TEST_F(WebPlacingTest, KeysOnTheImageMoveAndResizeTheWeb) {
+    QWidget* client = Form->ClientArea();
+    QTest::mouseClick(client, Qt::LeftButton, {}, QPoint(kLeft + 590, kTop + 390));
+    ASSERT_TRUE(client->hasFocus());
+    QTest::keyClick(client, Qt::Key_Right);
+    QTest::keyClick(client, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(client, Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClick(client, Qt::Key_Up);
+    EXPECT_EQ(GridLoc().CenterX, 291);
+    EXPECT_EQ(GridLoc().CenterY, 309);
+    QTest::keyClick(client, Qt::Key_Plus);
+    QTest::keyClick(client, Qt::Key_Plus);
+    QTest::keyClick(client, Qt::Key_Minus);
+    EXPECT_EQ(GridLoc().Radius, 201);
+}
+
+TEST_F(WebPlacingTest, TypedWebIsAppliedAndCancelKeepsIt) {
+    const TGridLoc typed{412, 288, 175, -30.5};
+    Dialogs.WebAnswers.push_back(typed);
+    ChooseAnalysisItem(*Form, Form->WebNumbers1);
+    ASSERT_EQ(Dialogs.WebRequests.size(), 1u);
+    EXPECT_EQ(Dialogs.WebRequests[0].CenterX, 300); // the dialog starts from the current web
+    EXPECT_EQ(GridLoc().CenterX, 412);
+    EXPECT_EQ(GridLoc().CenterY, 288);
+    EXPECT_EQ(GridLoc().Radius, 175);
+    EXPECT_EQ(GridLoc().North, -30.5);
+    Dialogs.WebAnswers.push_back(std::nullopt);
+    ChooseAnalysisItem(*Form, Form->WebNumbers1);
+    EXPECT_EQ(GridLoc().CenterX, 412);
+}
+
+TEST_F(WebPlacingTest, FitFindsTheCircleOrSaysWhyAndLeavesTheWeb) {
+    // A full-frame photograph: the web stays, a box says why.
+    ChooseAnalysisItem(*Form, Form->FitCircle1);
+    ASSERT_EQ(Dialogs.Boxes.size(), 1u);
+    EXPECT_EQ(Dialogs.Boxes[0].Caption, "Fit web to image circle");
+    EXPECT_EQ(GridLoc().CenterX, 300);
+    EXPECT_EQ(GridLoc().Radius, 200);
+
+    // Sky inside a circle of radius 340 around (610, 390), shown at 50 %.
+    Load(WritePhoto("fisheye.bmp", [](int x, int y) {
+        return std::hypot(x - 610, y - 390) <= 340 ? qRgb(200, 220, 255) : qRgb(0, 0, 0);
+    }));
+    ChooseAnalysisItem(*Form, Form->FitCircle1);
+    EXPECT_EQ(Dialogs.Boxes.size(), 1u);
+    EXPECT_NEAR(GridLoc().CenterX, 305, 1);
+    EXPECT_NEAR(GridLoc().CenterY, 195, 1);
+    EXPECT_NEAR(GridLoc().Radius, 170, 1);
+    EXPECT_EQ(GridLoc().North, 45.0);
+}
+
+TEST(AnalysisMenu, ItemsNeedAPhotograph) {
+    TScriptedDialogs dialogs;
+    TMainForm form(dialogs);
+    EXPECT_EQ(form.AnalysisMenu->title().toStdString(), "&Analysis");
+    EXPECT_FALSE(form.WebNumbers1->isEnabled());
+    EXPECT_FALSE(form.FitCircle1->isEnabled());
+}
+
+} // namespace
+} // namespace zv::test
