@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QMessageBox>
 
 namespace zv {
@@ -40,7 +41,35 @@ QString CaseFreePattern(const QString& pattern) {
     return out;
 }
 
+// Room in the title bar besides the caption: the window's icon before it,
+// the three buttons after it and their margins.
+constexpr int kTitleBarControls = 140;
+
+// Qt sizes a message box to its text, with little room for the caption, and
+// the window manager cuts what does not fit ("File Open Error" over a file
+// name showed as "F... r"): a spacer across the box's grid keeps it wide
+// enough for the whole caption.
+void FitCaption(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    grid->addItem(new QSpacerItem(CaptionBoxWidth(box.windowTitle()), 0, QSizePolicy::Minimum,
+                                  QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 } // namespace
+
+int CaptionBoxWidth(const QString& caption) {
+    // Title bars commonly use a larger bold cut of the desktop's font.
+    QFont font = QApplication::font();
+    font.setBold(true);
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * 1.25);
+    else
+        font.setPixelSize(font.pixelSize() * 5 / 4);
+    return QFontMetrics(font).horizontalAdvance(caption) + kTitleBarControls;
+}
 
 std::string QtFileFilter(const std::string& filter) {
     const QString f = ToQt(filter);
@@ -76,6 +105,7 @@ TMsgResult TQtUserDialogs::MessageBox(const std::string& text, const std::string
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         break;
     }
+    FitCaption(box);
     switch (box.exec()) {
     case QMessageBox::Yes:
         return TMsgResult::Yes;
@@ -130,6 +160,7 @@ void TQtUserDialogs::SetClipboardText(const std::string& text) {
 void TQtUserDialogs::ShowError(const std::string& text) {
     QMessageBox box(QMessageBox::Critical, ToQt(kAppTitle), MessageText(text), QMessageBox::Ok,
                     Owner);
+    FitCaption(box);
     box.exec();
 }
 

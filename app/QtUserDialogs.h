@@ -2,6 +2,7 @@
 
 #include "app/UserDialogs.h"
 
+class QString;
 class QWidget;
 
 namespace zv {
@@ -26,6 +27,10 @@ private:
     QWidget* Owner = nullptr;
     TCursor CurrentCursor = TCursor::Default;
 };
+
+// The width a message box keeps so that the window manager can show the
+// whole caption in its title bar.
+int CaptionBoxWidth(const QString& caption);
 
 // "image files |*.JPG;*.BMP" in the form a Qt file dialog takes.
 std::string QtFileFilter(const std::string& filter);
