@@ -6,7 +6,11 @@
 #include "platform/FilePath.h"
 #include "platform/Format.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QSettings>
+#include <QTimer>
 
 namespace zv {
 
@@ -24,7 +28,30 @@ void RememberImageFolder(const std::string& folder) {
     QSettings().setValue(QLatin1String(kLastFolderKey), QString::fromLocal8Bit(folder));
 }
 
+// The one local photograph file that a drag carries, or empty.
+std::string DraggedPhotograph(const QMimeData* mime) {
+    if (!mime || !mime->hasUrls() || mime->urls().size() != 1 || !mime->urls()[0].isLocalFile())
+        return {};
+    const std::string path = mime->urls()[0].toLocalFile().toLocal8Bit().toStdString();
+    return IsPhotographFileName(path) ? path : std::string();
+}
+
 } // namespace
+
+void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
+    if (!DraggedPhotograph(event->mimeData()).empty())
+        event->acceptProposedAction();
+}
+
+void TMainForm::dropEvent(QDropEvent* event) {
+    const std::string path = DraggedPhotograph(event->mimeData());
+    if (path.empty())
+        return;
+    event->acceptProposedAction();
+    // Loaded once the drop has finished: a failure's message box must not
+    // keep the program the file came from waiting.
+    QTimer::singleShot(0, this, [this, path] { Guarded([&] { LoadImageFile(path); }); });
+}
 
 void TMainForm::OpenFileBtnClick() {
     TFileDialogRequest request;

@@ -49,6 +49,7 @@ TMainForm::TMainForm(TUserDialogs& dialogs) : Dialogs(dialogs) {
     setWindowIcon(WindowIcon());
     Client = new TClientArea(*this);
     setCentralWidget(Client);
+    setAcceptDrops(true);
     CreateControls();
     CreateMenu();
     FormCreate();

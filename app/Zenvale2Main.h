@@ -216,6 +216,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // A photograph file dropped on the window is loaded as Load Image would.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     friend class TClientArea;

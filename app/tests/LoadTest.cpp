@@ -6,10 +6,15 @@
 #include "platform/Bitmap.h"
 #include "platform/FilePath.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QDropEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
+#include <QUrl>
 
 namespace zv::test {
 namespace {
@@ -68,6 +73,50 @@ TEST_F(LoadTest, SaveDialogsProposeTheNameInThePhotographsFolder) {
     EXPECT_EQ(Dialogs.SaveRequests[0].FileName, "img7.zvl");
     EXPECT_EQ(Dialogs.SaveRequests[1].Folder, Path("site1/"));
     EXPECT_EQ(Dialogs.SaveRequests[1].FileName, "img7.sun");
+}
+
+// Sends a drag of the files at paths over the window and, when it is taken,
+// drops them; returns whether the window took the drag.
+bool DropFiles(QWidget& window, const QStringList& paths) {
+    QMimeData mime;
+    QList<QUrl> urls;
+    for (const QString& path : paths)
+        urls << QUrl::fromLocalFile(path);
+    mime.setUrls(urls);
+    const QPoint at(400, 300);
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &drop);
+    return drop.isAccepted();
+}
+
+TEST_F(LoadTest, DroppedPhotographIsLoadedAsLoadImageWould) {
+    Load(WriteWhitePhoto("a.bmp"));
+    MoveBar(Form->ThresholdBar, 400);
+    ASSERT_TRUE(DropFiles(*Form, {QString::fromStdString(WritePhoto("b.bmp", Gradient))}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Form->ImageFileName == "b.bmp"; }));
+    EXPECT_EQ(Form->windowTitle().toStdString(), "Zenvale2 b.bmp");
+    EXPECT_EQ(ReadFile(Path("zvl.ini")),
+              "a.bmp\t0.400\t1.000\t1.000\t1.000\t300\t300\t200\t45.000\t50\t0\t180.00\r\n");
+    EXPECT_EQ(Dialogs.OpenRequests.size(), 1u);
+}
+
+TEST_F(LoadTest, OnlyASingleLocalPhotographFileCanBeDropped) {
+    const QString a = QString::fromStdString(WriteWhitePhoto("a.bmp"));
+    const QString b = QString::fromStdString(WriteWhitePhoto("b.bmp"));
+    WriteFile(Path("notes.txt"), "text");
+    EXPECT_FALSE(DropFiles(*Form, {QString::fromStdString(Path("notes.txt"))}));
+    EXPECT_FALSE(DropFiles(*Form, {a, b}));
+    QMimeData web;
+    web.setUrls({QUrl(QStringLiteral("https://host/p.jpg"))});
+    QDragEnterEvent enter(QPoint(400, 300), Qt::CopyAction, &web, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Form.get(), &enter);
+    EXPECT_FALSE(enter.isAccepted());
+    QApplication::processEvents();
+    EXPECT_FALSE(Form->ImageLoaded);
 }
 
 TEST_F(LoadTest, FirstLoadShowsThePhotographAtTheImageOrigin) {

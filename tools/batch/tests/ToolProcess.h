@@ -1,15 +1,13 @@
 #pragma once
 
+#include "platform/tests/ProgramRun.h"
+
 #include <string>
 #include <vector>
 
 namespace zv::batch::test {
 
-struct TToolRun {
-    int Status = -1;
-    std::string Out;
-    std::string Err;
-};
+using TToolRun = zv::test::TProgramRun;
 
 // Runs the built zenvale2-batch with args in the given locale, standard
 // error not a terminal.

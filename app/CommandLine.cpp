@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: MIT
+#include "app/CommandLine.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#ifndef ZV_VERSION
+#define ZV_VERSION "unknown"
+#endif
+
+namespace zv {
+
+std::optional<std::string> HelpOrVersionAnswer(const std::vector<std::string>& args) {
+    const auto end = std::find(args.begin(), args.end(), "--");
+    if (std::find(args.begin(), end, "--help") != end)
+        return CommandLineHelp();
+    if (std::find(args.begin(), end, "--version") != end)
+        return std::string("zenvale2 ") + ZV_VERSION + "\n";
+    return std::nullopt;
+}
+
+std::string CommandLinePhoto(const std::vector<std::string>& args) {
+    std::string photo;
+    bool optionsEnded = false;
+    for (const std::string& arg : args) {
+        if (!optionsEnded && arg == "--") {
+            optionsEnded = true;
+        } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
+            throw ECommandLineError("unknown option " + arg);
+        } else if (!photo.empty()) {
+            throw ECommandLineError("one photograph at a time: " + arg);
+        } else if (arg.empty()) {
+            throw ECommandLineError("empty photograph name");
+        } else {
+            photo = std::filesystem::absolute(arg).string();
+        }
+    }
+    return photo;
+}
+
+std::string CommandLineHelp() {
+    return "Usage: zenvale2 [PHOTO]\n"
+           "Opens the window for analysing hemispherical photographs; PHOTO (.jpg, .bmp)\n"
+           "is loaded at start as Load Image would load it.\n"
+           "\n"
+           "  --help       show this text and exit\n"
+           "  --version    show the version and exit\n"
+           "\n"
+           "Qt's own options (such as -platform or -style) are taken too.\n";
+}
+
+} // namespace zv

@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace zv {
+
+// What --help or --version (before any "--") asks to print, answered before
+// the application object exists so that no display is needed; nothing when
+// neither is given. --help wins over --version.
+std::optional<std::string> HelpOrVersionAnswer(const std::vector<std::string>& args);
+
+// Thrown for arguments the program does not take.
+class ECommandLineError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The photograph named by the arguments Qt left (at most one; after "--"
+// any name is taken as it is), as an absolute path so that its folder and
+// settings file do not depend on the working directory; empty when none is
+// named. Throws ECommandLineError for an unknown option or a second name.
+std::string CommandLinePhoto(const std::vector<std::string>& args);
+
+std::string CommandLineHelp();
+
+} // namespace zv

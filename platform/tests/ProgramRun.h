@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace zv::test {
+
+struct TProgramRun {
+    int Status = -1; // exit status, -1 when the program did not exit normally
+    std::string Out;
+    std::string Err;
+};
+
+// Runs program with args through env(1): environment entries "NAME=value"
+// set a variable, "-NAME" removes one. Standard error is not a terminal.
+TProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
+                       const std::vector<std::string>& environment = {});
+
+} // namespace zv::test
