@@ -10,16 +10,22 @@ void ErrorExit(j_common_ptr cinfo) {
     std::longjmp(errors->Jump, 1);
 }
 
-// Warnings about metadata leave the pixels intact; every other warning means
-// the decoder filled part of the picture with grey, which would be analysed
-// as if it were canopy or sky.
+// Whether a warning means that part of the picture is lost or made up: the
+// decoder then fills it with grey or guesses, which would be analysed as if
+// it were canopy or sky. Metadata the decoder does not understand, and
+// stray bytes it skipped while looking for the next marker (it only looks
+// once the data before them is fully decoded), leave every pixel as the
+// file holds it. A warning this list does not know is taken as a loss.
 bool LosesPictureData(int code) {
     switch (code) {
     case JWRN_ADOBE_XFORM:
     case JWRN_JFIF_MAJOR:
     case JWRN_BOGUS_ICC:
+    case JWRN_EXTRANEOUS_DATA:
         return false;
     default:
+        // Bad Huffman or arithmetic codes, a marker or the file's end inside
+        // the data, a lost restart marker, an inconsistent progression.
         return true;
     }
 }

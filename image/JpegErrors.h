@@ -9,7 +9,8 @@
 namespace zv {
 
 // libjpeg error manager that never prints and never ends the process: a fatal
-// error, and a warning that means lost picture data, jump back to the
+// error, and a warning that means lost or invented picture data (not one
+// about metadata or skipped stray bytes), jump back to the
 // setjmp point with the message kept. libjpeg is C, so it is unwound by
 // longjmp and the caller turns the message into an exception after cleanup.
 struct TJpegErrorManager {

@@ -3,7 +3,9 @@
 #include "image/JpegWriter.h"
 #include "platform/Errors.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace zv::test {
 namespace {
@@ -65,6 +67,71 @@ TEST(JpegTest, TruncatedDataThrowsWithoutPrinting) {
     }
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
+
+// Where bytes go into an intact JPEG, and whether the picture survives.
+struct TInsertion {
+    const char* Name;
+    // Offset of the insertion in the file, found from its markers.
+    std::function<size_t(const std::vector<uint8_t>&)> At;
+    std::vector<uint8_t> Bytes;
+    const char* Problem; // nullptr: decodes to the intact file's pixels
+};
+
+void PrintTo(const TInsertion& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+size_t MarkerOffset(const std::vector<uint8_t>& jpeg, uint8_t code) {
+    for (size_t i = 2; i + 1 < jpeg.size(); ++i)
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == code)
+            return i;
+    ADD_FAILURE() << "no marker " << int(code);
+    return 2;
+}
+
+class JpegInsertionTest : public testing::TestWithParam<TInsertion> {};
+
+TEST_P(JpegInsertionTest, OnlyLostOrInventedPictureDataIsAnError) {
+    const std::vector<uint8_t> intact = EncodeJpeg(*MakeNoise(48, 40, 3), 90);
+    std::vector<uint8_t> changed = intact;
+    const size_t at = GetParam().At(intact);
+    changed.insert(changed.begin() + std::ptrdiff_t(at), GetParam().Bytes.begin(),
+                   GetParam().Bytes.end());
+    TBitmap expected;
+    DecodeJpeg(intact, "intact.jpg", expected, 48, 40);
+    TBitmap decoded;
+    if (!GetParam().Problem) {
+        DecodeJpeg(changed, "changed.jpg", decoded, 48, 40);
+        EXPECT_TRUE(SameImage(decoded, expected));
+        return;
+    }
+    try {
+        DecodeJpeg(changed, "changed.jpg", decoded, 48, 40);
+        ADD_FAILURE() << "no error";
+    } catch (const EImageError& e) {
+        EXPECT_NE(e.Reason().find(GetParam().Problem), std::string::npos) << e.Reason();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JpegInsertionTest,
+    testing::Values(TInsertion{"StrayBytesBeforeTheTables",
+                               [](auto& j) { return MarkerOffset(j, 0xDB); },
+                               {0x00, 0x11, 0x22},
+                               nullptr},
+                    TInsertion{"StrayBytesBeforeTheScan",
+                               [](auto& j) { return MarkerOffset(j, 0xDA); },
+                               {0x00, 0x11, 0x22},
+                               nullptr},
+                    TInsertion{"StrayBytesBeforeTheEnd",
+                               [](auto& j) { return j.size() - 2; },
+                               {0x00, 0x11, 0x22},
+                               nullptr},
+                    TInsertion{"RestartMarkerInsideTheData",
+                               [](auto& j) { return (MarkerOffset(j, 0xDA) + j.size()) / 2; },
+                               {0xFF, 0xD3},
+                               "Corrupt JPEG data"}),
+    [](const testing::TestParamInfo<TInsertion>& info) { return std::string(info.param.Name); });
 
 } // namespace
 } // namespace zv::test
