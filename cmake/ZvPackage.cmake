@@ -8,12 +8,14 @@ set(CPACK_PACKAGE_CONTACT "The Zenvale2 developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "canopy openness and sun penetration from hemispherical photographs")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Zenvale2 analyses hemispherical (fisheye) photographs taken upward beneath a forest
-canopy: it classifies every pixel as sky or canopy, lays a 360-cell polar web over the
-image circle and computes the mean canopy openness and the diffuse site factors under
-the standard and the uniform overcast sky. For a latitude and a date it counts the day
-length and the minutes of direct-beam penetration through gaps. The package holds the
-window (zenvale2) and the command-line tool for whole folders (zenvale2-batch).")
+    "Zenvale2 analyses hemispherical (fisheye) photographs taken upward
+beneath a forest canopy: it classifies every pixel as sky or canopy,
+lays a 360-cell polar web over the image circle and computes the mean
+canopy openness and the diffuse site factors under the standard and the
+uniform overcast sky. For a latitude and a date it counts the day length
+and the minutes of direct-beam penetration through gaps. The package
+holds the window (zenvale2) and the command-line tool for whole folders
+(zenvale2-batch).")
 set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)

@@ -15,8 +15,8 @@ expected=(
   share/applications/$id.desktop
   share/metainfo/$id.metainfo.xml
   share/icons/hicolor/scalable/apps/$id.svg
-  share/man/man1/zenvale2.1
-  share/man/man1/zenvale2-batch.1
+  share/man/man1/zenvale2.1.gz
+  share/man/man1/zenvale2-batch.1.gz
   share/doc/zenvale2/README.md
   share/doc/zenvale2/LICENSE
 )
@@ -27,6 +27,10 @@ done
 status=0
 for f in "${expected[@]}"; do
   [ -f "$prefix/$f" ] || { echo "check-install.sh: $f was not installed" >&2; status=1; }
+done
+for page in zenvale2.1 zenvale2-batch.1; do
+  cmp -s <(gzip -dc "$prefix/share/man/man1/$page.gz") "$(dirname "$0")/../data/man/$page" ||
+    { echo "check-install.sh: $page.gz is not the page in data/man" >&2; status=1; }
 done
 [ -x "$prefix/bin/zenvale2" ] && [ -x "$prefix/bin/zenvale2-batch" ] ||
   { echo "check-install.sh: a program is not executable" >&2; status=1; }
