@@ -76,9 +76,12 @@ double TGrid::ZenithOfDistance(double d) const {
     }
 }
 
+double TGrid::AzimuthOfOffset(double dx, double dy) const {
+    return Normalize360(BearingOfOffset(dx, dy) - North + 180.0);
+}
+
 int32_t TGrid::CellOfOffset(double dx, double dy) const {
-    const TPolar p{Normalize360(BearingOfOffset(dx, dy) - North + 180.0),
-                   ZenithOfDistance(std::sqrt(dx * dx + dy * dy))};
+    const TPolar p{AzimuthOfOffset(dx, dy), ZenithOfDistance(DistanceOfOffset(dx, dy))};
     return CellIndexOf(p);
 }
 

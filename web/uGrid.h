@@ -4,6 +4,7 @@
 #include "web/uGridLoc.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -84,14 +85,19 @@ public:
     int32_t GetSectorCount(int ring) const { return SectorCount[ring]; }
     int32_t GetFirstCell(int ring) const { return FirstCell[ring]; }
 
+    // The exact direction of an offset (dx, dy) from the centre: the formulas
+    // behind BearingAt, AzimuthAt, ZenithAt and CellIndexAt, for offsets that
+    // need not fit image coordinates. Other analyses of the same pixels use
+    // them so that a pixel has the same direction everywhere. The distance is
+    // d = sqrt(dx * dx + dy * dy) as the web computes it.
+    static double DistanceOfOffset(double dx, double dy) { return std::sqrt(dx * dx + dy * dy); }
+    double BearingOfOffset(double dx, double dy) const;
+    double AzimuthOfOffset(double dx, double dy) const;
+    double ZenithOfDistance(double d) const;
+
 private:
     friend class TCellClassifier;
 
-    // The exact direction of an offset (dx, dy) from the centre: the formulas
-    // behind BearingAt, ZenithAt and CellIndexAt, for offsets that need not
-    // fit image coordinates.
-    double BearingOfOffset(double dx, double dy) const;
-    double ZenithOfDistance(double d) const;
     int32_t CellOfOffset(double dx, double dy) const;
 
     int32_t CenterX = 300;

@@ -1,0 +1,182 @@
+// SPDX-License-Identifier: MIT
+#include "canopy/AutoThreshold.h"
+
+#include "canopy/CanopyError.h"
+#include "canopy/CircleRows.h"
+#include "image/BWClassifier.h"
+#include "web/uGrid.h"
+
+#include <array>
+#include <cmath>
+
+namespace zv {
+
+namespace {
+
+// Largest histogram accepted: weights far beyond the bars' 0..1 would make
+// one bin per unit of an enormous sum.
+constexpr double kMaxBins = 1 << 20;
+
+// Channels (byte offsets in a pixel: blue 0, green 1, red 2) with a non-zero weight.
+std::vector<int> WeightedChannels(const TBW_Info& w) {
+    const std::array<double, 3> weights = {w.GetBlueWeight(), w.GetGreenWeight(), w.GetRedWeight()};
+    std::vector<int> channels;
+    for (int c = 0; c < 3; ++c) {
+        if (!std::isfinite(weights[c]) || weights[c] < 0.0)
+            throw ECanopyError("automatic thresholds need weights of 0 or more");
+        if (weights[c] != 0.0)
+            channels.push_back(c);
+    }
+    if ((weights[0] + weights[1] + weights[2]) * 255.0 > kMaxBins)
+        throw ECanopyError("automatic thresholds need weights of at most 1000");
+    return channels;
+}
+
+// ceil(S) of a pixel.
+int Level(const TBW_Info& w, const uint8_t* pixel) {
+    return int(std::ceil(WeightedSum(w, pixel[0], pixel[1], pixel[2])));
+}
+
+// ceil(S) of every combination of the weighted channels' bytes (at most two
+// of them), the others 0: a zero weight adds exactly 0 to the sum.
+std::vector<int> LevelTable(const TBW_Info& w, const std::vector<int>& channels) {
+    const size_t size = size_t(1) << (8 * channels.size());
+    std::vector<int> table(size);
+    for (size_t key = 0; key < size; ++key) {
+        std::array<uint8_t, 3> pixel{};
+        for (size_t i = 0; i < channels.size(); ++i)
+            pixel[size_t(channels[i])] = uint8_t(key >> (8 * i));
+        table[key] = Level(w, pixel.data());
+    }
+    return table;
+}
+
+void AddTo(std::vector<int64_t>& bins, int level, int64_t count) {
+    if (size_t(level) >= bins.size())
+        bins.resize(size_t(level) + 1, 0);
+    bins[size_t(level)] += count;
+}
+
+} // namespace
+
+std::vector<int64_t> SkyHistogram(const TGrid& grid, const TBitmap& colourImage,
+                                  const TBW_Info& weights) {
+    const std::vector<int> channels = WeightedChannels(weights);
+    std::vector<int64_t> bins;
+    if (channels.size() == 3) {
+        // Neighbouring pixels often repeat a colour; the sum is reused then.
+        ForEachCircleRowOnImage(grid.GetGridLoc(), colourImage,
+                                [&](int64_t, int64_t first, int64_t last, const uint8_t* p) {
+                                    uint32_t previous = 0xFFFFFFFF;
+                                    int level = 0;
+                                    for (int64_t dx = first; dx <= last; ++dx, p += 3) {
+                                        const uint32_t colour = uint32_t(p[0]) |
+                                                                uint32_t(p[1]) << 8 |
+                                                                uint32_t(p[2]) << 16;
+                                        if (colour != previous) {
+                                            level = Level(weights, p);
+                                            previous = colour;
+                                        }
+                                        AddTo(bins, level, 1);
+                                    }
+                                });
+        return bins;
+    }
+    const std::vector<int> table = LevelTable(weights, channels);
+    std::vector<int64_t> counts(table.size(), 0);
+    const int c0 = channels.empty() ? 0 : channels[0];
+    const int c1 = channels.size() < 2 ? c0 : channels[1];
+    const unsigned shift = channels.size() < 2 ? 0 : 8;
+    const uint32_t mask = channels.empty() ? 0 : 0xFFFF;
+    ForEachCircleRowOnImage(grid.GetGridLoc(), colourImage,
+                            [&](int64_t, int64_t first, int64_t last, const uint8_t* p) {
+                                for (int64_t dx = first; dx <= last; ++dx, p += 3)
+                                    ++counts[(uint32_t(p[c0]) | uint32_t(p[c1]) << shift) & mask];
+                            });
+    for (size_t key = 0; key < counts.size(); ++key)
+        if (counts[key] > 0)
+            AddTo(bins, table[key], counts[key]);
+    return bins;
+}
+
+int TGammaScale::RawThreshold(int corrected) const {
+    int raw = Low;
+    for (int v = Low; v <= High; ++v)
+        if (Corrected[size_t(v)] <= corrected)
+            raw = v;
+    return raw;
+}
+
+std::vector<int64_t> TGammaScale::Rebin(const std::vector<int64_t>& bins) const {
+    std::vector<int64_t> rebinned(256, 0);
+    for (size_t v = 0; v < bins.size(); ++v)
+        if (bins[v] > 0 && int(v) >= Low && int(v) <= High)
+            rebinned[size_t(Corrected[v])] += bins[v];
+    return rebinned;
+}
+
+TGammaScale GammaScale(const TBitmap& colourImage, const TBW_Info& weights, double gamma) {
+    const std::vector<int> channels = WeightedChannels(weights);
+    if (channels.size() != 1)
+        throw ECanopyError("gamma correction needs exactly one non-zero weight (one channel)");
+    if (!(gamma > 0.0 && std::isfinite(gamma)))
+        throw ECanopyError("gamma must be a number above 0");
+    const std::vector<int> table = LevelTable(weights, channels);
+    std::array<bool, 256> present{};
+    const size_t c = size_t(channels[0]);
+    for (int y = 0; y < colourImage.Height(); ++y) {
+        const uint8_t* p = colourImage.ScanLine(y);
+        for (int x = 0; x < colourImage.Width(); ++x, p += 3)
+            present[p[c]] = true;
+    }
+    TGammaScale scale;
+    scale.Low = -1;
+    for (size_t b = 0; b < 256; ++b) {
+        if (!present[b])
+            continue;
+        if (scale.Low < 0 || table[b] < scale.Low)
+            scale.Low = table[b];
+        scale.High = std::max(scale.High, table[b]);
+    }
+    if (scale.Low < 0 || scale.Low == scale.High)
+        throw ECanopyError("gamma correction: the image has a single value, no contrast to "
+                           "correct");
+    const double range = double(scale.High - scale.Low);
+    auto g = [&](double v) { return range * std::pow(v / range, gamma); };
+    const double gLow = g(scale.Low);
+    const double gHigh = g(scale.High);
+    scale.Corrected.resize(size_t(scale.High) + 1);
+    for (int v = 0; v <= scale.High; ++v)
+        scale.Corrected[size_t(v)] = int(std::nearbyint((255.0 * (g(v) - gLow)) / (gHigh - gLow)));
+    return scale;
+}
+
+int ThresholdBarPosition(const TBW_Info& weights, int level) {
+    for (int p = 0; p <= 1000; ++p) {
+        TBW_Info params;
+        params.SetValues(p / 1000.0, weights.GetRedWeight(), weights.GetGreenWeight(),
+                         weights.GetBlueWeight());
+        if (ThresholdLevel(params) == double(level))
+            return p;
+    }
+    throw ECanopyError("no position of the threshold bar gives the threshold level " +
+                       std::to_string(level) + " with these weights");
+}
+
+TAutoThresholdResult AutoThreshold(const TGrid& grid, const TBitmap& colourImage,
+                                   const TBW_Info& weights, TThresholdMethod method,
+                                   std::optional<double> gamma) {
+    const std::vector<int64_t> bins = SkyHistogram(grid, colourImage, weights);
+    TAutoThresholdResult result;
+    if (gamma) {
+        const TGammaScale scale = GammaScale(colourImage, weights, *gamma);
+        result.CorrectedLevel = FindThreshold(method, scale.Rebin(bins));
+        result.Level = scale.RawThreshold(*result.CorrectedLevel);
+    } else {
+        result.Level = FindThreshold(method, bins);
+    }
+    result.BarPosition = ThresholdBarPosition(weights, result.Level);
+    return result;
+}
+
+} // namespace zv

@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "canopy/ThresholdMethods.h"
+#include "image/uBW_Info.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace zv {
+
+class TBitmap;
+class TGrid;
+
+// Histogram of the black/white rule's weighted sum S (image/BWClassifier.h
+// WeightedSum, the value compared with the threshold level) over the pixels
+// of the colour image that lie inside the web's circle: bins[v] counts the
+// pixels with ceil(S) = v, v = 0 .. ceil((wR + wG + wB) * 255). Sky where
+// S > k is exactly the classification with threshold level k. Throws
+// ECanopyError for weights that are negative or not finite.
+std::vector<int64_t> SkyHistogram(const TGrid& grid, const TBitmap& colourImage,
+                                  const TBW_Info& weights);
+
+// The gamma back-correction, for weights with exactly one non-zero weight:
+// v' = round-half-even(255 (g(v) - g(m)) / (g(M) - g(m))), g(v) =
+// (M - m) (v / (M - m))^gamma, m and M the smallest and largest v over the
+// whole image.
+struct TGammaScale {
+    int Low = 0;                // m
+    int High = 0;               // M
+    std::vector<int> Corrected; // v' of v = 0 .. High
+    // The largest v with v' <= corrected threshold.
+    int RawThreshold(int corrected) const;
+    // The histogram on the v' scale.
+    std::vector<int64_t> Rebin(const std::vector<int64_t>& bins) const;
+};
+// Throws ECanopyError when more than one weight is non-zero, or none.
+TGammaScale GammaScale(const TBitmap& colourImage, const TBW_Info& weights, double gamma);
+
+// The smallest threshold bar position p in 0..1000 whose threshold level,
+// with threshold p / 1000 and these weights, is exactly level; the window's
+// bar and the batch tool both use it. Throws ECanopyError when none is.
+int ThresholdBarPosition(const TBW_Info& weights, int level);
+
+// A threshold chosen by a method, and how the exposure bar reproduces it.
+struct TAutoThresholdResult {
+    int Level = 0;                     // k: sky where S > k
+    std::optional<int> CorrectedLevel; // k' on the gamma scale, when gamma is used
+    int BarPosition = 0;               // 0..1000
+    double Threshold() const { return BarPosition / 1000.0; }
+};
+
+// The whole choice: histogram, optional gamma, method, bar position.
+TAutoThresholdResult AutoThreshold(const TGrid& grid, const TBitmap& colourImage,
+                                   const TBW_Info& weights, TThresholdMethod method,
+                                   std::optional<double> gamma = std::nullopt);
+
+} // namespace zv

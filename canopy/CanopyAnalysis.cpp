@@ -1,0 +1,11 @@
+// SPDX-License-Identifier: MIT
+#include "canopy/CanopyAnalysis.h"
+
+namespace zv {
+
+TCanopyResult AnalyseCanopy(const TGrid& grid, const TBitmap& bwImage, const TZoneSet& zones,
+                            const TLensFunction& lens) {
+    return EstimateCanopy(zones, CountZones(grid, bwImage, zones, lens));
+}
+
+} // namespace zv

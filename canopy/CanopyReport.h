@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "canopy/CanopyEstimates.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zv {
+
+// The canopy figures as text, the same for the batch tool's columns, the
+// window's Copy and its Save. Missing figures are "NA"; numbers are rounded
+// half away from zero and written with decimalSeparator.
+
+// threshold le l lx lxg1 lxg2 difn mta x, then lai2000 difn2000 for a
+// LAI-2000 zone set.
+std::vector<std::string> CanopyColumnNames(bool lai2000);
+// threshold (the exposure bar's value) with three decimals like its label;
+// the others with `decimals` digits, by default 2 (3 for difn and difn2000).
+std::vector<std::string> CanopyColumnValues(const TCanopyResult& result, double threshold,
+                                            std::optional<int> decimals, char decimalSeparator);
+
+// The TAB-separated block for the clipboard: the header line and the line
+// of figures, each ending with CR LF.
+std::string CanopyBlock(const TCanopyResult& result, double threshold, char decimalSeparator);
+
+// The per-ring table: a header line, then per ring its bounds and centre
+// (degrees), pixels, sky pixels, gap fraction P (after the saturation value)
+// and the segments' gap fractions as counted (LAI-2000 sets add the apparent
+// clumping). Lines without line ends.
+std::vector<std::string> RingTableLines(const TCanopyResult& result, char decimalSeparator);
+// Writes the per-ring table with CR LF line ends; throws EInOutError naming
+// the file.
+void WriteRingTable(const std::string& fileName, const TCanopyResult& result,
+                    char decimalSeparator);
+
+} // namespace zv

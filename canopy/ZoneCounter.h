@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "canopy/LensFunction.h"
+#include "canopy/ZoneSet.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace zv {
+
+class TBitmap;
+class TGrid;
+
+// Pixels per zone of one black/white image: zone ring * Segments + segment.
+struct TZoneCounts {
+    int Rings = 0;
+    int Segments = 0;
+    std::vector<int64_t> Pixels;
+    std::vector<int64_t> Sky;
+};
+
+// Counts the pixels of each zone: the pixels that the web's sampling visits
+// (integer offsets within its radius) and that lie on the image, each put in
+// a zone by the direction the web gives its offset (the web's azimuth, and
+// the lens function's zenith of the web's distance). A pixel is sky when the
+// first of its three bytes is not 0.
+//
+// The zenith depends only on n = dx² + dy², so per image the rings are found
+// once as a step function of n: each ring bound's threshold comes from the
+// exact zenith by bisection, and a band of n around it is checked value by
+// value (a band that fails is left to the exact formula). Along a row, on one
+// side of the centre column, a ring's pixels form runs of one segment; the
+// run ends are found with a double-precision azimuth, and any pixel whose
+// azimuth lies within a margin of a segment bound is put in its zone by the
+// web's exact azimuth instead.
+TZoneCounts CountZones(const TGrid& grid, const TBitmap& bwImage, const TZoneSet& zones,
+                       const TLensFunction& lens);
+
+// The same counts with the exact direction of every pixel (for tests).
+TZoneCounts CountZonesDirect(const TGrid& grid, const TBitmap& bwImage, const TZoneSet& zones,
+                             const TLensFunction& lens);
+
+} // namespace zv
