@@ -27,6 +27,10 @@ std::string Join(const std::vector<std::string>& fields) {
 
 } // namespace
 
+std::string ThresholdText(double threshold, char decimalSeparator) {
+    return FormatFixed(threshold, kThresholdDecimals, decimalSeparator);
+}
+
 std::vector<std::string> CanopyColumnNames(bool lai2000) {
     std::vector<std::string> names = {"threshold", "le",   "l",   "lx", "lxg1",
                                       "lxg2",      "difn", "mta", "x"};
@@ -44,15 +48,9 @@ std::vector<std::string> CanopyColumnValues(const TCanopyResult& result, double 
     const int difn = decimals.value_or(kDifnDecimals);
     const char s = decimalSeparator;
     std::vector<std::string> values = {
-        FormatFixed(threshold, kThresholdDecimals, s),
-        Text(e.Le, figure, s),
-        Text(e.L, figure, s),
-        Text(e.LX, figure, s),
-        Text(e.LXG1, figure, s),
-        Text(e.LXG2, figure, s),
-        Text(e.Difn, difn, s),
-        Text(e.Mta, figure, s),
-        Text(e.X, figure, s),
+        ThresholdText(threshold, s), Text(e.Le, figure, s),   Text(e.L, figure, s),
+        Text(e.LX, figure, s),       Text(e.LXG1, figure, s), Text(e.LXG2, figure, s),
+        Text(e.Difn, difn, s),       Text(e.Mta, figure, s),  Text(e.X, figure, s),
     };
     if (result.Lai2000) {
         values.push_back(Text(e.Lai2000, figure, s));

@@ -13,6 +13,9 @@ namespace zv {
 // window's Copy and its Save. Missing figures are "NA"; numbers are rounded
 // half away from zero and written with decimalSeparator.
 
+// The exposure bar's value as its label shows it, three decimals.
+std::string ThresholdText(double threshold, char decimalSeparator);
+
 // threshold le l lx lxg1 lxg2 difn mta x, then lai2000 difn2000 for a
 // LAI-2000 zone set.
 std::vector<std::string> CanopyColumnNames(bool lai2000);

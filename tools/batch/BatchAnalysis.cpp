@@ -59,10 +59,11 @@ void WriteOverlay(TSky& sky, const std::string& fileName) {
 
 void Analyse(const std::string& path, const TWindowSettings& settings,
              const std::vector<TSunRequest>& suns, const TResultFiles& files,
-             TPhotoResult& result) {
+             const TCanopyOptions& canopy, TPhotoResult& result) {
     TSky sky;
     sky.LoadPhotograph(path);
     ApplyWindowSettingsToSky(settings, sky);
+    result.Canopy = AnalyseCanopyOfPhotograph(canopy, settings, path, sky);
     sky.Evaluate(result.Openness);
     for (const TSunRequest& request : suns) {
         auto info = std::make_unique<TSunInfo>();
@@ -96,10 +97,11 @@ std::string ResultFilePath(const std::string& folder, const std::string& photogr
 }
 
 TPhotoResult AnalysePhotograph(const std::string& path, const TWindowSettings& settings,
-                               const std::vector<TSunRequest>& suns, const TResultFiles& files) {
+                               const std::vector<TSunRequest>& suns, const TResultFiles& files,
+                               const TCanopyOptions& canopy) {
     TPhotoResult result;
     try {
-        Analyse(path, settings, suns, files, result);
+        Analyse(path, settings, suns, files, canopy, result);
         result.Ok = true;
     } catch (const std::exception& e) {
         result = TPhotoResult();

@@ -3,6 +3,7 @@
 #include "app/settings/uSettings.h"
 #include "model/uSky.h"
 #include "tools/batch/BatchOptions.h"
+#include "tools/batch/CanopyColumns.h"
 
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@ struct TPhotoResult {
     std::string Error; // when not Ok: the reason, without the path
     TOpennessResult Openness;
     std::vector<TSunResult> Suns; // one per request, in request order
+    TCanopyPhotoResult Canopy;
 };
 
 // Analyses one photograph as a freshly started window does after loading it,
@@ -33,7 +35,8 @@ struct TPhotoResult {
 // sun day, and writes the requested result files. Uses a TSky of its own,
 // freed before it returns, so workers may call it at the same time.
 TPhotoResult AnalysePhotograph(const std::string& path, const TWindowSettings& settings,
-                               const std::vector<TSunRequest>& suns, const TResultFiles& files);
+                               const std::vector<TSunRequest>& suns, const TResultFiles& files,
+                               const TCanopyOptions& canopy = TCanopyOptions());
 
 // The result file of a photograph in folder: its name with extension ext,
 // as the window's save dialogs propose it.

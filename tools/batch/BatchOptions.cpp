@@ -46,6 +46,7 @@ public:
     explicit TArgReader(const std::vector<std::string>& args) : Args(args) {}
     bool AtEnd() const { return Next >= Args.size(); }
     const std::string& Take() { return Args[Next++]; }
+    const std::string* Peek() const { return AtEnd() ? nullptr : &Args[Next]; }
     const std::string& Value(const std::string& option) {
         if (AtEnd())
             throw EUsageError(option + " needs a value");
@@ -90,13 +91,22 @@ TSunRequest ReadSun(TArgReader& in) {
 
 // Returns false when arg is not an option.
 bool ReadOption(const std::string& arg, TArgReader& in, TBatchOptions& o) {
+    const TOptionValues canopyValues{[&](const std::string& option) { return in.Value(option); },
+                                     [&] { return in.Peek(); }};
+    if (ReadCanopyOption(arg, canopyValues, o.Canopy))
+        return true;
     using TReader = std::function<void()>;
     const std::map<std::string, TReader> readers = {
         {"--help", [&] { o.Help = true; }},
         {"--version", [&] { o.Version = true; }},
         {"--recursive", [&] { o.Recursive = true; }},
         {"--crlf", [&] { o.Crlf = true; }},
-        {"--threshold", [&] { OverrideNumber(o, kThresholdField, arg, in.Value(arg)); }},
+        {"--threshold",
+         [&] {
+             const std::string& text = in.Value(arg);
+             if (!ReadThresholdMethod(text, o.Canopy))
+                 OverrideNumber(o, kThresholdField, arg, text);
+         }},
         {"--weights",
          [&] {
              for (int field : {kRedField, kGreenField, kBlueField})
@@ -117,7 +127,11 @@ bool ReadOption(const std::string& arg, TArgReader& in, TBatchOptions& o) {
              o.FieldOverrides[kLensField] = text;
          }},
         {"--sun", [&] { o.Suns.push_back(ReadSun(in)); }},
-        {"--decimals", [&] { o.Decimals = ReadIntegerIn(arg, in.Value(arg), 0, kMaxDecimals); }},
+        {"--decimals",
+         [&] {
+             o.Decimals = ReadIntegerIn(arg, in.Value(arg), 0, kMaxDecimals);
+             o.Canopy.Decimals = o.Decimals;
+         }},
         {"--output", [&] { o.OutputFile = in.PathValue(arg); }},
         {"--zvl", [&] { o.ZvlDir = in.PathValue(arg); }},
         {"--sun-file", [&] { o.SunFileDir = in.PathValue(arg); }},
@@ -159,6 +173,7 @@ TBatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
                           " is a photograph's or a settings file's name");
     if (!o.SunFileDir.empty() && o.Suns.empty())
         throw EUsageError("--sun-file needs at least one --sun");
+    CheckCanopyOptions(o.Canopy);
     return o;
 }
 
@@ -168,29 +183,33 @@ std::string ShortUsageText() {
 }
 
 std::string UsageText() {
-    return "Usage: zenvale2-batch [options] PATH...\n"
-           "Analyses every photograph (.jpg, .bmp) named or found in the folders given,\n"
-           "with the settings stored for it in its folder's zvl.ini, and writes one\n"
-           "tab-separated line per photograph: file, openness, soc, uoc (percent).\n"
-           "\n"
-           "Options (numbers with '.' as the decimal point):\n"
-           "  --recursive            also the photographs of sub-folders\n"
-           "  --threshold T          exposure threshold (0..1)\n"
-           "  --weights R G B        red, green and blue weights (0..1)\n"
-           "  --center X Y           web centre, reduced-image pixels\n"
-           "  --radius R             web radius, reduced-image pixels\n"
-           "  --north DEG            direction of north, degrees\n"
-           "  --reduction P          reduction percent\n"
-           "  --lens 0|1|2           equidistant, equisolid angle, orthogonal\n"
-           "  --sun LAT MONTH DAY    add day length and sun penetration of that day\n"
-           "                         (repeatable)\n"
-           "  --decimals N           decimals of the percentages (default 1)\n"
-           "  --output FILE          write the table to FILE instead of standard output\n"
-           "  --crlf                 end lines with CR LF instead of LF\n"
-           "  --zvl DIR              write each photograph's cell openness file DIR/NAME.zvl\n"
-           "  --sun-file DIR         write each photograph's sun penetration file DIR/NAME.sun\n"
-           "  --overlay DIR          write DIR/NAME.png: black/white image, web and sun tracks\n"
-           "  --jobs N               photographs analysed at once (default: processors)\n"
+    return std::string(
+               "Usage: zenvale2-batch [options] PATH...\n"
+               "Analyses every photograph (.jpg, .bmp) named or found in the folders given,\n"
+               "with the settings stored for it in its folder's zvl.ini, and writes one\n"
+               "tab-separated line per photograph: file, openness, soc, uoc (percent).\n"
+               "\n"
+               "Options (numbers with '.' as the decimal point):\n"
+               "  --recursive            also the photographs of sub-folders\n"
+               "  --threshold T          exposure threshold (0..1)\n"
+               "  --weights R G B        red, green and blue weights (0..1)\n"
+               "  --center X Y           web centre, reduced-image pixels\n"
+               "  --radius R             web radius, reduced-image pixels\n"
+               "  --north DEG            direction of north, degrees\n"
+               "  --reduction P          reduction percent\n"
+               "  --lens 0|1|2           equidistant, equisolid angle, orthogonal\n"
+               "  --sun LAT MONTH DAY    add day length and sun penetration of that day\n"
+               "                         (repeatable)\n"
+               "  --decimals N           decimals of the percentages (default 1)\n"
+               "  --output FILE          write the table to FILE instead of standard output\n"
+               "  --crlf                 end lines with CR LF instead of LF\n"
+               "  --zvl DIR              write each photograph's cell openness file DIR/NAME.zvl\n"
+               "  --sun-file DIR         write each photograph's sun penetration file "
+               "DIR/NAME.sun\n"
+               "  --overlay DIR          write DIR/NAME.png: black/white image, web and sun "
+               "tracks\n"
+               "  --jobs N               photographs analysed at once (default: processors)\n") +
+           CanopyUsageText() +
            "  --help, --version\n"
            "\n"
            "Exit status: 0 all photographs analysed, 1 some failed, 2 usage error.\n";

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/batch/CanopyOptions.h"
+
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -49,6 +51,7 @@ struct TBatchOptions {
     std::string SunFileDir;
     std::string OverlayDir;
     int Jobs = 0; // 0: one per processor
+    TCanopyOptions Canopy;
     bool Help = false;
     bool Version = false;
 };

@@ -34,8 +34,8 @@ struct TJob {
 std::vector<TJob> PlanJobs(const TBatchOptions& options) {
     const std::vector<TPhotoEntry> entries = ListPhotographs(options.Paths, options.Recursive);
     const std::vector<std::string> names = DisplayNames(entries);
-    const bool writesFiles =
-        !options.ZvlDir.empty() || !options.SunFileDir.empty() || !options.OverlayDir.empty();
+    const bool writesFiles = !options.ZvlDir.empty() || !options.SunFileDir.empty() ||
+                             !options.OverlayDir.empty() || !options.Canopy.GapFractionsDir.empty();
     TSettingsLookup lookup(options.FieldOverrides);
     std::map<std::string, std::string> resultFileOwners; // result file name -> path
     std::vector<TJob> jobs(entries.size());
@@ -70,7 +70,8 @@ std::vector<TJob> PlanJobs(const TBatchOptions& options) {
 // Result folders are made up front so that a folder that cannot be made is
 // one message, not one per photograph.
 bool MakeFolders(const TBatchOptions& options, std::ostream& err) {
-    for (const std::string& folder : {options.ZvlDir, options.SunFileDir, options.OverlayDir}) {
+    for (const std::string& folder :
+         {options.ZvlDir, options.SunFileDir, options.OverlayDir, options.Canopy.GapFractionsDir}) {
         if (folder.empty())
             continue;
         std::error_code error;
@@ -110,8 +111,8 @@ public:
                 const std::lock_guard<std::mutex> lock(Mutex);
                 Current = Jobs[index].Path;
             }
-            TPhotoResult result =
-                AnalysePhotograph(Jobs[index].Path, Jobs[index].Settings, Options.Suns, Files);
+            TPhotoResult result = AnalysePhotograph(Jobs[index].Path, Jobs[index].Settings,
+                                                    Options.Suns, Files, Options.Canopy);
             const std::lock_guard<std::mutex> lock(Mutex);
             Jobs[index].Result = std::move(result);
             Jobs[index].Done = true;
@@ -160,7 +161,7 @@ int RunBatch(const TBatchOptions& options, std::ostream& out, std::ostream& err,
         return kExitFailed;
     std::vector<TJob> jobs = PlanJobs(options);
     const std::string lineEnd = options.Crlf ? "\r\n" : "\n";
-    out << TableHeader(options.Suns) << lineEnd;
+    out << TableHeader(options.Suns) << CanopyHeader(options.Canopy) << lineEnd;
 
     TJobBoard board(jobs, options);
     std::vector<std::thread> workers;
@@ -181,6 +182,8 @@ int RunBatch(const TBatchOptions& options, std::ostream& out, std::ostream& err,
             const TJob& job = jobs[written];
             if (job.Result.Ok) {
                 out << TableLine(job.Name, job.Result, options.Decimals) << lineEnd;
+                for (const std::string& warning : job.Result.Canopy.Warnings)
+                    err << job.Path << ": warning: " << warning << "\n";
             } else {
                 anyFailed = true;
                 err << EscapeControlCharacters(job.Path + ": " + job.Result.Error) << "\n";

@@ -39,6 +39,8 @@ std::string TableLine(const std::string& name, const TPhotoResult& result, int d
     line += "\t" + Percent(result.Openness.SiteFactorUOC, decimals);
     for (const TSunResult& sun : result.Suns)
         line += "\t" + std::to_string(sun.DayLength) + "\t" + std::to_string(sun.Penetration);
+    for (const std::string& column : result.Canopy.Columns)
+        line += "\t" + column;
     return line;
 }
 

@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "app/settings/uSettings.h"
+#include "tools/batch/CanopyOptions.h"
+
+#include <string>
+#include <vector>
+
+namespace zv {
+class TSky;
+}
+
+namespace zv::batch {
+
+// What the canopy options add to one photograph's line.
+struct TCanopyPhotoResult {
+    std::vector<std::string> Columns;  // values, in the header's order
+    std::vector<std::string> Warnings; // rings left out
+};
+
+// Runs after the photograph's settings are applied and before its openness:
+// sets the automatic threshold on the sky (so the openness uses it too),
+// measures the canopy and writes its ring table. Throws on failure.
+TCanopyPhotoResult AnalyseCanopyOfPhotograph(const TCanopyOptions& options,
+                                             const TWindowSettings& settings,
+                                             const std::string& path, TSky& sky);
+
+// "" or the TAB-led names of the columns the options add.
+std::string CanopyHeader(const TCanopyOptions& options);
+
+} // namespace zv::batch
