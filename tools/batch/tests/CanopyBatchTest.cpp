@@ -1,0 +1,183 @@
+// SPDX-License-Identifier: MIT
+#include "tools/batch/BatchRunner.h"
+#include "tools/batch/BatchUserInterface.h"
+#include "tools/batch/tests/TestPhotos.h"
+
+#include "canopy/CanopyAnalysis.h"
+#include "image/uPhotograph.h"
+#include "model/uSky.h"
+#include "platform/Format.h"
+#include "web/uGrid.h"
+
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace zv::batch {
+namespace {
+
+using test::ReadFile;
+using test::TTempDir;
+using test::WriteTestJpeg;
+
+struct TRun {
+    int Status = -1;
+    std::string Out;
+    std::string Err;
+};
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::istringstream in(text);
+    for (std::string part; std::getline(in, part, separator);)
+        parts.push_back(part);
+    return parts;
+}
+
+class CanopyBatch : public testing::Test {
+protected:
+    CanopyBatch() { WriteTestJpeg(Photos.File("a.jpg"), 5); }
+
+    TRun Run(std::vector<std::string> args) {
+        args.push_back(Photos.File("a.jpg"));
+        const TBatchOptions options = ParseBatchOptions(args);
+        std::ostringstream out, err;
+        TRun run;
+        run.Status = RunBatch(options, out, err, false);
+        run.Out = out.str();
+        run.Err = err.str();
+        return run;
+    }
+    // The header and the photograph's line, split into fields.
+    std::pair<std::vector<std::string>, std::vector<std::string>>
+    Table(const std::vector<std::string>& args) {
+        const TRun run = Run(args);
+        EXPECT_EQ(run.Status, kExitOk) << run.Err;
+        const std::vector<std::string> lines = Split(run.Out, '\n');
+        EXPECT_EQ(lines.size(), 2u);
+        if (lines.size() != 2)
+            return {};
+        return {Split(lines[0], '\t'), Split(lines[1], '\t')};
+    }
+
+    const TBatchUserInterface Ui;
+    TTempDir Photos;
+    TTempDir Results;
+};
+
+// The batch columns are the core's own figures for the photograph under
+// the same settings, as a window dialog would show them, digit for digit.
+TEST_F(CanopyBatch, ColumnsAreTheCoresFiguresWithTheAutomaticThreshold) {
+    const auto [header, fields] = Table({"--threshold", "otsu", "--canopy", "--reduction", "100",
+                                         "--center", "600", "500", "--radius", "450"});
+    const std::vector<std::string> names = {"file", "openness", "soc", "uoc",  "threshold",
+                                            "le",   "l",        "lx",  "lxg1", "lxg2",
+                                            "difn", "mta",      "x"};
+    ASSERT_EQ(header, names);
+
+    TSky sky;
+    sky.LoadPhotograph(Photos.File("a.jpg"));
+    sky.SetReduction(100);
+    sky.SetGridLoc({600, 500, 450, 45.0});
+    TBW_Info info;
+    const TAutoThresholdResult chosen = AutoThreshold(
+        sky.GridRef(), sky.PhotographRef().ColorImageRef(), info, TThresholdMethod::Otsu);
+    info.SetValues(chosen.Threshold(), 1, 1, 1);
+    sky.ApplyBWInfo(info);
+    const TCanopyResult canopy = AnalyseCanopy(sky.GridRef(), sky.PhotographRef().BWImageRef(),
+                                               DefaultRings(), TLensFunction());
+    const std::vector<std::string> expected =
+        CanopyColumnValues(canopy, chosen.Threshold(), std::nullopt, '.');
+    EXPECT_EQ(std::vector<std::string>(fields.begin() + 4, fields.end()), expected);
+    EXPECT_EQ(fields[5].size() - fields[5].find('.'), 3u);   // le: 2 decimals
+    EXPECT_EQ(fields[10].size() - fields[10].find('.'), 4u); // difn: 3 decimals
+
+    // The openness uses the threshold found, as if it had been given.
+    const auto [header2, typed] = Table({"--threshold", fields[4], "--reduction", "100", "--center",
+                                         "600", "500", "--radius", "450"});
+    EXPECT_EQ(std::vector<std::string>(typed.begin(), typed.begin() + 4),
+              std::vector<std::string>(fields.begin(), fields.begin() + 4));
+}
+
+TEST_F(CanopyBatch, AutomaticThresholdAloneAddsOnlyItsColumn) {
+    const auto [header, fields] = Table({"--threshold", "IsoData"});
+    EXPECT_EQ(header.back(), "threshold");
+    EXPECT_EQ(header.size(), 5u);
+    EXPECT_EQ(fields.back().size(), 5u); // 0.ddd
+}
+
+TEST_F(CanopyBatch, Lai2000AndDecimalsShapeTheColumns) {
+    const auto [header, fields] =
+        Table({"--canopy", "--lai2000", "--decimals", "4", "--center", "300", "250"});
+    ASSERT_EQ(header.size(), 15u);
+    EXPECT_EQ(header[13], "lai2000");
+    EXPECT_EQ(header[14], "difn2000");
+    for (size_t i = 5; i < fields.size(); ++i)
+        EXPECT_EQ(fields[i].size() - fields[i].find('.'), 5u) << header[i] << " " << fields[i];
+}
+
+TEST_F(CanopyBatch, RingsOffTheImageAreNAWithAWarning) {
+    // Beyond 50 degrees the segments facing the top and bottom edges lie
+    // off the image.
+    const TRun run =
+        Run({"--canopy", "--center", "300", "250", "--radius", "450", "--segments", "36"});
+    EXPECT_EQ(run.Status, kExitOk) << run.Err;
+    EXPECT_NE(run.Err.find("a.jpg: warning: ring 60-70 degrees"), std::string::npos) << run.Err;
+    const TRun none = Run({"--canopy", "--center", "-5000", "250"});
+    EXPECT_EQ(none.Status, kExitOk) << none.Err;
+    const std::vector<std::string> fields = Split(Split(none.Out, '\n')[1], '\t');
+    EXPECT_EQ(std::vector<std::string>(fields.begin() + 5, fields.end()),
+              std::vector<std::string>(8, "NA"));
+}
+
+TEST_F(CanopyBatch, GapFractionsFileHoldsTheRingTable) {
+    const TRun run =
+        Run({"--gap-fractions", Results.File("gf"), "--segments", "4", "--rings", "0", "60", "3"});
+    ASSERT_EQ(run.Status, kExitOk) << run.Err;
+    const std::vector<std::string> lines = Split(ReadFile(Results.File("gf/a.gf.tsv")), '\n');
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "from\tto\tcentre\tpixels\tsky\tgap_fraction\tsegment_1\tsegment_2\t"
+                        "segment_3\tsegment_4\r");
+    EXPECT_EQ(lines[3].substr(0, 18), "40.00\t60.00\t50.00\t");
+}
+
+TEST_F(CanopyBatch, AThresholdTheHistogramCannotGiveFailsThePhotograph) {
+    // Blue alone at 1/255 puts every pixel in bin 0 or 1: IsoData has no level.
+    const TRun run = Run({"--threshold", "isodata", "--weights", "0", "0", "0.004"});
+    EXPECT_EQ(run.Status, kExitFailed);
+    EXPECT_NE(run.Err.find("a.jpg: IsoData threshold"), std::string::npos) << run.Err;
+}
+
+TEST(CanopyBatchOptions, ContradictionsAreUsageErrors) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--gamma", "2.2"},
+        {"--threshold", "otsu", "--gamma",
+         "2.2"}, // gamma needs one channel: checked per photograph
+        {"--rings", "0", "70", "7"},
+        {"--canopy", "--rings", "0", "70", "7", "--lai2000"},
+        {"--canopy", "--canopy-lens", "Fisheye-9000"},
+        {"--canopy", "--canopy-lens-poly", "rel", "-1"},
+        {"--canopy", "--canopy-lens-poly", "deg", "1"},
+        {"--canopy", "--canopy-lens", "Nikkor-OP-10", "--rings", "0", "89", "1"},
+        {"--canopy", "--canopy-lens", "FC-E8", "--canopy-lens", "FC-E9"},
+        {"--canopy", "--segments", "0"},
+    };
+    for (size_t i = 0; i < bad.size(); ++i) {
+        std::vector<std::string> args = bad[i];
+        args.push_back("photo.jpg");
+        if (i == 1)
+            EXPECT_NO_THROW(ParseBatchOptions(args));
+        else
+            EXPECT_THROW(ParseBatchOptions(args), EUsageError) << i;
+    }
+    const TBatchOptions poly = ParseBatchOptions(
+        {"--canopy", "--canopy-lens-poly", "rad", "0.75276", "-0.073937", "photo.jpg"});
+    EXPECT_EQ(poly.Canopy.Lens.GetCoefficients(), (std::vector<double>{0.75276, -0.073937}));
+    EXPECT_EQ(poly.Paths, std::vector<std::string>{"photo.jpg"});
+    EXPECT_EQ(ParseBatchOptions({"--canopy", "--canopy-lens", "nikkor-10.5", "p.jpg"})
+                  .Canopy.Lens.GetCoefficients()
+                  .front(),
+              1.13);
+}
+
+} // namespace
+} // namespace zv::batch
