@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
 #include "tools/batch/BatchRunner.h"
-#include "tools/batch/BatchUserInterface.h"
 #include "tools/batch/tests/TestPhotos.h"
 
 #include "canopy/CanopyAnalysis.h"
@@ -59,7 +58,6 @@ protected:
         return {Split(lines[0], '\t'), Split(lines[1], '\t')};
     }
 
-    const TBatchUserInterface Ui;
     TTempDir Photos;
     TTempDir Results;
 };
