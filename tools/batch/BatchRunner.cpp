@@ -183,7 +183,7 @@ int RunBatch(const TBatchOptions& options, std::ostream& out, std::ostream& err,
             if (job.Result.Ok) {
                 out << TableLine(job.Name, job.Result, options.Decimals) << lineEnd;
                 for (const std::string& warning : job.Result.Canopy.Warnings)
-                    err << job.Path << ": warning: " << warning << "\n";
+                    err << EscapeControlCharacters(job.Path + ": warning: " + warning) << "\n";
             } else {
                 anyFailed = true;
                 err << EscapeControlCharacters(job.Path + ": " + job.Result.Error) << "\n";
