@@ -10,6 +10,7 @@
 #include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace zv {
@@ -132,23 +133,41 @@ void PrintTo(const TBadTarget& t, std::ostream* os) {
 
 class AtomicFileFailure : public AtomicFileTest, public testing::WithParamInterface<TBadTarget> {};
 
+// The reason a whole write to target fails with, or "" when it succeeds.
+std::string FailureReason(const std::string& target, const std::string& data) {
+    try {
+        TAtomicFile file(target);
+        file.Write(data);
+        file.Commit();
+    } catch (const EInOutError& e) {
+        if (e.Path() != target || std::string(e.what()).find(target) == std::string::npos)
+            return "the error does not name the target: " + std::string(e.what());
+        return e.Reason();
+    }
+    return "";
+}
+
 TEST_P(AtomicFileFailure, NamesTheTargetAndTheSystemsReason) {
     const TBadTarget& t = GetParam();
     const std::string target = t.Path[0] == '/' ? t.Path : PathOf(t.Path);
     fs::create_directories(PathOf("folder"));
     fs::create_directories(PathOf("read-only"));
     chmod(PathOf("read-only").c_str(), 0555);
-    if (std::string(t.Name) == "ReadOnlyFolder" && geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind the superuser";
-    try {
-        TAtomicFile file(target);
-        file.Write(Big);
-        file.Commit();
-        ADD_FAILURE() << "no error";
-    } catch (const EInOutError& e) {
-        EXPECT_EQ(e.Path(), target);
-        EXPECT_EQ(e.Reason(), t.Reason);
-        EXPECT_NE(std::string(e.what()).find(target), std::string::npos) << e.what();
+    if (std::string(t.Name) == "ReadOnlyFolder" && geteuid() == 0) {
+        // Permissions do not bind the superuser: the write is tried by an
+        // unprivileged child process.
+        chmod(Dir.path().toLocal8Bit().constData(), 0755);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const bool dropped = setgid(65534) == 0 && setuid(65534) == 0;
+            _exit(dropped && FailureReason(target, Big) == t.Reason ? 0 : 1);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    } else {
+        EXPECT_EQ(FailureReason(target, Big), t.Reason);
     }
     EXPECT_TRUE(fs::is_empty(PathOf("folder")));
     EXPECT_TRUE(fs::is_empty(PathOf("read-only")));

@@ -1,5 +1,6 @@
 #include "tools/batch/Progress.h"
 
+#include "platform/EscapeText.h"
 #include "platform/Trunc.h"
 
 #include <cstdio>
@@ -32,7 +33,8 @@ std::string TProgress::Line(int done, int total, const std::string& current,
     std::string line = "[" + std::string(size_t(filled), '#') +
                        std::string(size_t(kBarWidth - filled), '-') + "] " + std::to_string(done) +
                        "/" + std::to_string(total);
-    std::string name = current;
+    // A name with control characters would break the line or drive the terminal.
+    std::string name = EscapeControlCharacters(current);
     if (name.size() > kNameWidth)
         name = "..." + name.substr(name.size() - (kNameWidth - 3));
     if (!name.empty())

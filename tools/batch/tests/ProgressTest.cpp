@@ -15,6 +15,8 @@ TEST(Progress, LineShowsCountFileAndTimeLeft) {
               "[##########--------------------] 1/3  2:00:00 left");
     EXPECT_EQ(TProgress::Line(0, 4, "a/very/long/folder/name/with/photo/IMG_0001.JPG", 0s),
               "[------------------------------] 0/4  .../name/with/photo/IMG_0001.JPG");
+    EXPECT_EQ(TProgress::Line(0, 4, "two\nlines\x1b.jpg", 0s),
+              "[------------------------------] 0/4  two\\nlines\\x1B.jpg");
 }
 
 TEST(Progress, WritesNothingWhenDisabled) {
