@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 
 namespace zv {
 
@@ -63,12 +65,23 @@ QLabel* Label(QWidget* parent, int left, int top, const char* caption, int pixel
 
 // A scroll bar that stands for a value: Qt's scroll bars take the left and
 // right keys the way scrolled content moves, against the thumb; here the
-// thumb follows the key, as up and down already make it.
+// thumb follows the key, as up and down already make it. Scroll bars draw no
+// focus mark of their own, so the focused bar gets the style's focus frame.
 class TValueBar : public QScrollBar {
 public:
     using QScrollBar::QScrollBar;
 
 protected:
+    void paintEvent(QPaintEvent* event) override {
+        QScrollBar::paintEvent(event);
+        if (!hasFocus())
+            return;
+        QStylePainter painter(this);
+        QStyleOptionFocusRect frame;
+        frame.initFrom(this);
+        painter.drawPrimitive(QStyle::PE_FrameFocusRect, frame);
+    }
+
     void keyPressEvent(QKeyEvent* event) override {
         const int key = event->key();
         if (orientation() == Qt::Horizontal && (key == Qt::Key_Left || key == Qt::Key_Right)) {
