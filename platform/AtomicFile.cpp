@@ -70,6 +70,10 @@ TAtomicFile::TAtomicFile(std::string fileName)
             Fail("Cannot create file", errno);
         return;
     }
+    // A file the user may not write stays as it is, as it would when written
+    // in place: the rename would replace it although it is read-only.
+    if (exists && access(Final.c_str(), W_OK) != 0)
+        Fail("Cannot create file", errno);
     for (unsigned attempt = 0; Descriptor < 0; ++attempt) {
         TempName = TemporaryName(Final, attempt);
         Descriptor = open(TempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

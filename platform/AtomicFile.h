@@ -14,8 +14,9 @@ namespace zv {
 // file under the target's name. Not committed (an error, an exception),
 // the temporary file is removed.
 //
-// The target's permissions are kept when it exists; a symbolic link is
-// followed, so the file it points to is replaced and the link stays. A
+// The target's permissions are kept when it exists, and a target the user
+// may not write is refused as it would be when written in place. A symbolic
+// link is followed, so the file it points to is replaced and the link stays. A
 // target that exists but is no regular file (a device such as /dev/null, a
 // pipe) cannot be replaced: it is written in place, and its errors are
 // reported all the same.

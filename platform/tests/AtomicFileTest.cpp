@@ -125,6 +125,7 @@ struct TBadTarget {
     const char* Name;
     const char* Path; // inside the test's folder unless absolute
     const char* Reason;
+    bool Unprivileged = false; // permissions: tried as another user when run as root
 };
 
 void PrintTo(const TBadTarget& t, std::ostream* os) {
@@ -153,7 +154,9 @@ TEST_P(AtomicFileFailure, NamesTheTargetAndTheSystemsReason) {
     fs::create_directories(PathOf("folder"));
     fs::create_directories(PathOf("read-only"));
     chmod(PathOf("read-only").c_str(), 0555);
-    if (std::string(t.Name) == "ReadOnlyFolder" && geteuid() == 0) {
+    WriteBytes(PathOf("locked.zvl"), "old");
+    chmod(PathOf("locked.zvl").c_str(), 0444);
+    if (t.Unprivileged && geteuid() == 0) {
         // Permissions do not bind the superuser: the write is tried by an
         // unprivileged child process.
         chmod(Dir.path().toLocal8Bit().constData(), 0755);
@@ -171,6 +174,7 @@ TEST_P(AtomicFileFailure, NamesTheTargetAndTheSystemsReason) {
     }
     EXPECT_TRUE(fs::is_empty(PathOf("folder")));
     EXPECT_TRUE(fs::is_empty(PathOf("read-only")));
+    EXPECT_EQ(ReadBytes(PathOf("locked.zvl")), "old");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -178,7 +182,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(TBadTarget{"MissingFolder", "no such folder/a.zvl",
                                "No such file or directory"},
                     TBadTarget{"Directory", "folder", "Is a directory"},
-                    TBadTarget{"ReadOnlyFolder", "read-only/a.zvl", "Permission denied"},
+                    TBadTarget{"ReadOnlyFolder", "read-only/a.zvl", "Permission denied", true},
+                    TBadTarget{"ReadOnlyFile", "locked.zvl", "Permission denied", true},
                     TBadTarget{"FullDevice", "/dev/full", "No space left on device"}),
     [](const testing::TestParamInfo<TBadTarget>& info) { return std::string(info.param.Name); });
 
