@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Builds the Debian package, installs it into a fresh Debian 12 system (a
-# minbase bookworm chroot) and runs both programs there: zenvale2-batch
-# --version, a batch run on the sample photograph whose table must equal the
-# build's own, an overlay picture, and the window offscreen with the sample.
+# minbase bookworm chroot) and runs both programs there: both with --version,
+# a batch run on the sample photograph whose table must equal the build's own,
+# an overlay picture, and the window offscreen with the sample.
 #
 # Needs root (debootstrap, chroot, a /proc mount) and Debian's mirror. The
 # untouched system is cached in $ZV_CHROOT_CACHE (default
@@ -73,9 +73,11 @@ in_root apt-get update -qq
 in_root env DEBIAN_FRONTEND=noninteractive \
   apt-get install -y -qq --no-install-recommends "/tmp/package/$(basename "$deb")" >/dev/null
 
-say "zenvale2-batch --version"
-in_root zenvale2-batch --version | tee "$build_dir/version.txt"
-grep -qx "zenvale2-batch [0-9][0-9.]*" "$build_dir/version.txt" || fail "unexpected version line"
+say "zenvale2 --version and zenvale2-batch --version"
+for program in zenvale2 zenvale2-batch; do
+  in_root "$program" --version | tee "$build_dir/version.txt"
+  grep -qx "$program [0-9][0-9.]*" "$build_dir/version.txt" || fail "unexpected version line"
+done
 
 say "zenvale2-batch on the sample"
 in_root zenvale2-batch --sun 35.5 9 20 --overlay /tmp/photos/out /tmp/photos/sky-sample.jpg |
