@@ -5,7 +5,10 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <cstring>
+
+#ifdef ZV_HAVE_AVX2_KERNELS
 #include <immintrin.h>
+#endif
 
 namespace zv {
 

@@ -3,6 +3,7 @@
 // of the same file, and a plain copy of the reduced image's bytes.
 
 #include "BareJpegDecode.h"
+#include "ScratchFile.h"
 #include "image/BWClassifier.h"
 #include "image/JpegWriter.h"
 #include "image/uPhotograph.h"
@@ -20,7 +21,6 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -61,12 +61,7 @@ struct TFixture {
     std::vector<uint8_t> Jpeg;
 
     TFixture() {
-        char name[] = "/tmp/zv_imagebench_XXXXXX.jpg";
-        const int fd = mkstemps(name, 4);
-        if (fd < 0)
-            throw std::runtime_error("cannot create a scratch file in /tmp");
-        close(fd);
-        Path = name;
+        Path = NewScratchFile("zv_imagebench", ".jpg");
         Jpeg = zv::EncodeJpeg(*SkyThroughBranches(), 90);
         std::ofstream(Path, std::ios::binary)
             .write(reinterpret_cast<const char*>(Jpeg.data()), std::streamsize(Jpeg.size()));

@@ -6,6 +6,7 @@
 #include "image/uPhotograph.h"
 #include "model/uSky.h"
 #include "platform/Bitmap.h"
+#include "platform/Environment.h"
 #include "sun/uSunInfo.h"
 
 #include <QGuiApplication>
@@ -124,7 +125,7 @@ BENCHMARK(BM_FullPaintBlackWhite)
 } // namespace
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    zv::DefaultQtPlatformToOffscreen();
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -3,9 +3,11 @@
 // of the same photograph, and a plain copy of the working image.
 
 #include "BareJpegDecode.h"
+#include "ScratchFile.h"
 #include "image/JpegWriter.h"
 #include "model/uSky.h"
 #include "platform/Bitmap.h"
+#include "platform/Environment.h"
 #include "sun/uSunInfo.h"
 
 #include <QGuiApplication>
@@ -16,7 +18,6 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -54,13 +55,7 @@ struct TFixture {
     zv::TSky WorkingSky; // reduction 50: a 3000 x 2000 working image
 
     TFixture() {
-        char name[] = "/tmp/zv_skybench_XXXXXX";
-        const int fd = mkstemp(name);
-        if (fd < 0)
-            throw std::runtime_error("cannot create a scratch file in /tmp");
-        close(fd);
-        Path = std::string(name) + ".jpg";
-        std::rename(name, Path.c_str());
+        Path = NewScratchFile("zv_skybench", ".jpg");
         const auto photograph = SyntheticPhotograph();
         Jpeg = zv::EncodeJpeg(*photograph, 90);
         zv::SaveJpeg(*photograph, Path, 90);
@@ -194,7 +189,7 @@ BENCHMARK(BM_DrawWebOnly)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    zv::DefaultQtPlatformToOffscreen();
     QGuiApplication app(argc, argv); // text drawing needs it
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

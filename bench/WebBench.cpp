@@ -4,6 +4,7 @@
 #include "BareJpegDecode.h"
 #include "image/JpegWriter.h"
 #include "platform/Bitmap.h"
+#include "platform/Environment.h"
 #include "web/uCells.h"
 #include "web/uGrid.h"
 
@@ -98,7 +99,7 @@ BENCHMARK(BM_CountCellsDirect)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    zv::DefaultQtPlatformToOffscreen();
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

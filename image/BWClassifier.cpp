@@ -1,31 +1,22 @@
 #include "image/BWClassifier.h"
 
 #include "platform/CpuFeatures.h"
+#include "platform/Extended.h"
 #include "platform/Trunc.h"
 
 #include <bit>
 #include <cmath>
 #include <cstring>
+
+#ifdef ZV_HAVE_AVX2_KERNELS
 #include <immintrin.h>
+#endif
 
 namespace zv {
 
 static_assert(std::endian::native == std::endian::little, "pixel words are read little-endian");
 
 namespace {
-
-// Rounds to the nearest double like a hardware conversion, but with overflow
-// to infinity spelled out (a long double beyond the double range has no
-// defined conversion in the language).
-inline double ToDouble(long double x) {
-    // DBL_MAX plus half an ulp: from here on, rounding to nearest overflows.
-    constexpr long double Overflow = 0x1.fffffffffffff8p1023L;
-    if (x >= Overflow)
-        return HUGE_VAL;
-    if (x <= -Overflow)
-        return -HUGE_VAL;
-    return double(x);
-}
 
 // The smallest r in 0..255 with sky(r), or 256, for a sky(r) that is false up
 // to some r and true from there on: a gallop from the guess brackets the
@@ -124,19 +115,33 @@ __attribute__((target("avx2"))) int ClassifyRowAvx2(const uint16_t* table, unsig
 
 } // namespace
 
+template <class TNumber> double ThresholdLevelIn(const TBW_Info& params) {
+    const TNumber weights = (TNumber(params.GetRedWeight()) + TNumber(params.GetGreenWeight())) +
+                            TNumber(params.GetBlueWeight());
+    return ToDouble(TruncExtended(TNumber(params.GetThreshold()) * weights * TNumber(255.0)));
+}
+
+template <class TNumber>
+double WeightedSumIn(const TBW_Info& params, uint8_t blue, uint8_t green, uint8_t red) {
+    const TNumber sum = (TNumber(double(blue)) * TNumber(params.GetBlueWeight()) +
+                         TNumber(double(green)) * TNumber(params.GetGreenWeight())) +
+                        TNumber(double(red)) * TNumber(params.GetRedWeight());
+    return ToDouble(sum);
+}
+
+template double ThresholdLevelIn<TExtended>(const TBW_Info&);
+template double WeightedSumIn<TExtended>(const TBW_Info&, uint8_t, uint8_t, uint8_t);
+#if LDBL_MANT_DIG == 64
+template double ThresholdLevelIn<long double>(const TBW_Info&);
+template double WeightedSumIn<long double>(const TBW_Info&, uint8_t, uint8_t, uint8_t);
+#endif
+
 double ThresholdLevel(const TBW_Info& params) {
-    const long double weights =
-        (static_cast<long double>(params.GetRedWeight()) + params.GetGreenWeight()) +
-        params.GetBlueWeight();
-    // truncl is defined for every value, NaN and infinities included.
-    return ToDouble(std::truncl(params.GetThreshold() * weights * 255.0L));
+    return ThresholdLevelIn<Extended>(params);
 }
 
 double WeightedSum(const TBW_Info& params, uint8_t blue, uint8_t green, uint8_t red) {
-    const long double sum = (static_cast<long double>(blue) * params.GetBlueWeight() +
-                             static_cast<long double>(green) * params.GetGreenWeight()) +
-                            static_cast<long double>(red) * params.GetRedWeight();
-    return ToDouble(sum);
+    return WeightedSumIn<Extended>(params, blue, green, red);
 }
 
 TSkyClassifier::TSkyClassifier(const TBW_Info& params)
@@ -150,11 +155,11 @@ TSkyClassifier::TSkyClassifier(const TBW_Info& params)
     RedFlip = std::signbit(wR) ? 0xFF : 0;
     // Every product of a component with its weight is exact in extended
     // precision, so it can be formed once per component value.
-    long double blueTerms[256], greenTerms[256], redTerms[256];
+    Extended blueTerms[256], greenTerms[256], redTerms[256];
     for (int v = 0; v < 256; ++v) {
-        blueTerms[v] = static_cast<long double>(v) * wB;
-        greenTerms[v] = static_cast<long double>(v) * wG;
-        redTerms[v] = static_cast<long double>(v ^ RedFlip) * wR;
+        blueTerms[v] = Extended(double(v)) * Extended(wB);
+        greenTerms[v] = Extended(double(v)) * Extended(wG);
+        redTerms[v] = Extended(double(v ^ RedFlip)) * Extended(wR);
     }
     const double level = Level;
     const double slope = std::fabs(wR);
@@ -168,9 +173,9 @@ TSkyClassifier::TSkyClassifier(const TBW_Info& params)
     for (int green = 0; green < 256; ++green)
         for (int blue = 0; blue < 256; ++blue) {
             // The same two roundings as the formula: (B*wB + G*wG), then + R*wR.
-            const long double blueGreen = blueTerms[blue] + greenTerms[green];
+            const Extended blueGreen = blueTerms[blue] + greenTerms[green];
             const auto sky = [&](int r) {
-                const long double sum = blueGreen + redTerms[r];
+                const Extended sum = blueGreen + redTerms[r];
                 return (inRange ? double(sum) : ToDouble(sum)) > level;
             };
             int guess = 0;

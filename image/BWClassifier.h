@@ -15,6 +15,13 @@ namespace zv {
 double ThresholdLevel(const TBW_Info& params);
 double WeightedSum(const TBW_Info& params, uint8_t blue, uint8_t green, uint8_t red);
 
+// The same two formulas in a chosen 64-bit-significand type: TExtended, and
+// long double where it has that format; the two above use Extended. For the
+// tests that hold the exact type against the processor's.
+template <class TNumber> double ThresholdLevelIn(const TBW_Info& params);
+template <class TNumber>
+double WeightedSumIn(const TBW_Info& params, uint8_t blue, uint8_t green, uint8_t red);
+
 // The first-sky table that the row kernels read: per green << 8 | blue (a
 // pixel's first two bytes read as one little-endian word) the first
 // (red ^ redFlip) that is sky, 256 if none. It holds one entry more than there

@@ -2,6 +2,7 @@
 
 #include "image/ImageLimits.h"
 #include "platform/AtomicFile.h"
+#include "platform/Environment.h"
 #include "platform/Errors.h"
 
 #include <algorithm>
@@ -9,7 +10,6 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <sys/stat.h>
 
 namespace zv {
 
@@ -42,10 +42,7 @@ std::vector<uint8_t> ReadFileBytes(const std::string& fileName) {
         ThrowIo("Cannot open the file", fileName, errno);
     // The size is only a hint for regular files; reading goes on in chunks
     // until the end, which also serves files whose size cannot be known.
-    struct stat info {};
-    size_t expected = 0;
-    if (fstat(fileno(file.get()), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
-        expected = size_t(info.st_size);
+    const size_t expected = size_t(RegularFileSize(file.get()).value_or(0));
     if (expected > MaxFileBytes)
         ThrowTooLarge(fileName);
     try {

@@ -1,6 +1,7 @@
 #include "platform/FilePath.h"
 
-#include <sys/stat.h>
+#include <filesystem>
+#include <system_error>
 
 namespace zv {
 
@@ -52,8 +53,8 @@ bool SameTextAscii(const std::string& a, const std::string& b) {
 }
 
 bool FileExists(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
 }
 
 } // namespace zv

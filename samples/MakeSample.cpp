@@ -3,6 +3,7 @@
 //   make_sample <output.jpg>
 #include "image/JpegWriter.h"
 #include "platform/Bitmap.h"
+#include "platform/Environment.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -107,7 +108,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: make_sample <output.jpg>\n");
         return 2;
     }
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    zv::DefaultQtPlatformToOffscreen();
     QGuiApplication app(argc, argv);
     try {
         const QImage sky = MakeSky();

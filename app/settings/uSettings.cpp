@@ -2,6 +2,7 @@
 
 #include "model/uSky.h"
 #include "platform/Errors.h"
+#include "platform/Extended.h"
 #include "platform/FileLock.h"
 #include "platform/FilePath.h"
 #include "platform/Format.h"
@@ -13,7 +14,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <unistd.h>
 
 namespace zv {
 
@@ -37,9 +37,13 @@ const std::string& FieldAt(const std::vector<std::string>& fields, size_t index)
     return index < fields.size() ? fields[index] : empty;
 }
 
+// The bar's value times its maximum, in extended precision, as a double.
+double BarProduct(double value, int maximum) {
+    return ToDouble(Extended(value) * Extended(double(maximum)));
+}
+
 int BarPosition(double value, int maximum) {
-    const double product = static_cast<double>(static_cast<long double>(value) * maximum);
-    return std::clamp(Trunc(product), 0, maximum);
+    return std::clamp(Trunc(BarProduct(value, maximum)), 0, maximum);
 }
 
 // Truncating a stored weight loses a step on about half the positions
@@ -48,7 +52,7 @@ int BarPosition(double value, int maximum) {
 // survives any number of save and resume rounds. Any other value, such as a
 // hand-typed 0.03, is truncated like every bar position.
 int WeightBarPosition(double value) {
-    const double product = static_cast<double>(static_cast<long double>(value) * kWeightMax);
+    const double product = BarProduct(value, kWeightMax);
     const double nearest = std::round(product);
     if (std::fabs(product - nearest) <= kStoredWeightSlack)
         return int(std::clamp(nearest, 0.0, double(kWeightMax)));

@@ -1,4 +1,5 @@
 #include "app/Application.h"
+#include "platform/Environment.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
@@ -7,7 +8,7 @@
 
 // The window needs a widget application; the offscreen platform needs no display.
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    zv::DefaultQtPlatformToOffscreen();
     zv::TApplication app(argc, argv);
     // The window keeps the last photograph folder in the user's Qt settings:
     // the tests keep theirs in a folder of their own.

@@ -1,7 +1,9 @@
 #include "image/BWClassifier.h"
 #include "platform/CpuFeatures.h"
+#include "platform/Extended.h"
 #include "platform/tests/GuardedMemory.h"
 
+#include <cfloat>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
@@ -61,6 +63,49 @@ INSTANTIATE_TEST_SUITE_P(
                     // Beyond the double range: infinite, never an integer conversion.
                     TLevelCase{{1e308, 1e308, 1e308, 1e308}, Inf},
                     TLevelCase{{NaN, 1, 1, 1}, NaN}));
+
+// Bar settings (position / 1000 and position / 255, as the exposure bars give
+// them) whose 64-bit product rounds up onto an integer: a type with more
+// precision stays below it and gives a level one lower.
+INSTANTIATE_TEST_SUITE_P(
+    BarSettings, ThresholdLevelTest,
+    testing::Values(TLevelCase{{200 / 1000.0, 0, 0, 85 / 255.0}, 17},
+                    TLevelCase{{400 / 1000.0, 0, 0, 170 / 255.0}, 68},
+                    TLevelCase{{100 / 1000.0, 170 / 255.0, 170 / 255.0, 170 / 255.0}, 51},
+                    TLevelCase{{800 / 1000.0, 0, 85 / 255.0, 0}, 68},
+                    TLevelCase{{800 / 1000.0, 170 / 255.0, 0, 0}, 136}));
+
+#if LDBL_MANT_DIG == 64
+// The exact type gives the processor's levels and sums: every threshold
+// position with equal weights, one weight alone, and random bar triples.
+TEST(ExactTypeTest, LevelsAndSumsEqualTheProcessorsExtendedType) {
+    std::mt19937 random(11);
+    std::vector<TParams> weights;
+    for (int w = 0; w < 256; ++w) {
+        const double v = w / 255.0;
+        weights.push_back({0, v, v, v});
+        weights.push_back({0, v, 0, 0});
+        weights.push_back({0, 0, v, 0});
+        weights.push_back({0, 0, 0, v});
+    }
+    for (int i = 0; i < 500; ++i)
+        weights.push_back(
+            {0, (random() % 256) / 255.0, (random() % 256) / 255.0, (random() % 256) / 255.0});
+    for (int position = 0; position <= 1000; ++position)
+        for (TParams p : weights) {
+            p.Threshold = position / 1000.0;
+            const TBW_Info info = Info(p);
+            ASSERT_EQ(ThresholdLevelIn<TExtended>(info), ThresholdLevelIn<long double>(info))
+                << testing::PrintToString(p);
+        }
+    for (int i = 0; i < 200000; ++i) {
+        const TBW_Info info = Info(weights[random() % weights.size()]);
+        const uint8_t b = uint8_t(random()), g = uint8_t(random()), r = uint8_t(random());
+        ASSERT_EQ(WeightedSumIn<TExtended>(info, b, g, r),
+                  WeightedSumIn<long double>(info, b, g, r));
+    }
+}
+#endif
 
 struct TPixelCase {
     TParams Params;

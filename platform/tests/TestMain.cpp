@@ -1,10 +1,12 @@
+#include "platform/Environment.h"
+
 #include <QGuiApplication>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
 // Text drawing needs a Qt Gui application; the offscreen platform needs no display.
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    zv::DefaultQtPlatformToOffscreen();
     QGuiApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -1,3 +1,4 @@
+#include "platform/Environment.h"
 #include "platform/Errors.h"
 #include "platform/EscapeText.h"
 #include "platform/Format.h"
@@ -10,7 +11,6 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
-#include <unistd.h>
 
 #ifndef ZV_VERSION
 #define ZV_VERSION "unknown"
@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
     // The web's texts in the overlays need Qt Gui's fonts; no display is used.
     std::unique_ptr<QGuiApplication> app;
     if (!options.OverlayDir.empty()) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        zv::DefaultQtPlatformToOffscreen();
         qInstallMessageHandler(QuietQtMessages);
         static int qtArgc = 1;
         static char* qtArgv[] = {argv[0], nullptr};
@@ -63,10 +63,10 @@ int main(int argc, char** argv) {
     zv::FormatSettings();
 
     if (options.OutputFile.empty())
-        return RunBatch(options, std::cout, std::cerr, isatty(STDERR_FILENO) != 0);
+        return RunBatch(options, std::cout, std::cerr, zv::IsTerminal(stderr));
     try {
         TTableFile file(options.OutputFile);
-        const int status = RunBatch(options, file.Stream(), std::cerr, isatty(STDERR_FILENO) != 0);
+        const int status = RunBatch(options, file.Stream(), std::cerr, zv::IsTerminal(stderr));
         file.Commit();
         return status;
     } catch (const zv::EInOutError& e) {
