@@ -57,8 +57,10 @@ int main(int argc, char** argv) {
         app = std::make_unique<QGuiApplication>(qtArgc, qtArgv);
     }
     // Past a file-size limit a write fails with its reason, as on a full
-    // disk, instead of ending the process.
+    // disk, instead of ending the process (a signal only POSIX systems have).
+#ifdef SIGXFSZ
     std::signal(SIGXFSZ, SIG_IGN);
+#endif
     // Read the locale once here: the workers only read it afterwards.
     zv::FormatSettings();
 
