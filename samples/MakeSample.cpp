@@ -21,7 +21,9 @@ constexpr int kWidth = 1000;
 constexpr int kHeight = 750;
 constexpr double kPi = 3.14159265358979323846;
 
-// A fixed pseudo-random sequence, so the sample is the same on every machine.
+// A fixed pseudo-random sequence, so that a rebuild on x86-64 gives the
+// committed sample again (on other processors hypot and Qt's antialiasing may
+// differ in the last bits and so in a few pixels).
 class TSequence {
 public:
     double Next() {

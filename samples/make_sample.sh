@@ -1,5 +1,8 @@
 #!/bin/sh
-# Rebuilds samples/sky-sample.jpg with the project's own generator.
+# Rebuilds samples/sky-sample.jpg with the project's own generator. The
+# committed sample was made on x86-64, where this gives it again; elsewhere
+# the picture may differ in a few pixels, and the committed one stays the
+# reference.
 #   samples/make_sample.sh [build folder]
 set -e
 root=$(cd "$(dirname "$0")/.." && pwd)

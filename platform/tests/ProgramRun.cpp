@@ -2,6 +2,7 @@
 #include "platform/tests/ProgramRun.h"
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -28,6 +29,14 @@ TProgramRun RunProgram(const std::string& program, const std::vector<std::string
     for (const std::string& entry : environment)
         command +=
             entry.rfind('-', 0) == 0 ? " -u " + Quoted(entry.substr(1)) : " " + Quoted(entry);
+    // A cross build runs the program through its emulator (words split at
+    // "|"; none natively): without it the shell could not start it.
+    const std::string emulator = ZV_TEST_EMULATOR;
+    for (size_t start = 0; start < emulator.size();) {
+        const size_t bar = std::min(emulator.find('|', start), emulator.size());
+        command += " " + Quoted(emulator.substr(start, bar - start));
+        start = bar + 1;
+    }
     command += " " + Quoted(program);
     for (const std::string& arg : args)
         command += " " + Quoted(arg);
