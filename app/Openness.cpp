@@ -23,6 +23,7 @@ void SetPercentLabel(QLabel* label, double fraction) {
 void TMainForm::CalcOpnBtnClick() {
     Repaint();
     ShowOpenness();
+    AddResultRow();
 }
 
 void TMainForm::ShowOpenness() {

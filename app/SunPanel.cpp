@@ -41,6 +41,9 @@ void TMainForm::DrawSunBtnClick() {
     Repaint();
     SetMinutesLabel(DayLenLabel, track.DayLength);
     SetMinutesLabel(SunPenetLabel, track.Penetration);
+    LastSun = TResultRow::TSunFigures{track.Latitude, track.Month, track.Day, track.DayLength,
+                                      track.Penetration};
+    LastSunPhotograph = ImageDir + ImageFileName;
     SunClipboardText =
         Format("%s%s%.1f%s%d%s%d%s%d%s%d%s", ImageFileName, kTab, track.Latitude, kTab, track.Month,
                kTab, track.Day, kTab, track.DayLength, kTab, track.Penetration, kCrLf);
@@ -50,6 +53,7 @@ void TMainForm::DrawSunBtnClick() {
 void TMainForm::ClearSunBtnClick() {
     Sky->ClearSunTracks();
     SunDrawn = false;
+    LastSun.reset();
     ClearSunLabels();
     EnableButtons();
     Repaint();

@@ -43,8 +43,8 @@ void TMainForm::FitCircleClick() {
     try {
         Sky->FitWebToImageCircle();
     } catch (const ENoImageCircle& e) {
-        Dialogs.MessageBox(std::string("The web was not moved: ") + e.what() + ".", kFitCaption,
-                           TMsgButtons::Ok);
+        Dialogs.MessageBox("No image circle was found, so the web was not moved.", kFitCaption,
+                           TMsgButtons::Ok, e.what());
         return;
     }
     WebChanged();

@@ -256,6 +256,7 @@ void TMainForm::CreateMenu() {
     AnalysisMenu = bar->addMenu(QStringLiteral("&Analysis"));
     WebNumbers1 = AddAnalysisItem("&Web...", &TMainForm::WebNumbersClick);
     FitCircle1 = AddAnalysisItem("&Fit web to image circle", &TMainForm::FitCircleClick);
+    ResultsTable1 = AddAnalysisItem("Results &table...", &TMainForm::ResultsTableClick);
 }
 
 QAction* TMainForm::AddAnalysisItem(const char* caption, void (TMainForm::*handler)()) {

@@ -52,6 +52,7 @@ TMainForm::TMainForm(TUserDialogs& dialogs) : Dialogs(dialogs) {
     setAcceptDrops(true);
     CreateControls();
     CreateMenu();
+    CreateResultsWindow();
     FormCreate();
     ConnectHandlers();
     move(183, 77);

@@ -3,6 +3,7 @@
 #include "app/ScreenImage.h"
 #include "app/UserDialogs.h"
 #include "image/uBW_Info.h"
+#include "model/ResultTable.h"
 #include "model/uSky.h"
 
 #include <QMainWindow>
@@ -28,6 +29,7 @@ namespace zv {
 
 class TBitmap;
 class TClientArea;
+class TResultsWindow;
 struct TWindowSettings;
 
 // The main window: a panel of controls on the left and the reduced
@@ -114,6 +116,8 @@ public:
     QMenu* AnalysisMenu = nullptr;
     QAction* WebNumbers1 = nullptr;
     QAction* FitCircle1 = nullptr;
+    QAction* ResultsTable1 = nullptr;
+    TResultsWindow* Results = nullptr;
 
     // ---- State ----
     int ReductionPercent = 50;
@@ -178,6 +182,17 @@ public:
     void WebNumbersClick();
     void FitCircleClick();
 
+    // ---- Results table (menu Analysis) ----
+    void ResultsTableClick();
+    void ResultsRemoveRows(const std::vector<int>& rows);
+    void ResultsCopyClick();
+    void ResultsSaveClick();
+    std::vector<TResultRow> ResultRows; // one per Eval, in the session's order
+    // The figures of the last Draw and the photograph (folder and name) it
+    // was drawn for; nothing after Clear.
+    std::optional<TResultRow::TSunFigures> LastSun;
+    std::string LastSunPhotograph;
+
     // ---- Projection and view angle ----
     void EquiDistButtonClick();
     void EquiSolidButtonClick();
@@ -229,6 +244,9 @@ private:
     void CreateMenu();
     // Adds an item to the Analysis menu, run by handler.
     QAction* AddAnalysisItem(const char* caption, void (TMainForm::*handler)());
+    void CreateResultsWindow();
+    // Appends the last Eval to the results table.
+    void AddResultRow();
     // After the web moved, grew or turned by a command other than a drag.
     void WebChanged();
     void ConnectHandlers();

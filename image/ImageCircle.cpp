@@ -180,7 +180,7 @@ double Residual(const TPoint& p, const TImageCircle& c) {
 
 TImageCircle FindImageCircle(const TBitmap& image) {
     if (image.Width() < 16 || image.Height() < 16)
-        throw ENoImageCircle("the image is too small to find a circle in");
+        throw ENoImageCircle("no image circle: the image is too small");
     const TRays rays(image);
 
     // The surround's level from where the rays meet the frame, the scene's
@@ -197,7 +197,7 @@ TImageCircle FindImageCircle(const TBitmap& image) {
     const int scene = Percentile(inner, innerCount, 0.9); // the sky's level
     const int threshold = surround + kMinRise;
     if (scene <= threshold)
-        throw ENoImageCircle("the photograph has no dark surround: it looks full-frame");
+        throw ENoImageCircle("no image circle: no dark surround, the photograph looks full-frame");
 
     TRim rim;
     for (int i = 0; i < kRays; ++i) {
@@ -206,8 +206,8 @@ TImageCircle FindImageCircle(const TBitmap& image) {
             rim.Points[rim.Count++] = rays.At(i, t);
     }
     if (rim.Count < kRays / 4)
-        throw ENoImageCircle("the photograph has no dark surround around most of its frame: "
-                             "it looks full-frame");
+        throw ENoImageCircle("no image circle: no dark surround around most of the frame, "
+                             "the photograph looks full-frame");
 
     // The circle through three rim points a third of a turn apart that most
     // other rim points lie on, then least squares over those points, twice.
@@ -231,7 +231,7 @@ TImageCircle FindImageCircle(const TBitmap& image) {
         for (int k = 0; k < rim.Count; ++k)
             use[k] = std::abs(Residual(rim.Points[k], circle)) <= kNear;
         if (!FitAlgebraic(rim, use, circle))
-            throw ENoImageCircle("no clear image circle");
+            throw ENoImageCircle("no image circle: the rim of the picture is not a clear circle");
     }
 
     // A clear circle: most rim points on it, close to it, all round it.
@@ -251,7 +251,7 @@ TImageCircle FindImageCircle(const TBitmap& image) {
     const bool allRound = std::count(quadrants.begin(), quadrants.end(), true) == 4;
     if (kept < rim.Count / 2 || !allRound || rms > std::max(1.5, 0.01 * circle.Radius) ||
         circle.Radius < std::min(image.Width(), image.Height()) / 8.0)
-        throw ENoImageCircle("no clear image circle: the rim of the picture is not a circle");
+        throw ENoImageCircle("no image circle: the rim of the picture is not a clear circle");
     return circle;
 }
 

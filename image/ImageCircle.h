@@ -8,7 +8,8 @@ namespace zv {
 class TBitmap;
 
 // A photograph without a circle that can be found: full-frame, or no dark
-// surround, or a rim too ragged to fit. The message says which, for the user.
+// surround, or a rim too ragged to fit. The message, "no image circle: "
+// and the reason, says which, for the user.
 class ENoImageCircle : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;

@@ -5,6 +5,7 @@
 #include "platform/Errors.h"
 #include "platform/FilePath.h"
 #include "sun/uSunInfo.h"
+#include "web/uGrid.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -59,10 +60,14 @@ void WriteOverlay(TSky& sky, const std::string& fileName) {
 
 void Analyse(const std::string& path, const TWindowSettings& settings,
              const std::vector<TSunRequest>& suns, const TResultFiles& files,
-             const TCanopyOptions& canopy, TPhotoResult& result) {
+             const TCanopyOptions& canopy, bool fitCircle, TPhotoResult& result) {
     TSky sky;
     sky.LoadPhotograph(path);
     ApplyWindowSettingsToSky(settings, sky);
+    if (fitCircle) {
+        sky.FitWebToImageCircle(); // no clear circle: the photograph fails with the reason
+        result.FittedWeb = sky.GridRef().GetGridLoc();
+    }
     result.Canopy = AnalyseCanopyOfPhotograph(canopy, settings, path, sky);
     sky.Evaluate(result.Openness);
     for (const TSunRequest& request : suns) {
@@ -98,10 +103,10 @@ std::string ResultFilePath(const std::string& folder, const std::string& photogr
 
 TPhotoResult AnalysePhotograph(const std::string& path, const TWindowSettings& settings,
                                const std::vector<TSunRequest>& suns, const TResultFiles& files,
-                               const TCanopyOptions& canopy) {
+                               const TCanopyOptions& canopy, bool fitCircle) {
     TPhotoResult result;
     try {
-        Analyse(path, settings, suns, files, canopy, result);
+        Analyse(path, settings, suns, files, canopy, fitCircle, result);
         result.Ok = true;
     } catch (const std::exception& e) {
         result = TPhotoResult();

@@ -5,6 +5,7 @@
 #include "tools/batch/BatchOptions.h"
 #include "tools/batch/CanopyColumns.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,17 +27,21 @@ struct TPhotoResult {
     bool Ok = false;
     std::string Error; // when not Ok: the reason, without the path
     TOpennessResult Openness;
-    std::vector<TSunResult> Suns; // one per request, in request order
+    std::vector<TSunResult> Suns;      // one per request, in request order
+    std::optional<TGridLoc> FittedWeb; // with fitCircle: the web on the image circle
     TCanopyPhotoResult Canopy;
 };
 
 // Analyses one photograph as a freshly started window does after loading it,
 // restoring `settings`, switching to black/white and Eval, then drawing each
-// sun day, and writes the requested result files. Uses a TSky of its own,
-// freed before it returns, so workers may call it at the same time.
+// sun day, and writes the requested result files. fitCircle first puts the
+// web on the photograph's image circle instead of the stored centre and
+// radius, as "Fit web to image circle" does. Uses a TSky of its own, freed
+// before it returns, so workers may call it at the same time.
 TPhotoResult AnalysePhotograph(const std::string& path, const TWindowSettings& settings,
                                const std::vector<TSunRequest>& suns, const TResultFiles& files,
-                               const TCanopyOptions& canopy = TCanopyOptions());
+                               const TCanopyOptions& canopy = TCanopyOptions(),
+                               bool fitCircle = false);
 
 // The result file of a photograph in folder: its name with extension ext,
 // as the window's save dialogs propose it.

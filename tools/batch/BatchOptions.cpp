@@ -101,6 +101,7 @@ bool ReadOption(const std::string& arg, TArgReader& in, TBatchOptions& o) {
         {"--version", [&] { o.Version = true; }},
         {"--recursive", [&] { o.Recursive = true; }},
         {"--crlf", [&] { o.Crlf = true; }},
+        {"--fit-circle", [&] { o.FitCircle = true; }},
         {"--threshold",
          [&] {
              const std::string& text = in.Value(arg);
@@ -198,6 +199,11 @@ std::string UsageText() {
                "  --north DEG            direction of north, degrees\n"
                "  --reduction P          reduction percent\n"
                "  --lens 0|1|2           equidistant, equisolid angle, orthogonal\n"
+               "  --fit-circle           put the web on each photograph's image circle, found\n"
+               "                         from its dark surround; ignores a stored or given\n"
+               "                         centre and radius and adds the columns center_x\n"
+               "                         center_y radius (a photograph without a clear\n"
+               "                         circle fails)\n"
                "  --sun LAT MONTH DAY    add day length and sun penetration of that day\n"
                "                         (repeatable)\n"
                "  --decimals N           decimals of the percentages (default 1)\n"

@@ -44,6 +44,7 @@ struct TBatchOptions {
     // typed (numbers with '.'); already checked to be numbers.
     std::map<int, std::string> FieldOverrides;
     std::vector<TSunRequest> Suns;
+    bool FitCircle = false; // the web on each photograph's image circle
     std::string OutputFile; // empty: standard output
     int Decimals = 1;
     bool Crlf = false;

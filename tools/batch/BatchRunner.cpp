@@ -111,8 +111,9 @@ public:
                 const std::lock_guard<std::mutex> lock(Mutex);
                 Current = Jobs[index].Path;
             }
-            TPhotoResult result = AnalysePhotograph(Jobs[index].Path, Jobs[index].Settings,
-                                                    Options.Suns, Files, Options.Canopy);
+            TPhotoResult result =
+                AnalysePhotograph(Jobs[index].Path, Jobs[index].Settings, Options.Suns, Files,
+                                  Options.Canopy, Options.FitCircle);
             const std::lock_guard<std::mutex> lock(Mutex);
             Jobs[index].Result = std::move(result);
             Jobs[index].Done = true;
@@ -161,7 +162,7 @@ int RunBatch(const TBatchOptions& options, std::ostream& out, std::ostream& err,
         return kExitFailed;
     std::vector<TJob> jobs = PlanJobs(options);
     const std::string lineEnd = options.Crlf ? "\r\n" : "\n";
-    out << TableHeader(options.Suns) << CanopyHeader(options.Canopy) << lineEnd;
+    out << TableHeader(options.Suns, options.FitCircle) << CanopyHeader(options.Canopy) << lineEnd;
 
     TJobBoard board(jobs, options);
     std::vector<std::thread> workers;

@@ -10,7 +10,8 @@ namespace zv::batch {
 
 // The header line and the result lines, without their line ends. Numbers
 // always use '.', percentages rounded as the window's results line rounds.
-std::string TableHeader(const std::vector<TSunRequest>& suns);
+// fitCircle adds the columns of the web fitted to the image circle.
+std::string TableHeader(const std::vector<TSunRequest>& suns, bool fitCircle = false);
 std::string TableLine(const std::string& name, const TPhotoResult& result, int decimals);
 
 } // namespace zv::batch

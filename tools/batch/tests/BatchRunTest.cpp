@@ -6,6 +6,7 @@
 #include "sun/uSunInfo.h"
 
 #include <QImage>
+#include <cmath>
 #include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -255,6 +256,39 @@ TEST_F(BatchRun, CrlfAndDecimalsShapeTheTable) {
     EXPECT_EQ(run.Out.size(), lines[0].size() + lines[1].size() + 2);
     EXPECT_EQ(lines[1].find('.', lines[1].find('\t')), std::string::npos);
     EXPECT_EQ(lines[1].back(), '\r');
+}
+
+TEST_F(BatchRun, FitCircleIgnoresTheStoredWebAndAddsTheCircleItUsed) {
+    // Sky inside a circle of radius 420 around (600, 500), black around it;
+    // at the stored 50 % that is (300, 250) and 210.
+    QImage fisheye(1200, 1000, QImage::Format_RGB888);
+    for (int y = 0; y < fisheye.height(); ++y)
+        for (int x = 0; x < fisheye.width(); ++x)
+            fisheye.setPixel(
+                x, y, std::hypot(x - 600, y - 500) <= 420 ? qRgb(190, 210, 250) : qRgb(0, 0, 0));
+    ASSERT_TRUE(fisheye.save(QString::fromStdString(Photos.File("a.bmp")), "BMP"));
+    WriteTestJpeg(Photos.File("b.jpg"), 5); // canopy up to the frame
+    WriteFile(Photos.File("zvl.ini"),
+              "a.bmp\t0.500\t1.000\t1.000\t1.000\t111\t222\t99\t10.000\t50\t0\t180.00\r\n");
+
+    const TRun run = Run({Photos.Path(), "--fit-circle"});
+    EXPECT_EQ(run.Status, 1);
+    const std::vector<std::string> lines = Lines(run.Out);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "file\topenness\tsoc\tuoc\tcenter_x\tcenter_y\tradius");
+    std::istringstream fields(lines[1]);
+    std::string name;
+    double openness = 0, soc = 0, uoc = 0;
+    int x = 0, y = 0, r = 0;
+    fields >> name >> openness >> soc >> uoc >> x >> y >> r;
+    EXPECT_TRUE(fields.eof());
+    EXPECT_NEAR(x, 300, 1);
+    EXPECT_NEAR(y, 250, 1);
+    EXPECT_NEAR(r, 210, 1);
+    EXPECT_EQ(FirstField(lines[1]), "a.bmp");
+    // The photograph without a circle fails with the reason, and nothing else changed.
+    EXPECT_EQ(run.Err.rfind(Photos.File("b.jpg") + ": no image circle: ", 0), 0u) << run.Err;
+    EXPECT_NE(UsageText().find("--fit-circle"), std::string::npos);
 }
 
 } // namespace

@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: MIT
+#include "model/ResultTable.h"
+
+#include "platform/Format.h"
+
+#include <charconv>
+
+namespace zv {
+
+namespace {
+
+constexpr int kWindowDecimals = 1; // as the window's labels and results line
+
+std::string Percent(double fraction, int decimals) {
+    return FormatFixed(fraction * 100, decimals, '.');
+}
+
+std::string Weight(double value) {
+    return FormatFixed(value, 3, '.'); // as the settings line stores it
+}
+
+} // namespace
+
+std::string OpennessHeader() {
+    return "openness\tsoc\tuoc";
+}
+
+std::string OpennessCells(const TOpennessResult& result, int decimals) {
+    return Percent(result.MeanOpenness, decimals) + "\t" + Percent(result.SiteFactorSOC, decimals) +
+           "\t" + Percent(result.SiteFactorUOC, decimals);
+}
+
+std::string SunDayName(double latitude, int month, int day) {
+    // Shortest round trip, so that two days differing in a late decimal get
+    // different names.
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, latitude);
+    return std::string(text, written.ptr) + "_" + std::to_string(month) + "_" + std::to_string(day);
+}
+
+std::string WebCircleHeader() {
+    return "center_x\tcenter_y\tradius";
+}
+
+std::string WebCircleCells(const TGridLoc& loc) {
+    return std::to_string(loc.CenterX) + "\t" + std::to_string(loc.CenterY) + "\t" +
+           std::to_string(loc.Radius);
+}
+
+std::string ResultRowsHeader() {
+    return "file\ttime\t" + OpennessHeader() + "\tthreshold\tred\tgreen\tblue\t" +
+           WebCircleHeader() + "\tnorth\tlatitude\tmonth\tday\tdaylength\tpenetration";
+}
+
+std::string ResultRowCells(const TResultRow& row) {
+    std::string line =
+        row.Photograph + "\t" + row.Time + "\t" + OpennessCells(row.Openness, kWindowDecimals);
+    for (double weight : {row.Exposure.GetThreshold(), row.Exposure.GetRedWeight(),
+                          row.Exposure.GetGreenWeight(), row.Exposure.GetBlueWeight()})
+        line += "\t" + Weight(weight);
+    line += "\t" + WebCircleCells(row.Web) + "\t" + Weight(row.Web.North);
+    if (row.Sun)
+        line += "\t" + FormatFixed(row.Sun->Latitude, 1, '.') + "\t" +
+                std::to_string(row.Sun->Month) + "\t" + std::to_string(row.Sun->Day) + "\t" +
+                std::to_string(row.Sun->DayLength) + "\t" + std::to_string(row.Sun->Penetration);
+    else
+        line += "\t\t\t\t\t"; // the sun's five fields left empty
+    return line;
+}
+
+std::string ResultTableText(const std::vector<TResultRow>& rows, const std::string& lineEnd) {
+    std::string text = ResultRowsHeader() + lineEnd;
+    for (const TResultRow& row : rows)
+        text += ResultRowCells(row) + lineEnd;
+    return text;
+}
+
+} // namespace zv

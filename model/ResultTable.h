@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "image/uBW_Info.h"
+#include "model/uSky.h"
+#include "web/uGridLoc.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zv {
+
+// The cells of the results tables that zenvale2-batch prints and the
+// window's results table saves: fields separated by one TAB, a header line
+// naming them, numbers always with '.', percentages rounded as the window's
+// results line rounds. Each function gives a run of fields without a leading
+// or trailing TAB.
+
+// "openness", "soc", "uoc" and their values in percent.
+std::string OpennessHeader();
+std::string OpennessCells(const TOpennessResult& result, int decimals);
+
+// A sun day as a column-name suffix: the shortest latitude text that reads
+// back as the same number, then month and day ("35.5_9_20").
+std::string SunDayName(double latitude, int month, int day);
+
+// "center_x", "center_y", "radius" and the web's values in pixels.
+std::string WebCircleHeader();
+std::string WebCircleCells(const TGridLoc& loc);
+
+// One row of the window's results table: what one Eval gave and used.
+struct TResultRow {
+    struct TSunFigures {
+        double Latitude = 0.0;
+        int Month = 0;
+        int Day = 0;
+        int DayLength = 0;   // minutes
+        int Penetration = 0; // minutes
+    };
+    std::string Photograph; // file name
+    std::string Time;       // local time of the Eval, "YYYY-MM-DD hh:mm:ss"
+    TOpennessResult Openness;
+    TBW_Info Exposure;
+    TGridLoc Web;
+    std::optional<TSunFigures> Sun; // when a track was drawn for the photograph
+};
+
+// The window's table: header and rows, each line ended by lineEnd.
+std::string ResultRowsHeader();
+std::string ResultRowCells(const TResultRow& row);
+std::string ResultTableText(const std::vector<TResultRow>& rows, const std::string& lineEnd);
+
+} // namespace zv
