@@ -25,10 +25,11 @@ fail() {
 
 [ "$(id -u)" -eq 0 ] || fail "run as root (debootstrap and chroot need it)"
 scripts/install-deps.sh
-command -v debootstrap >/dev/null || {
+# dpkg-shlibdeps (dpkg-dev) finds the package's dependencies.
+if ! command -v debootstrap >/dev/null || ! command -v dpkg-shlibdeps >/dev/null; then
   apt-get update
-  DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends debootstrap
-}
+  DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends debootstrap dpkg-dev
+fi
 
 # A package build needs none of the test or benchmark libraries: configuring
 # fails should it look for one of them (CMake would warn that the switches went
