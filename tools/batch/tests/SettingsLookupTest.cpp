@@ -44,6 +44,18 @@ TEST_F(SettingsLookup, WithoutSettingsFileThePhotographGetsTheFreshWindowsValues
     ExpectFresh(For("a.jpg"));
 }
 
+// The window stored bar 252 as 0.988: the tool analyses with 252/255, as the
+// window showed it, not with the truncated 251.
+TEST_F(SettingsLookup, StoredWeightsAreTheBarsTheWindowShowed) {
+    WriteIni("a.jpg\t0.637\t0.988\t0.004\t0.030\t300\t300\t200\t45.000\t50\t0\t180.00\r\n");
+    const TWindowSettings s = For("a.jpg");
+    EXPECT_EQ(s.RedPos, 252);
+    EXPECT_EQ(s.GreenPos, 1);
+    EXPECT_EQ(s.BluePos, 7); // hand-typed 0.03 x 255 = 7.65 truncates
+    EXPECT_EQ(s.BWInfo.GetRedWeight(), 252.0 / 255);
+    EXPECT_EQ(s.BWInfo.GetThreshold(), 0.637);
+}
+
 TEST_F(SettingsLookup, FirstMatchingLineWinsAndNamesAreCaseSensitive) {
     WriteIni("IMG1.JPG\t0.300\t1.000\t1.000\t1.000\t1\t1\t1\t1.000\t50\t0\t180.00\r\n"
              "  \r\n"
