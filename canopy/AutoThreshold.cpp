@@ -6,6 +6,7 @@
 #include "image/BWClassifier.h"
 #include "web/uGrid.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -33,7 +34,7 @@ std::vector<int> WeightedChannels(const TBW_Info& w) {
 }
 
 // ceil(S) of a pixel.
-int Level(const TBW_Info& w, const uint8_t* pixel) {
+int LevelOf(const TBW_Info& w, const uint8_t* pixel) {
     return int(std::ceil(WeightedSum(w, pixel[0], pixel[1], pixel[2])));
 }
 
@@ -46,7 +47,7 @@ std::vector<int> LevelTable(const TBW_Info& w, const std::vector<int>& channels)
         std::array<uint8_t, 3> pixel{};
         for (size_t i = 0; i < channels.size(); ++i)
             pixel[size_t(channels[i])] = uint8_t(key >> (8 * i));
-        table[key] = Level(w, pixel.data());
+        table[key] = LevelOf(w, pixel.data());
     }
     return table;
 }
@@ -57,6 +58,25 @@ void AddTo(std::vector<int64_t>& bins, int level, int64_t count) {
     bins[size_t(level)] += count;
 }
 
+// A small direct-mapped memory of the levels of recent colours: a
+// photograph repeats its colours, and the weighted sum of three channels is
+// the dearest part of the histogram.
+class TLevelCache {
+public:
+    int Level(const TBW_Info& w, const uint8_t* p) {
+        const uint32_t colour = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;
+        uint64_t& entry = Entries[(colour * 2654435761u) >> (32 - kBits)];
+        // An entry holds colour + 1 above the level, so 0 is empty.
+        if (entry >> 32 != colour + 1)
+            entry = uint64_t(colour + 1) << 32 | uint32_t(LevelOf(w, p));
+        return int(uint32_t(entry));
+    }
+
+private:
+    static constexpr unsigned kBits = 14;
+    std::vector<uint64_t> Entries = std::vector<uint64_t>(size_t(1) << kBits, 0);
+};
+
 } // namespace
 
 std::vector<int64_t> SkyHistogram(const TGrid& grid, const TBitmap& colourImage,
@@ -64,35 +84,59 @@ std::vector<int64_t> SkyHistogram(const TGrid& grid, const TBitmap& colourImage,
     const std::vector<int> channels = WeightedChannels(weights);
     std::vector<int64_t> bins;
     if (channels.size() == 3) {
-        // Neighbouring pixels often repeat a colour; the sum is reused then.
+        TLevelCache cache;
         ForEachCircleRowOnImage(grid.GetGridLoc(), colourImage,
                                 [&](int64_t, int64_t first, int64_t last, const uint8_t* p) {
-                                    uint32_t previous = 0xFFFFFFFF;
-                                    int level = 0;
-                                    for (int64_t dx = first; dx <= last; ++dx, p += 3) {
-                                        const uint32_t colour = uint32_t(p[0]) |
-                                                                uint32_t(p[1]) << 8 |
-                                                                uint32_t(p[2]) << 16;
-                                        if (colour != previous) {
-                                            level = Level(weights, p);
-                                            previous = colour;
-                                        }
-                                        AddTo(bins, level, 1);
+                                    // Runs of one colour are counted at once.
+                                    for (int64_t dx = first; dx <= last;) {
+                                        const uint8_t* start = p;
+                                        int64_t run = 1;
+                                        for (p += 3, ++dx; dx <= last && p[0] == start[0] &&
+                                                           p[1] == start[1] && p[2] == start[2];
+                                             p += 3, ++dx)
+                                            ++run;
+                                        AddTo(bins, cache.Level(weights, start), run);
                                     }
                                 });
         return bins;
     }
     const std::vector<int> table = LevelTable(weights, channels);
     std::vector<int64_t> counts(table.size(), 0);
-    const int c0 = channels.empty() ? 0 : channels[0];
-    const int c1 = channels.size() < 2 ? c0 : channels[1];
-    const unsigned shift = channels.size() < 2 ? 0 : 8;
-    const uint32_t mask = channels.empty() ? 0 : 0xFFFF;
-    ForEachCircleRowOnImage(grid.GetGridLoc(), colourImage,
-                            [&](int64_t, int64_t first, int64_t last, const uint8_t* p) {
-                                for (int64_t dx = first; dx <= last; ++dx, p += 3)
-                                    ++counts[(uint32_t(p[c0]) | uint32_t(p[c1]) << shift) & mask];
-                            });
+    if (channels.size() == 1) {
+        // Four interleaved counters keep successive equal bytes from waiting
+        // on each other's increments.
+        const size_t c = size_t(channels[0]);
+        std::array<std::array<int64_t, 256>, 4> partial{};
+        ForEachCircleRowOnImage(grid.GetGridLoc(), colourImage,
+                                [&](int64_t, int64_t first, int64_t last, const uint8_t* p) {
+                                    const int64_t n = last - first + 1;
+                                    int64_t i = 0;
+                                    for (; i + 4 <= n; i += 4, p += 12) {
+                                        ++partial[0][p[c]];
+                                        ++partial[1][p[c + 3]];
+                                        ++partial[2][p[c + 6]];
+                                        ++partial[3][p[c + 9]];
+                                    }
+                                    for (; i < n; ++i, p += 3)
+                                        ++partial[0][p[c]];
+                                });
+        for (const std::array<int64_t, 256>& part : partial)
+            for (size_t b = 0; b < 256; ++b)
+                counts[b] += part[b];
+    } else {
+        const size_t c0 = channels.empty() ? 0 : size_t(channels[0]);
+        const size_t c1 = channels.size() < 2 ? c0 : size_t(channels[1]);
+        const bool none = channels.empty();
+        ForEachCircleRowOnImage(grid.GetGridLoc(), colourImage,
+                                [&](int64_t, int64_t first, int64_t last, const uint8_t* p) {
+                                    if (none) {
+                                        counts[0] += last - first + 1;
+                                        return;
+                                    }
+                                    for (int64_t dx = first; dx <= last; ++dx, p += 3)
+                                        ++counts[size_t(p[c0]) | size_t(p[c1]) << 8];
+                                });
+    }
     for (size_t key = 0; key < counts.size(); ++key)
         if (counts[key] > 0)
             AddTo(bins, table[key], counts[key]);
@@ -124,11 +168,21 @@ TGammaScale GammaScale(const TBitmap& colourImage, const TBW_Info& weights, doub
     const std::vector<int> table = LevelTable(weights, channels);
     std::array<bool, 256> present{};
     const size_t c = size_t(channels[0]);
-    for (int y = 0; y < colourImage.Height(); ++y) {
-        const uint8_t* p = colourImage.ScanLine(y);
-        for (int x = 0; x < colourImage.Width(); ++x, p += 3)
-            present[p[c]] = true;
+    // The level grows with the byte (the weight is positive), so the smallest
+    // and largest byte give m and M.
+    uint8_t low = 255;
+    uint8_t high = 0;
+    const int width = colourImage.Width();
+    const int height = colourImage.Height();
+    for (int y = 0; y < height && !(low == 0 && high == 255); ++y) {
+        const uint8_t* p = colourImage.ScanLine(y) + c;
+        for (int x = 0; x < width; ++x, p += 3) {
+            low = std::min(low, *p);
+            high = std::max(high, *p);
+        }
     }
+    if (width > 0 && height > 0)
+        present[low] = present[high] = true;
     TGammaScale scale;
     scale.Low = -1;
     for (size_t b = 0; b < 256; ++b) {

@@ -1,0 +1,166 @@
+// SPDX-License-Identifier: MIT
+// The canopy analysis of a 6000 x 4000 photograph at 100 % under a web of
+// radius 1900 (zones and estimates from its black/white image; an automatic
+// threshold from its colour image), each against one bare libjpeg decode of
+// the same photograph measured in the same run. Goals: the analysis at most
+// 1 x the decode, an automatic threshold at most 0.5 x.
+#include "BareJpegDecode.h"
+#include "canopy/CanopyAnalysis.h"
+#include "image/JpegWriter.h"
+#include "image/uPhotograph.h"
+#include "platform/Bitmap.h"
+#include "web/uGrid.h"
+
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 6000;
+constexpr int kHeight = 4000;
+
+// Blue sky behind leaves: bright, bluish gaps in dark green foliage whose
+// density falls toward the centre, with noise.
+std::vector<uint8_t> CanopyJpeg() {
+    zv::TBitmap bitmap(kWidth, kHeight);
+    uint32_t noise = 4242;
+    for (int y = 0; y < kHeight; ++y) {
+        uint8_t* row = bitmap.ScanLine(y);
+        for (int x = 0; x < kWidth; ++x) {
+            const double r = std::hypot(x - 3000.0, y - 2000.0) / 1900.0;
+            const double leaves = std::sin(x * 0.021 + std::sin(y * 0.013) * 3.0) *
+                                  std::cos(y * 0.019 - std::sin(x * 0.007) * 2.0);
+            const bool gap = leaves > 0.2 + 0.6 * r;
+            noise = noise * 1664525u + 1013904223u;
+            const int jitter = int(noise >> 28) - 8;
+            row[x * 3] = uint8_t(gap ? 230 + jitter : 40 + jitter);
+            row[x * 3 + 1] = uint8_t(gap ? 210 + jitter : 70 + jitter);
+            row[x * 3 + 2] = uint8_t(gap ? 190 + jitter : 30 + jitter);
+        }
+    }
+    return zv::EncodeJpeg(bitmap, 90);
+}
+
+struct TFixture {
+    std::vector<uint8_t> Jpeg = CanopyJpeg();
+    zv::TPhotograph Photo;
+    zv::TGrid Grid;
+    zv::TBW_Info Blue;
+
+    TFixture() {
+        char name[] = "/tmp/zv_canopybench_XXXXXX.jpg";
+        const int fd = mkstemps(name, 4);
+        if (fd < 0)
+            throw std::runtime_error("cannot create a scratch file in /tmp");
+        close(fd);
+        std::ofstream(name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(Jpeg.data()), std::streamsize(Jpeg.size()));
+        Photo.SetReduction(100);
+        Photo.Load(name);
+        std::remove(name);
+        Grid.SetGridLoc({3000, 2000, 1900, 180.0});
+        Blue.SetValues(0.5, 0.0, 0.0, 1.0);
+        Photo.ApplyBWInfo(Blue);
+        Photo.BWImageRef();
+    }
+};
+
+TFixture& Fixture() {
+    static TFixture fixture;
+    return fixture;
+}
+
+void BM_BareJpegDecode(benchmark::State& state) {
+    const std::vector<uint8_t>& jpeg = Fixture().Jpeg;
+    std::vector<uint8_t> pixels;
+    for (auto _ : state) {
+        zv::bench::BareJpegDecode(jpeg, pixels);
+        benchmark::DoNotOptimize(pixels.data());
+    }
+}
+BENCHMARK(BM_BareJpegDecode)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Zones and estimates: 7 rings of 10 degrees, 8 segments, the web's projection.
+void BM_CanopyAnalysis(benchmark::State& state) {
+    TFixture& f = Fixture();
+    const zv::TZoneSet zones = zv::DefaultRings();
+    const zv::TLensFunction lens;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(zv::AnalyseCanopy(f.Grid, f.Photo.BWImageRef(), zones, lens));
+}
+BENCHMARK(BM_CanopyAnalysis)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The same with a calibrated lens, whose zenith is a polynomial's inverse.
+void BM_CanopyAnalysisFcE8(benchmark::State& state) {
+    TFixture& f = Fixture();
+    const zv::TZoneSet zones = zv::EqualRings(0, 75, 5, 8);
+    const zv::TLensFunction lens = zv::TLensFunction::Named("FC-E8");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(zv::AnalyseCanopy(f.Grid, f.Photo.BWImageRef(), zones, lens));
+}
+BENCHMARK(BM_CanopyAnalysisFcE8)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Otsu on the blue channel after the gamma back-correction, the usual choice.
+void BM_AutoThresholdBlueGamma(benchmark::State& state) {
+    TFixture& f = Fixture();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(zv::AutoThreshold(f.Grid, f.Photo.ColorImageRef(), f.Blue,
+                                                   zv::TThresholdMethod::Otsu, 2.2));
+}
+BENCHMARK(BM_AutoThresholdBlueGamma)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Otsu with all three weights: the weighted sum of every pixel.
+void BM_AutoThresholdAllWeights(benchmark::State& state) {
+    TFixture& f = Fixture();
+    const zv::TBW_Info all;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            zv::AutoThreshold(f.Grid, f.Photo.ColorImageRef(), all, zv::TThresholdMethod::Otsu));
+}
+BENCHMARK(BM_AutoThresholdAllWeights)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+class TRatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration)
+                Times[run.benchmark_name()] = run.GetAdjustedRealTime();
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        const std::string decode = "BM_BareJpegDecode/min_time:2.000";
+        Ratio("BM_CanopyAnalysis/min_time:2.000", decode, 1.0);
+        Ratio("BM_CanopyAnalysisFcE8/min_time:2.000", decode, 1.0);
+        Ratio("BM_AutoThresholdBlueGamma/min_time:2.000", decode, 0.5);
+        Ratio("BM_AutoThresholdAllWeights/min_time:2.000", decode, 0.5);
+    }
+
+private:
+    void Ratio(const std::string& measured, const std::string& baseline, double limit) {
+        if (!Times.count(measured) || !Times.count(baseline))
+            return;
+        const double ratio = Times[measured] / Times[baseline];
+        std::printf("%s / %s = %.3f (limit %.1f): %s\n", measured.c_str(), baseline.c_str(), ratio,
+                    limit, ratio <= limit ? "ok" : "OVER");
+    }
+    std::map<std::string, double> Times;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    TRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
