@@ -5,6 +5,7 @@
 // the same photograph measured in the same run. Goals: the analysis at most
 // 1 x the decode, an automatic threshold at most 0.5 x.
 #include "BareJpegDecode.h"
+#include "RatioReporter.h"
 #include "canopy/CanopyAnalysis.h"
 #include "image/JpegWriter.h"
 #include "image/uPhotograph.h"
@@ -127,39 +128,18 @@ void BM_AutoThresholdAllWeights(benchmark::State& state) {
 }
 BENCHMARK(BM_AutoThresholdAllWeights)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-class TRatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                Times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const std::string decode = "BM_BareJpegDecode/min_time:2.000";
-        Ratio("BM_CanopyAnalysis/min_time:2.000", decode, 1.0);
-        Ratio("BM_CanopyAnalysisFcE8/min_time:2.000", decode, 1.0);
-        Ratio("BM_AutoThresholdBlueGamma/min_time:2.000", decode, 0.5);
-        Ratio("BM_AutoThresholdAllWeights/min_time:2.000", decode, 0.5);
-    }
-
-private:
-    void Ratio(const std::string& measured, const std::string& baseline, double limit) {
-        if (!Times.count(measured) || !Times.count(baseline))
-            return;
-        const double ratio = Times[measured] / Times[baseline];
-        std::printf("%s / %s = %.3f (limit %.1f): %s\n", measured.c_str(), baseline.c_str(), ratio,
-                    limit, ratio <= limit ? "ok" : "OVER");
-    }
-    std::map<std::string, double> Times;
-};
-
 } // namespace
+
+constexpr const char* kDecode = "BM_BareJpegDecode/min_time:2.000";
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    TRatioReporter reporter;
+    zv::bench::TRatioReporter reporter({
+        {"BM_CanopyAnalysis/min_time:2.000", kDecode, 1.0},
+        {"BM_CanopyAnalysisFcE8/min_time:2.000", kDecode, 1.0},
+        {"BM_AutoThresholdBlueGamma/min_time:2.000", kDecode, 0.5},
+        {"BM_AutoThresholdAllWeights/min_time:2.000", kDecode, 0.5},
+    });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -3,6 +3,7 @@
 // of the same file, and a plain copy of the reduced image's bytes.
 
 #include "BareJpegDecode.h"
+#include "RatioReporter.h"
 #include "ScratchFile.h"
 #include "image/BWClassifier.h"
 #include "image/JpegWriter.h"
@@ -143,39 +144,15 @@ void BM_SkyClassifierTable(benchmark::State& state) {
 }
 BENCHMARK(BM_SkyClassifierTable)->Unit(benchmark::kMillisecond);
 
-// Prints the results and then the two ratios against their baselines.
-class TRatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                Times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        Ratio("BM_PhotographLoad/100/min_time:2.000", "BM_BareJpegDecode/min_time:2.000", 1.2);
-        Ratio("BM_BuildBWImage/min_time:1.000", "BM_MemcpyReducedImage/min_time:1.000", 3.0);
-        Ratio("BM_BuildBWImagePortable/min_time:1.000", "BM_MemcpyReducedImage/min_time:1.000",
-              3.0);
-    }
-
-private:
-    void Ratio(const std::string& measured, const std::string& baseline, double limit) {
-        if (!Times.count(measured) || !Times.count(baseline))
-            return;
-        const double ratio = Times[measured] / Times[baseline];
-        std::printf("%s / %s = %.3f (limit %.1f): %s\n", measured.c_str(), baseline.c_str(), ratio,
-                    limit, ratio <= limit ? "ok" : "OVER");
-    }
-    std::map<std::string, double> Times;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    TRatioReporter reporter;
+    zv::bench::TRatioReporter reporter({
+        {"BM_PhotographLoad/100/min_time:2.000", "BM_BareJpegDecode/min_time:2.000", 1.2},
+        {"BM_BuildBWImage/min_time:1.000", "BM_MemcpyReducedImage/min_time:1.000", 3.0},
+        {"BM_BuildBWImagePortable/min_time:1.000", "BM_MemcpyReducedImage/min_time:1.000", 3.0},
+    });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
