@@ -24,4 +24,12 @@ void BareJpegDecode(const std::vector<uint8_t>& jpeg, std::vector<uint8_t>& pixe
     jpeg_destroy_decompress(&info);
 }
 
+void MeasureBareJpegDecode(benchmark::State& state, const std::vector<uint8_t>& jpeg) {
+    std::vector<uint8_t> pixels;
+    for (auto _ : state) {
+        BareJpegDecode(jpeg, pixels);
+        benchmark::DoNotOptimize(pixels.data());
+    }
+}
+
 } // namespace zv::bench

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <benchmark/benchmark.h>
 #include <cstdint>
 #include <vector>
 
@@ -9,5 +10,8 @@ namespace zv::bench {
 // an in-memory JPEG into pixels (resized to width x height x 3 on first use),
 // with the decoder's defaults and no error handling beyond libjpeg's own.
 void BareJpegDecode(const std::vector<uint8_t>& jpeg, std::vector<uint8_t>& pixels);
+
+// The baseline as a benchmark body: jpeg decoded once per iteration.
+void MeasureBareJpegDecode(benchmark::State& state, const std::vector<uint8_t>& jpeg);
 
 } // namespace zv::bench

@@ -80,12 +80,7 @@ TFixture& Fixture() {
 }
 
 void BM_BareJpegDecode(benchmark::State& state) {
-    const std::vector<uint8_t>& jpeg = Fixture().Jpeg;
-    std::vector<uint8_t> pixels;
-    for (auto _ : state) {
-        zv::bench::BareJpegDecode(jpeg, pixels);
-        benchmark::DoNotOptimize(pixels.data());
-    }
+    zv::bench::MeasureBareJpegDecode(state, Fixture().Jpeg);
 }
 BENCHMARK(BM_BareJpegDecode)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

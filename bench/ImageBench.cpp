@@ -78,12 +78,7 @@ TFixture& Fixture() {
 // The baseline: libjpeg-turbo with its defaults, the compressed file already
 // in memory, rows straight into one preallocated buffer.
 void BM_BareJpegDecode(benchmark::State& state) {
-    const std::vector<uint8_t>& jpeg = Fixture().Jpeg;
-    std::vector<uint8_t> pixels;
-    for (auto _ : state) {
-        zv::bench::BareJpegDecode(jpeg, pixels);
-        benchmark::DoNotOptimize(pixels.data());
-    }
+    zv::bench::MeasureBareJpegDecode(state, Fixture().Jpeg);
 }
 BENCHMARK(BM_BareJpegDecode)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
