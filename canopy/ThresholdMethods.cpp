@@ -11,9 +11,6 @@ namespace zv {
 
 namespace {
 
-using TInt128 = __int128;
-using TUInt128 = unsigned __int128;
-
 // The non-empty range of a histogram, bins shifted to start at Low.
 struct TRange {
     int Low = 0;
@@ -40,36 +37,62 @@ TRange NonEmptyRange(const std::vector<int64_t>& bins, const char* method) {
     return {low, high, std::vector<int64_t>(bins.begin() + low, bins.begin() + high + 1)};
 }
 
-// Unsigned integers of several 64-bit limbs, least significant first, for
-// comparing products that do not fit 128 bits.
-using TLimbs = std::array<uint64_t, 6>;
+// Unsigned integers of 32-bit digits, least significant first: wide enough
+// (384 bits) for every product compared below, in portable arithmetic.
+using TWide = std::array<uint32_t, 12>;
 
-TLimbs Multiply(const TLimbs& a, const TLimbs& b) {
-    TLimbs product{};
+TWide Wide(uint64_t x) {
+    TWide w{};
+    w[0] = uint32_t(x);
+    w[1] = uint32_t(x >> 32);
+    return w;
+}
+
+TWide Multiply(const TWide& a, const TWide& b) {
+    TWide product{};
     for (size_t i = 0; i < a.size(); ++i) {
-        TUInt128 carry = 0;
+        uint64_t carry = 0;
         for (size_t j = 0; i + j < product.size(); ++j) {
-            const TUInt128 t = TUInt128(a[i]) * b[j] + product[i + j] + carry;
-            product[i + j] = uint64_t(t);
-            carry = t >> 64;
+            const uint64_t t = uint64_t(a[i]) * b[j] + product[i + j] + carry;
+            product[i + j] = uint32_t(t);
+            carry = t >> 32;
         }
     }
     return product;
 }
 
-TLimbs Limbs(TUInt128 x) {
-    return {uint64_t(x), uint64_t(x >> 64), 0, 0, 0, 0};
+TWide Add(const TWide& a, const TWide& b) {
+    TWide sum{};
+    uint64_t carry = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const uint64_t t = uint64_t(a[i]) + b[i] + carry;
+        sum[i] = uint32_t(t);
+        carry = t >> 32;
+    }
+    return sum;
 }
 
-bool Less(const TLimbs& a, const TLimbs& b) {
+bool Less(const TWide& a, const TWide& b) {
     for (size_t i = a.size(); i-- > 0;)
         if (a[i] != b[i])
             return a[i] < b[i];
     return false;
 }
 
-TUInt128 Abs(TInt128 x) {
-    return x < 0 ? TUInt128(-x) : TUInt128(x);
+// |a - b|.
+TWide Distance(const TWide& a, const TWide& b) {
+    const TWide& high = Less(a, b) ? b : a;
+    const TWide& low = Less(a, b) ? a : b;
+    TWide difference{};
+    int64_t borrow = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        int64_t t = int64_t(high[i]) - int64_t(low[i]) - borrow;
+        borrow = t < 0;
+        if (t < 0)
+            t += int64_t(1) << 32;
+        difference[i] = uint32_t(t);
+    }
+    return difference;
 }
 
 } // namespace
@@ -104,23 +127,24 @@ std::string ThresholdMethodName(TThresholdMethod method) {
 // are compared as (S_T W - S_k N)^2 (N - W') W' against the other's, exactly.
 int OtsuThreshold(const std::vector<int64_t>& bins) {
     const TRange range = NonEmptyRange(bins, "Otsu");
-    TInt128 n = 0;
-    TInt128 total = 0;
+    // Bins count from the lowest non-empty one, so sums stay below 2^64.
+    uint64_t n = 0;
+    uint64_t total = 0;
     for (size_t i = 0; i < range.Bins.size(); ++i) {
-        n += range.Bins[i];
-        total += TInt128(i) * range.Bins[i];
+        n += uint64_t(range.Bins[i]);
+        total += uint64_t(i) * uint64_t(range.Bins[i]);
     }
-    TInt128 w = 0;
-    TInt128 s = 0;
+    uint64_t w = 0;
+    uint64_t s = 0;
     int best = range.Low;
-    TLimbs bestNumerator{};
-    TLimbs bestDenominator = Limbs(1);
+    TWide bestNumerator{};
+    TWide bestDenominator = Wide(1);
     for (size_t i = 0; i + 1 < range.Bins.size(); ++i) {
-        w += range.Bins[i];
-        s += TInt128(i) * range.Bins[i];
-        const TUInt128 d = Abs(total * w - s * n);
-        const TLimbs numerator = Multiply(Limbs(d), Limbs(d));
-        const TLimbs denominator = Multiply(Limbs(TUInt128(w)), Limbs(TUInt128(n - w)));
+        w += uint64_t(range.Bins[i]);
+        s += uint64_t(i) * uint64_t(range.Bins[i]);
+        const TWide d = Distance(Multiply(Wide(total), Wide(w)), Multiply(Wide(s), Wide(n)));
+        const TWide numerator = Multiply(d, d);
+        const TWide denominator = Multiply(Wide(w), Wide(n - w));
         if (i == 0 ||
             Less(Multiply(bestNumerator, denominator), Multiply(numerator, bestDenominator))) {
             best = range.Low + int(i);
@@ -137,24 +161,29 @@ int IsoDataThreshold(const std::vector<int64_t>& bins) {
     if (count < 3)
         throw ECanopyError("IsoData threshold: the values inside the web take only two "
                            "neighbouring levels, so no level has pixels on both sides");
-    TInt128 totalN = 0;
-    TInt128 totalS = 0;
+    uint64_t totalN = 0;
+    uint64_t totalS = 0;
     for (int i = 0; i < count; ++i) {
-        totalN += range.Bins[size_t(i)];
-        totalS += TInt128(i) * range.Bins[size_t(i)];
+        totalN += uint64_t(range.Bins[size_t(i)]);
+        totalS += uint64_t(i) * uint64_t(range.Bins[size_t(i)]);
     }
-    TInt128 belowN = range.Bins[0];
-    TInt128 belowS = 0;
+    uint64_t belowN = uint64_t(range.Bins[0]);
+    uint64_t belowS = 0;
     for (int g = 1; g + 1 < count; ++g) {
-        const TInt128 aboveN = totalN - belowN - range.Bins[size_t(g)];
-        const TInt128 aboveS = totalS - belowS - TInt128(g) * range.Bins[size_t(g)];
-        // floor((S_b / N_b + S_a / N_a) / 2 + 1/2), exactly.
-        const TInt128 numerator = belowS * aboveN + aboveS * belowN + belowN * aboveN;
-        const TInt128 denominator = 2 * belowN * aboveN;
-        if (TInt128(g) == numerator / denominator)
+        const uint64_t bin = uint64_t(range.Bins[size_t(g)]);
+        const uint64_t aboveN = totalN - belowN - bin;
+        const uint64_t aboveS = totalS - belowS - uint64_t(g) * bin;
+        // g = floor((S_b / N_b + S_a / N_a) / 2 + 1/2) exactly, that is
+        // g D <= S_b N_a + S_a N_b + N_b N_a < (g + 1) D with D = 2 N_b N_a.
+        const TWide numerator =
+            Add(Add(Multiply(Wide(belowS), Wide(aboveN)), Multiply(Wide(aboveS), Wide(belowN))),
+                Multiply(Wide(belowN), Wide(aboveN)));
+        const TWide denominator = Multiply(Wide(2 * belowN), Wide(aboveN));
+        if (!Less(numerator, Multiply(Wide(uint64_t(g)), denominator)) &&
+            Less(numerator, Multiply(Wide(uint64_t(g) + 1), denominator)))
             return range.Low + g;
-        belowN += range.Bins[size_t(g)];
-        belowS += TInt128(g) * range.Bins[size_t(g)];
+        belowN += bin;
+        belowS += uint64_t(g) * bin;
     }
     throw ECanopyError("IsoData threshold: no level equals the mean of the two class means; "
                        "try another method");
