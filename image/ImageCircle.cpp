@@ -98,24 +98,33 @@ int Percentile(const THistogram& histogram, int total, double fraction) {
 // never finds it.
 double RimOnRay(const TRays& rays, int i, int threshold) {
     const double length = rays.Length(i);
-    int previous = rays.Brightness(i, length);
-    if (previous > threshold)
+    if (rays.Brightness(i, length) > threshold)
         return -1.0;
-    int run = 0;
-    double crossing = -1.0;
-    for (double t = std::floor(length); t >= 0; t -= 1.0) {
-        const int level = rays.Brightness(i, t);
-        if (level > threshold) {
-            if (run == 0) {
-                const double f = double(threshold - previous) / double(level - previous);
-                crossing = t + 1.0 - f;
+    const double start = std::floor(length);
+    // Every run of kRun light pixels holds one of every kRun-th pixel, so the
+    // walk reads only those (a large photograph's rows are far apart in
+    // memory) and searches the pixels around a light one.
+    for (double coarse = start; coarse >= 0; coarse -= kRun) {
+        if (rays.Brightness(i, coarse) <= threshold)
+            continue;
+        const double from = std::min(start, coarse + kRun - 1);
+        int previous = rays.Brightness(i, std::min(length, from + 1));
+        int run = 0;
+        double crossing = -1.0;
+        for (double t = from; t >= std::max(0.0, coarse - kRun - 1); t -= 1.0) {
+            const int level = rays.Brightness(i, t);
+            if (level > threshold) {
+                if (run == 0)
+                    crossing = t + 1.0 - double(threshold - previous) / double(level - previous);
+                if (++run == kRun)
+                    return crossing;
+            } else if (t < coarse) {
+                break; // the light pixel at coarse began no run
+            } else {
+                run = 0;
             }
-            if (++run == kRun)
-                return crossing;
-        } else {
-            run = 0;
+            previous = level;
         }
-        previous = level;
     }
     return -1.0;
 }
@@ -190,8 +199,9 @@ TImageCircle FindImageCircle(const TBitmap& image) {
     for (int i = 0; i < kRays; ++i) {
         const double length = rays.Length(i);
         ++edge[rays.Brightness(i, length)];
-        for (double t = 0; t < 0.4 * length; t += 4.0, ++innerCount)
-            ++inner[rays.Brightness(i, t)];
+        if (i % 4 == 0) // a sample of the scene is enough
+            for (double t = 0; t < 0.4 * length; t += 8.0, ++innerCount)
+                ++inner[rays.Brightness(i, t)];
     }
     const int surround = Percentile(edge, kRays, 0.25);
     const int scene = Percentile(inner, innerCount, 0.9); // the sky's level
