@@ -17,8 +17,9 @@ constexpr int kLevels = 3 * 255 + 1; // brightness is the sum of the three bytes
 // A rim point needs this many pixels in a row above the threshold, so that a
 // lone bright speck in the surround does not count.
 constexpr int kRun = 3;
-// The least rise above the surround that counts as light, whatever the scene.
-constexpr int kMinRise = 18;
+// The least rise above the surround that counts as light, whatever the scene:
+// twelve levels a channel, above the noise and the soft edge of most rims.
+constexpr int kMinRise = 36;
 // A rim point this close to a circle lies on it.
 constexpr double kNear = 2.0;
 
