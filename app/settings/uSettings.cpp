@@ -63,7 +63,10 @@ int WeightBarPosition(double value) {
 
 std::vector<std::string> SplitSettingsText(const std::string& text) {
     std::vector<std::string> lines;
-    size_t pos = 0;
+    // Editors that save UTF-8 may put a byte-order mark first; it is no part
+    // of the first photograph's name.
+    const std::string bom = "\xEF\xBB\xBF";
+    size_t pos = text.compare(0, bom.size(), bom) == 0 ? bom.size() : 0;
     while (true) {
         while (pos < text.size() && IsSkipped(text[pos]))
             ++pos;
@@ -187,6 +190,20 @@ void SetReductionBar(TWindowSettings& s, int percent) {
     }
 }
 
+int32_t CheckWebPixels(const std::string& field, const std::string& text, int32_t value) {
+    if (value < -kMaxWebPixels || value > kMaxWebPixels)
+        throw EConvertError(field + " " + text + " is beyond any photograph: at most " +
+                            std::to_string(kMaxWebPixels) + " pixels either way");
+    return value;
+}
+
+double CheckNorth(const std::string& text, double value) {
+    if (!(std::fabs(value) <= kMaxNorthDegrees))
+        throw EConvertError("north " + text +
+                            " is too large to turn the web by: at most 1e9 degrees either way");
+    return value;
+}
+
 void ApplySettingsFields(const std::vector<std::string>& fields, TWindowSettings& s,
                          TSettingsSteps* steps) {
     TSettingsSteps none;
@@ -201,10 +218,14 @@ void ApplySettingsFields(const std::vector<std::string>& fields, TWindowSettings
     report.ExposureApplied(s);
 
     TGridLoc loc;
-    loc.CenterX = StrToInt(FieldAt(fields, 5));
-    loc.CenterY = StrToInt(FieldAt(fields, 6));
-    loc.Radius = StrToInt(FieldAt(fields, 7));
-    loc.North = StrToFloat(FieldAt(fields, 8));
+    const auto pixels = [&](const char* field, size_t index) {
+        const std::string& text = FieldAt(fields, index);
+        return CheckWebPixels(field, text, StrToInt(text));
+    };
+    loc.CenterX = pixels("centre x", 5);
+    loc.CenterY = pixels("centre y", 6);
+    loc.Radius = pixels("radius", 7);
+    loc.North = CheckNorth(FieldAt(fields, 8), StrToFloat(FieldAt(fields, 8)));
     s.GridLoc = loc;
     report.GridLocApplied(s);
 

@@ -30,7 +30,8 @@ inline constexpr const char* kSettingsLockName = "zvl.ini.lock";
 
 // ---- Reading -------------------------------------------------------------
 
-// The lines of a settings file by the reading rule: before every line every
+// The lines of a settings file by the reading rule: a leading UTF-8
+// byte-order mark is read as nothing; before every line every
 // character with a code up to 32 is skipped (so empty lines and leading
 // blanks vanish), then the line runs to its line end (CR LF, LF or CR).
 // Throws EInOutError when the file cannot be read.
@@ -130,10 +131,25 @@ public:
     virtual void ViewAngleApplied(const TWindowSettings&) {}
 };
 
+// Limits of a usable web location, far beyond any real photograph: a centre
+// coordinate or radius beyond kMaxWebPixels either way would only make the
+// sampling walk millions of rows off the picture, and a north beyond
+// kMaxNorthDegrees either way has lost its bearing to rounding.
+inline constexpr int32_t kMaxWebPixels = int32_t(1) << 20;
+inline constexpr double kMaxNorthDegrees = 1e9;
+
+// value, or EConvertError naming the field ("centre x", "radius", ...) and
+// the text when it lies beyond kMaxWebPixels either way.
+int32_t CheckWebPixels(const std::string& field, const std::string& text, int32_t value);
+// value, or EConvertError naming north and the text when it is not a number
+// within kMaxNorthDegrees either way.
+double CheckNorth(const std::string& text, double value);
+
 // Applies the fields of one settings line (fields[0] is the name) to s in the
 // window's order: exposure, web location, reduction, lens type (when there
 // are 11 fields or more), view angle (12 or more). A missing or malformed
-// field among the first 10 throws EConvertError; the steps before it stay
+// field among the first 10, or a web location beyond the limits above,
+// throws EConvertError; the steps before it stay
 // applied (and were reported to steps), the later ones are not.
 void ApplySettingsFields(const std::vector<std::string>& fields, TWindowSettings& s,
                          TSettingsSteps* steps = nullptr);

@@ -19,11 +19,12 @@ protected:
     void TearDown() override { FormatSettings().DecimalSeparator = SavedSeparator; }
     TWindowSettings For(const std::string& name, std::map<int, std::string> overrides = {}) {
         TSettingsLookup lookup(std::move(overrides));
-        return lookup.SettingsFor(Dir.File(name));
+        return lookup.SettingsFor(Dir.File(name), Warning);
     }
     void WriteIni(const std::string& text) { WriteFile(Dir.File("zvl.ini"), text); }
 
     TTempDir Dir;
+    std::string Warning; // of the last For
     const char SavedSeparator = FormatSettings().DecimalSeparator;
 };
 
@@ -42,6 +43,27 @@ void ExpectFresh(const TWindowSettings& s) {
 
 TEST_F(SettingsLookup, WithoutSettingsFileThePhotographGetsTheFreshWindowsValues) {
     ExpectFresh(For("a.jpg"));
+    EXPECT_EQ(Warning, "");
+}
+
+// A settings file whose lines do not match the photograph's name is most
+// likely a mistake: the photograph is analysed, with a warning.
+TEST_F(SettingsLookup, SettingsFileWithoutTheLineWarns) {
+    WriteIni("A.JPG\t0.300\t1.000\t1.000\t1.000\t1\t1\t1\t1.000\t50\t0\t180.00\r\n"
+             "a.jpg 0.300 1.000 1.000 1.000 1 1 1 1.000 50 0 180.00\r\n");
+    ExpectFresh(For("a.jpg"));
+    EXPECT_EQ(Warning, "zvl.ini has no line for it; analysed with the defaults");
+    For("a.jpg", {{kRadiusField, "100"}});
+    EXPECT_EQ(Warning, "zvl.ini has no line for it; analysed with the defaults and the options");
+    For("A.JPG");
+    EXPECT_EQ(Warning, "");
+}
+
+TEST_F(SettingsLookup, LeadingByteOrderMarkIsNoPartOfTheFirstName) {
+    WriteIni("\xEF\xBB\xBF"
+             "a.jpg\t0.700\t1.000\t1.000\t1.000\t320\t300\t210\t5.000\t60\r\n");
+    EXPECT_EQ(For("a.jpg").GridLoc.CenterX, 320);
+    EXPECT_EQ(Warning, "");
 }
 
 // The window stored bar 252 as 0.988: the tool analyses with 252/255, as the
@@ -141,7 +163,13 @@ INSTANTIATE_TEST_SUITE_P(
         TMalformedCase{"text threshold", "p.jpg\tx\t1\t1\t1\t300\t300\t200\t45\t50"},
         TMalformedCase{"fractional centre", "p.jpg\t0.5\t1\t1\t1\t300.5\t300\t200\t45\t50"},
         TMalformedCase{"bad lens", "p.jpg\t0.5\t1\t1\t1\t300\t300\t200\t45\t50\tq"},
-        TMalformedCase{"comma in point locale", "p.jpg\t0,5\t1\t1\t1\t300\t300\t200\t45\t50"}));
+        TMalformedCase{"comma in point locale", "p.jpg\t0,5\t1\t1\t1\t300\t300\t200\t45\t50"},
+        TMalformedCase{"radius beyond any photograph",
+                       "p.jpg\t0.5\t1\t1\t1\t300\t300\t2147483647\t45\t50"},
+        TMalformedCase{"centre beyond any photograph",
+                       "p.jpg\t0.5\t1\t1\t1\t300\t-1048577\t200\t45\t50"},
+        TMalformedCase{"north beyond turning", "p.jpg\t0.5\t1\t1\t1\t300\t300\t200\t-1e17\t50"},
+        TMalformedCase{"north beyond double", "p.jpg\t0.5\t1\t1\t1\t300\t300\t200\t1e999\t50"}));
 
 } // namespace
 } // namespace zv::batch
