@@ -2,14 +2,16 @@
 
 #include "image/ImageLimits.h"
 #include "platform/AtomicFile.h"
-#include "platform/Environment.h"
 #include "platform/Errors.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace zv {
 
@@ -34,15 +36,39 @@ constexpr size_t MaxFileBytes = size_t(MaxDecodedBytes / 3 * 4) + (size_t(1) << 
     throw EInOutError("Cannot read the file \"" + fileName + "\": " + reason, fileName, reason);
 }
 
+[[noreturn]] void ThrowNotRegular(const std::string& fileName) {
+    const std::string reason = "not a regular file (a folder, pipe or device)";
+    throw EInOutError("Cannot read the file \"" + fileName + "\": " + reason, fileName, reason);
+}
+
 } // namespace
 
 std::vector<uint8_t> ReadFileBytes(const std::string& fileName) {
-    TFilePtr file(std::fopen(fileName.c_str(), "rb"));
-    if (!file)
+    // A pipe or device would block the open or the reading without end (or
+    // never end, as /dev/zero): only regular files are photographs. The name
+    // is checked before opening, without blocking on a pipe, and the file
+    // opened is checked again in case the name was replaced in between.
+    struct stat info {};
+    if (::stat(fileName.c_str(), &info) != 0)
         ThrowIo("Cannot open the file", fileName, errno);
-    // The size is only a hint for regular files; reading goes on in chunks
-    // until the end, which also serves files whose size cannot be known.
-    const size_t expected = size_t(RegularFileSize(file.get()).value_or(0));
+    if (!S_ISREG(info.st_mode))
+        ThrowNotRegular(fileName);
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        ThrowIo("Cannot open the file", fileName, errno);
+    TFilePtr file(::fdopen(fd, "rb"));
+    if (!file) {
+        const int error = errno;
+        ::close(fd);
+        ThrowIo("Cannot open the file", fileName, error);
+    }
+    if (::fstat(fd, &info) != 0)
+        ThrowIo("Cannot read the file", fileName, errno);
+    if (!S_ISREG(info.st_mode))
+        ThrowNotRegular(fileName);
+    // The size is only a hint; reading goes on in chunks until the end, in
+    // case the file grows or shrinks meanwhile.
+    const size_t expected = info.st_size > 0 ? size_t(info.st_size) : 0;
     if (expected > MaxFileBytes)
         ThrowTooLarge(fileName);
     try {
@@ -51,7 +77,7 @@ std::vector<uint8_t> ReadFileBytes(const std::string& fileName) {
         constexpr size_t Chunk = size_t(1) << 20;
         for (;;) {
             if (used == bytes.size()) {
-                // A file without end (a device such as /dev/zero) stops here.
+                // A file that keeps growing while it is read stops here.
                 if (used >= MaxFileBytes)
                     ThrowTooLarge(fileName);
                 bytes.resize(std::min(bytes.size() + Chunk, MaxFileBytes + 1));
