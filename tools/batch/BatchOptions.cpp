@@ -6,10 +6,15 @@
 #include "platform/FilePath.h"
 #include "platform/Format.h"
 #include "sun/uSunInfo.h"
+#include "tools/batch/BatchAnalysis.h"
+#include "tools/batch/PhotoList.h"
 
+#include <filesystem>
 #include <functional>
 
 namespace zv::batch {
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -76,6 +81,29 @@ void OverrideInteger(TBatchOptions& o, int field, const std::string& option,
     o.FieldOverrides[field] = text;
 }
 
+// The web location's limits, checked here too so that a value beyond them is
+// a usage error rather than one failure per photograph.
+void OverrideWebPixels(TBatchOptions& o, int field, const std::string& option,
+                       const std::string& name, const std::string& text) {
+    const int value = ReadInteger(option, text);
+    try {
+        CheckWebPixels(name, text, value);
+    } catch (const EConvertError& e) {
+        throw EUsageError(option + ": " + e.what());
+    }
+    o.FieldOverrides[field] = text;
+}
+
+void OverrideNorth(TBatchOptions& o, const std::string& option, const std::string& text) {
+    const double value = ReadNumber(option, text);
+    try {
+        CheckNorth(text, value);
+    } catch (const EConvertError& e) {
+        throw EUsageError(option + ": " + e.what());
+    }
+    o.FieldOverrides[kNorthField] = text;
+}
+
 TSunRequest ReadSun(TArgReader& in) {
     const std::string option = "--sun";
     TSunRequest sun;
@@ -115,11 +143,11 @@ bool ReadOption(const std::string& arg, TArgReader& in, TBatchOptions& o) {
          }},
         {"--center",
          [&] {
-             OverrideInteger(o, kCenterXField, arg, in.Value(arg));
-             OverrideInteger(o, kCenterYField, arg, in.Value(arg));
+             OverrideWebPixels(o, kCenterXField, arg, "centre x", in.Value(arg));
+             OverrideWebPixels(o, kCenterYField, arg, "centre y", in.Value(arg));
          }},
-        {"--radius", [&] { OverrideInteger(o, kRadiusField, arg, in.Value(arg)); }},
-        {"--north", [&] { OverrideNumber(o, kNorthField, arg, in.Value(arg)); }},
+        {"--radius", [&] { OverrideWebPixels(o, kRadiusField, arg, "radius", in.Value(arg)); }},
+        {"--north", [&] { OverrideNorth(o, arg, in.Value(arg)); }},
         {"--reduction", [&] { OverrideInteger(o, kReductionField, arg, in.Value(arg)); }},
         {"--lens",
          [&] {
@@ -144,6 +172,47 @@ bool ReadOption(const std::string& arg, TArgReader& in, TBatchOptions& o) {
         return false;
     reader->second();
     return true;
+}
+
+bool SameFile(const fs::path& a, const fs::path& b) {
+    std::error_code error;
+    if (fs::equivalent(a, b, error))
+        return true; // also a hard link, or a link that weakly_canonical cannot follow
+    const fs::path ca = fs::weakly_canonical(a, error);
+    if (error)
+        return false;
+    const fs::path cb = fs::weakly_canonical(b, error);
+    return !error && ca == cb;
+}
+
+// The table must replace none of the run's own files, also not through a
+// link: an input, a folder's settings file, or a result file of the run.
+void CheckOutputFile(const TBatchOptions& o) {
+    if (o.OutputFile.empty())
+        return;
+    std::vector<std::string> warnings;
+    const std::vector<TPhotoEntry> entries = ListPhotographs(o.Paths, o.Recursive, warnings);
+    const fs::path output(o.OutputFile);
+    const auto refuse = [&](const std::string& what, const std::string& path) {
+        throw EUsageError("--output: " + o.OutputFile + " is " + what + " " + path);
+    };
+    for (const TPhotoEntry& entry : entries) {
+        if (SameFile(output, entry.Path))
+            refuse("the input", entry.Path);
+        if (!entry.Error.empty())
+            continue;
+        const std::string settings = ExtractFilePath(entry.Path) + kSettingsFileName;
+        if (SameFile(output, settings))
+            refuse("the settings file", settings);
+        for (const auto& [folder, ext] :
+             {std::pair{o.ZvlDir, ".zvl"}, {o.SunFileDir, ".sun"}, {o.OverlayDir, ".png"}}) {
+            if (folder.empty())
+                continue;
+            const std::string result = ResultFilePath(folder, entry.Path, ext);
+            if (SameFile(output, result))
+                refuse("the result file", result);
+        }
+    }
 }
 
 } // namespace
@@ -175,6 +244,7 @@ TBatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
     if (!o.SunFileDir.empty() && o.Suns.empty())
         throw EUsageError("--sun-file needs at least one --sun");
     CheckCanopyOptions(o.Canopy);
+    CheckOutputFile(o);
     return o;
 }
 
@@ -194,9 +264,10 @@ std::string UsageText() {
                "  --recursive            also the photographs of sub-folders\n"
                "  --threshold T          exposure threshold (0..1)\n"
                "  --weights R G B        red, green and blue weights (0..1)\n"
-               "  --center X Y           web centre, reduced-image pixels\n"
-               "  --radius R             web radius, reduced-image pixels\n"
-               "  --north DEG            direction of north, degrees\n"
+               "  --center X Y           web centre, reduced-image pixels (at most 1048576\n"
+               "                         either way)\n"
+               "  --radius R             web radius, reduced-image pixels (at most 1048576)\n"
+               "  --north DEG            direction of north, degrees (at most 1e9 either way)\n"
                "  --reduction P          reduction percent\n"
                "  --lens 0|1|2           equidistant, equisolid angle, orthogonal\n"
                "  --fit-circle           put the web on each photograph's image circle, found\n"
@@ -218,7 +289,11 @@ std::string UsageText() {
            CanopyUsageText() +
            "  --help, --version\n"
            "\n"
-           "Exit status: 0 all photographs analysed, 1 some failed, 2 usage error.\n";
+           "File names in the table have TAB, line feed, carriage return and backslash\n"
+           "written as \\t, \\n, \\r and \\\\.\n"
+           "\n"
+           "Exit status: 0 all photographs analysed, 1 some failed or none was found,\n"
+           "2 usage error.\n";
 }
 
 } // namespace zv::batch

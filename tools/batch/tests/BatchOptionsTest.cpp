@@ -1,5 +1,8 @@
 #include "tools/batch/BatchOptions.h"
 #include "sun/uSunInfo.h"
+#include "tools/batch/tests/TestPhotos.h"
+
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -87,7 +90,62 @@ INSTANTIATE_TEST_SUITE_P(
                     TUsageCase{"sun file without sun", {"a.jpg", "--sun-file", "s"}},
                     TUsageCase{"empty output name", {"a.jpg", "--output", ""}},
                     TUsageCase{"output over a photograph", {"a.jpg", "--output", "a.JPG"}},
-                    TUsageCase{"output over the settings", {"a.jpg", "--output", "plot/zvl.ini"}}));
+                    TUsageCase{"output over the settings", {"a.jpg", "--output", "plot/zvl.ini"}},
+                    TUsageCase{"radius beyond any photograph", {"a.jpg", "--radius", "1048577"}},
+                    TUsageCase{"radius 2^31 - 1", {"a.jpg", "--radius", "2147483647"}},
+                    TUsageCase{"centre beyond any photograph",
+                               {"a.jpg", "--center", "0", "-1048577"}},
+                    TUsageCase{"north beyond turning", {"a.jpg", "--north", "1e17"}},
+                    TUsageCase{"north -1e10", {"a.jpg", "--north", "-1e10"}}));
+
+TEST(BatchOptions, WebLimitsNameTheOptionAndTheField) {
+    try {
+        Parse({"a.jpg", "--radius", "2147483647"});
+        FAIL();
+    } catch (const EUsageError& e) {
+        EXPECT_EQ(std::string(e.what()), "--radius: radius 2147483647 is beyond any photograph: "
+                                         "at most 1048576 pixels either way");
+    }
+    try {
+        Parse({"a.jpg", "--north", "1e17"});
+        FAIL();
+    } catch (const EUsageError& e) {
+        EXPECT_EQ(std::string(e.what()), "--north: north 1e17 is too large to turn the web by: at "
+                                         "most 1e9 degrees either way");
+    }
+    const TBatchOptions edge = Parse(
+        {"a.jpg", "--radius", "1048576", "--center", "-1048576", "1048576", "--north", "-1e9"});
+    EXPECT_EQ(edge.FieldOverrides.at(kRadiusField), "1048576");
+    EXPECT_EQ(edge.FieldOverrides.at(kNorthField), "-1e9");
+}
+
+// The table may replace none of the run's own files, whatever name or link
+// leads to them.
+TEST(BatchOptions, OutputThatResolvesToAFileOfTheRunIsRefused) {
+    namespace fs = std::filesystem;
+    test::TTempDir dir;
+    fs::create_directories(dir.File("plot"));
+    test::WriteFile(dir.File("plot/a.jpg"), "a photograph");
+    test::WriteFile(dir.File("plot/zvl.ini"), "");
+    fs::create_symlink(dir.File("plot/a.jpg"), dir.File("link.tsv"));
+    fs::create_symlink(dir.File("plot/zvl.ini"), dir.File("ini.tsv"));
+    fs::create_symlink(dir.File("plot"), dir.File("same"));
+    const std::string plot = dir.File("plot");
+    const std::vector<std::vector<std::string>> refused = {
+        {plot, "--output", dir.File("link.tsv")},
+        {plot, "--output", dir.File("ini.tsv")},
+        {dir.File("same/a.jpg"), "--output", dir.File("link.tsv")},
+        {plot, "--overlay", dir.File("o2"), "--output", dir.File("o2/a.png")},
+        {plot, "--zvl", dir.File("o2"), "--output", dir.File("same/../o2/./a.zvl")},
+        {plot, "--sun", "35.5", "9", "20", "--sun-file", plot, "--output", dir.File("same/a.sun")},
+    };
+    for (const std::vector<std::string>& args : refused) {
+        EXPECT_THROW(Parse(args), EUsageError) << args.back();
+    }
+    // Other names in the same folders are fine.
+    EXPECT_NO_THROW(Parse({plot, "--zvl", dir.File("o2"), "--output", dir.File("o2/a.tsv")}));
+    EXPECT_NO_THROW(Parse({plot, "--output", dir.File("same/table.tsv")}));
+}
 
 struct TSunCase {
     double Latitude;
