@@ -25,14 +25,16 @@ struct TJob {
     std::string Path; // as given, for error lines
     std::string Name; // as printed in the table
     TWindowSettings Settings;
-    bool Done = false; // analysed, or failed before analysis
+    std::string Warning; // printed with the job's result, not a failure
+    bool Done = false;   // analysed, or failed before analysis
     TPhotoResult Result;
 };
 
 // Lists the photographs and works out their settings; paths that fail before
 // any analysis come back done, with their reason.
-std::vector<TJob> PlanJobs(const TBatchOptions& options) {
-    const std::vector<TPhotoEntry> entries = ListPhotographs(options.Paths, options.Recursive);
+std::vector<TJob> PlanJobs(const TBatchOptions& options, std::vector<std::string>& warnings) {
+    const std::vector<TPhotoEntry> entries =
+        ListPhotographs(options.Paths, options.Recursive, warnings);
     const std::vector<std::string> names = DisplayNames(entries);
     const bool writesFiles = !options.ZvlDir.empty() || !options.SunFileDir.empty() ||
                              !options.OverlayDir.empty() || !options.Canopy.GapFractionsDir.empty();
@@ -54,7 +56,7 @@ std::vector<TJob> PlanJobs(const TBatchOptions& options) {
         }
         if (job.Result.Error.empty()) {
             try {
-                job.Settings = lookup.SettingsFor(job.Path);
+                job.Settings = lookup.SettingsFor(job.Path, job.Warning);
             } catch (const EConvertError& e) {
                 job.Result.Error =
                     std::string("settings line in ") + kSettingsFileName + ": " + e.what();
@@ -160,7 +162,10 @@ int WorkerCount(int jobs, size_t photographs) {
 int RunBatch(const TBatchOptions& options, std::ostream& out, std::ostream& err, bool progress) {
     if (!MakeFolders(options, err))
         return kExitFailed;
-    std::vector<TJob> jobs = PlanJobs(options);
+    std::vector<std::string> warnings;
+    std::vector<TJob> jobs = PlanJobs(options, warnings);
+    for (const std::string& warning : warnings)
+        err << warning << "\n";
     const std::string lineEnd = options.Crlf ? "\r\n" : "\n";
     out << TableHeader(options.Suns, options.FitCircle) << CanopyHeader(options.Canopy) << lineEnd;
 
@@ -173,6 +178,7 @@ int RunBatch(const TBatchOptions& options, std::ostream& out, std::ostream& err,
 
     TProgress bar(err, progress, int(jobs.size()));
     bool anyFailed = false;
+    bool anyAnalysed = false;
     size_t written = 0;
     while (written < jobs.size()) {
         std::string current;
@@ -182,6 +188,10 @@ int RunBatch(const TBatchOptions& options, std::ostream& out, std::ostream& err,
         for (; written < jobs.size() && board.IsDone(written); ++written) {
             const TJob& job = jobs[written];
             if (job.Result.Ok) {
+                // Beside a failure the warning would only add noise.
+                if (!job.Warning.empty())
+                    err << job.Path << ": warning: " << job.Warning << "\n";
+                anyAnalysed = true;
                 out << TableLine(job.Name, job.Result, options.Decimals) << lineEnd;
                 for (const std::string& warning : job.Result.Canopy.Warnings)
                     err << EscapeControlCharacters(job.Path + ": warning: " + warning) << "\n";
@@ -204,7 +214,9 @@ int RunBatch(const TBatchOptions& options, std::ostream& out, std::ostream& err,
             << ": cannot write\n";
         return kExitFailed;
     }
-    return anyFailed ? kExitFailed : kExitOk;
+    // A run that analysed nothing (an empty folder, a mistyped pattern) is
+    // no success even when nothing failed.
+    return anyFailed || !anyAnalysed ? kExitFailed : kExitOk;
 }
 
 } // namespace zv::batch

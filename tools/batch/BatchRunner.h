@@ -13,7 +13,10 @@ constexpr int kExitUsage = 2;
 // Analyses every photograph of the options' paths with options.Jobs workers
 // (or one per processor) and writes the table to out, in input order; one
 // "PATH: reason" line per failed photograph goes to err, also in input order.
-// progress: draw a progress line on err. Returns the exit status (0 or 1).
+// "PATH: warning: ..." lines (a folder without photographs, a photograph
+// without a line in its folder's settings file) go to err too, and fail
+// nothing. progress: draw a progress line on err. Returns the exit status: 0,
+// or 1 when a photograph failed or none was analysed.
 int RunBatch(const TBatchOptions& options, std::ostream& out, std::ostream& err, bool progress);
 
 // Number of workers for jobs (0: one per processor) and count photographs.

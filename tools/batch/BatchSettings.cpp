@@ -40,10 +40,12 @@ const TSettingsLookup::TFolder& TSettingsLookup::Folder(const std::string& folde
     return entry;
 }
 
-std::vector<std::string> TSettingsLookup::FieldsFor(const std::string& name,
-                                                    const TFolder& folder) const {
+std::vector<std::string> TSettingsLookup::FieldsFor(const std::string& name, const TFolder& folder,
+                                                    bool& found) const {
     std::vector<std::string> fields;
-    if (const auto line = FindSettingsLine(folder.Lines, name)) {
+    const auto line = FindSettingsLine(folder.Lines, name);
+    found = line.has_value();
+    if (line) {
         fields = SplitSettingsFields(*line);
     } else if (!Overrides.empty()) {
         // Without a stored line the fresh window's values stand in for one, so
@@ -65,12 +67,19 @@ std::vector<std::string> TSettingsLookup::FieldsFor(const std::string& name,
     return fields;
 }
 
-TWindowSettings TSettingsLookup::SettingsFor(const std::string& photographPath) {
+TWindowSettings TSettingsLookup::SettingsFor(const std::string& photographPath,
+                                             std::string& warning) {
+    warning.clear();
     const TFolder& folder = Folder(ExtractFilePath(photographPath));
     if (!folder.Error.empty())
         throw EInOutError(folder.Error);
     TWindowSettings settings = FreshWindowSettings();
-    const std::vector<std::string> fields = FieldsFor(ExtractFileName(photographPath), folder);
+    bool found = false;
+    const std::vector<std::string> fields =
+        FieldsFor(ExtractFileName(photographPath), folder, found);
+    if (folder.HasFile && !found)
+        warning = std::string(kSettingsFileName) + " has no line for it; analysed with the " +
+                  (Overrides.empty() ? "defaults" : "defaults and the options");
     if (!fields.empty())
         ApplySettingsFields(fields, settings);
     return settings;

@@ -18,8 +18,11 @@ public:
     explicit TSettingsLookup(std::map<int, std::string> overrides);
 
     // Throws EConvertError for a malformed line, EInOutError for a settings
-    // file that cannot be read.
-    TWindowSettings SettingsFor(const std::string& photographPath);
+    // file that cannot be read. When the folder has a settings file without
+    // a line for the photograph, warning gets a text saying so (a name in
+    // another letter case or a line without TABs would otherwise pass
+    // unnoticed); otherwise it is left empty.
+    TWindowSettings SettingsFor(const std::string& photographPath, std::string& warning);
 
 private:
     struct TFolder {
@@ -28,7 +31,8 @@ private:
         std::string Error; // reading failed
     };
     const TFolder& Folder(const std::string& folder);
-    std::vector<std::string> FieldsFor(const std::string& name, const TFolder& folder) const;
+    std::vector<std::string> FieldsFor(const std::string& name, const TFolder& folder,
+                                       bool& found) const;
 
     std::map<int, std::string> Overrides;
     std::map<std::string, TFolder> Folders;

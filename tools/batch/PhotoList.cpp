@@ -19,7 +19,8 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
     return folder + "/" + name;
 }
 
-void AddFolder(const std::string& folder, bool recursive, std::vector<TPhotoEntry>& out) {
+void AddFolder(const std::string& folder, bool recursive, std::vector<TPhotoEntry>& out,
+               std::vector<std::string>& warnings) {
     std::error_code error;
     fs::directory_iterator it(folder, error);
     if (error) {
@@ -44,7 +45,9 @@ void AddFolder(const std::string& folder, bool recursive, std::vector<TPhotoEntr
         const fs::file_status status = fs::status(path, statError);
         if (fs::is_directory(status)) {
             if (recursive)
-                AddFolder(path, recursive, out);
+                AddFolder(path, recursive, out, warnings);
+            else if (IsPhotographFileName(name))
+                warnings.push_back(path + ": warning: a folder, not a photograph; skipped");
         } else if (fs::is_regular_file(status) && IsPhotographFileName(name)) {
             out.push_back({path, ""});
         }
@@ -53,14 +56,20 @@ void AddFolder(const std::string& folder, bool recursive, std::vector<TPhotoEntr
 
 } // namespace
 
-std::vector<TPhotoEntry> ListPhotographs(const std::vector<std::string>& paths, bool recursive) {
+std::vector<TPhotoEntry> ListPhotographs(const std::vector<std::string>& paths, bool recursive,
+                                         std::vector<std::string>& warnings) {
     std::vector<TPhotoEntry> out;
     for (const std::string& path : paths) {
         std::error_code error;
         const fs::file_status status = fs::status(path, error);
-        if (fs::is_directory(status))
-            AddFolder(path, recursive, out);
-        else if (!fs::exists(status))
+        if (fs::is_directory(status)) {
+            const size_t before = out.size();
+            AddFolder(path, recursive, out, warnings);
+            // A folder that cannot be read has its error entry already.
+            if (out.size() == before)
+                warnings.push_back(path + ": warning: no photograph (.jpg or .bmp) in this folder" +
+                                   (recursive ? " or below" : ""));
+        } else if (!fs::exists(status))
             out.push_back({path, "no such file or folder"});
         else if (!IsPhotographFileName(ExtractFileName(path)))
             out.push_back({path, "not a photograph (.jpg or .bmp)"});

@@ -15,8 +15,11 @@ struct TPhotoEntry {
 // photographs in byte order of their names (and, with recursive, for the
 // photographs of its sub-folders, each at its name's place in that order).
 // Other files in a folder are skipped; a named file that is not a photograph
-// and a path that does not exist become entries with an Error.
-std::vector<TPhotoEntry> ListPhotographs(const std::vector<std::string>& paths, bool recursive);
+// and a path that does not exist become entries with an Error. warnings gets
+// one "PATH: warning: ..." line for each named folder that holds no
+// photograph and for each folder named like a photograph that is skipped.
+std::vector<TPhotoEntry> ListPhotographs(const std::vector<std::string>& paths, bool recursive,
+                                         std::vector<std::string>& warnings);
 
 // The name to print for each entry: the file name alone when every
 // photograph (entry without Error) lies in the same folder, else the path.

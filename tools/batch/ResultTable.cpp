@@ -1,6 +1,7 @@
 #include "tools/batch/ResultTable.h"
 
 #include "model/ResultTable.h"
+#include "platform/EscapeText.h"
 
 namespace zv::batch {
 
@@ -16,7 +17,8 @@ std::string TableHeader(const std::vector<TSunRequest>& suns, bool fitCircle) {
 }
 
 std::string TableLine(const std::string& name, const TPhotoResult& result, int decimals) {
-    std::string line = name + "\t" + OpennessCells(result.Openness, decimals);
+    std::string line =
+        EscapeControlCharacters(name) + "\t" + OpennessCells(result.Openness, decimals);
     for (const TSunResult& sun : result.Suns)
         line += "\t" + std::to_string(sun.DayLength) + "\t" + std::to_string(sun.Penetration);
     if (result.FittedWeb)

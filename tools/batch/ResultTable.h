@@ -12,6 +12,8 @@ namespace zv::batch {
 // always use '.', percentages rounded as the window's results line rounds.
 // fitCircle adds the columns of the web fitted to the image circle.
 std::string TableHeader(const std::vector<TSunRequest>& suns, bool fitCircle = false);
+// The name is written with EscapeControlCharacters, so that a TAB or a line
+// end in it neither adds a column nor breaks the line.
 std::string TableLine(const std::string& name, const TPhotoResult& result, int decimals);
 
 } // namespace zv::batch

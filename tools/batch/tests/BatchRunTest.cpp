@@ -6,6 +6,7 @@
 #include "sun/uSunInfo.h"
 
 #include <QImage>
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <filesystem>
@@ -92,7 +93,8 @@ TEST_F(BatchRun, BadPhotographsFailAloneAndTheOthersGoOn) {
     WriteFile(Photos.File("broken.jpg"), "this is no JPEG");
     WriteTestJpeg(Photos.File("good2.jpg"), 2);
     WriteFile(Photos.File("list.txt"), "x");
-    WriteFile(Photos.File("zvl.ini"), "good2.jpg\t0.5\t1\t1\t1\t300\t300\t200\tnorth\t50\r\n");
+    WriteFile(Photos.File("zvl.ini"), "good1.jpg\t0.5\t1\t1\t1\t300\t300\t200\t45\t50\r\n"
+                                      "good2.jpg\t0.5\t1\t1\t1\t300\t300\t200\tnorth\t50\r\n");
     const TRun run =
         Run({Photos.File("good1.jpg"), Photos.File("broken.jpg"), Photos.File("missing.jpg"),
              Photos.File("list.txt"), Photos.File("good2.jpg"), Photos.File("good1.jpg")});
@@ -245,6 +247,52 @@ TEST_F(BatchRun, PhotographsSharingAResultFileNameFailAfterTheFirst) {
     EXPECT_EQ(Lines(run.Out).size(), 2u);
     EXPECT_EQ(run.Err, Photos.File("x.jpg") + ": its result files would replace those of " +
                            Photos.File("x.bmp") + "\n");
+}
+
+// Nothing passes unnoticed: a settings file without the photograph's line, a
+// folder without photographs and a folder named like one each get a warning
+// line; a run that analysed nothing fails.
+TEST_F(BatchRun, SilentDefaultsAndEmptyRunsAreSaidOnStandardError) {
+    WriteTestJpeg(Photos.File("a.jpg"), 1);
+    WriteTestJpeg(Photos.File("b.jpg"), 2);
+    WriteFile(Photos.File("zvl.ini"), "A.JPG\t0.5\t1\t1\t1\t300\t300\t200\t45\t50\r\n");
+    std::filesystem::create_directories(Photos.File("c.jpg"));
+    const TRun run = Run({Photos.Path()});
+    EXPECT_EQ(run.Status, kExitOk);
+    EXPECT_EQ(Lines(run.Out).size(), 3u);
+    EXPECT_EQ(run.Err, Photos.File("c.jpg") + ": warning: a folder, not a photograph; skipped\n" +
+                           Photos.File("a.jpg") +
+                           ": warning: zvl.ini has no line for it; analysed with the defaults\n" +
+                           Photos.File("b.jpg") +
+                           ": warning: zvl.ini has no line for it; analysed with the defaults\n");
+
+    std::filesystem::create_directories(Results.File("empty"));
+    std::filesystem::create_directories(Results.File("notes"));
+    WriteFile(Results.File("notes/readme.txt"), "no photograph here");
+    const TRun empty = Run({Results.File("empty"), Results.File("notes"), Photos.File("c.jpg")});
+    EXPECT_EQ(empty.Status, kExitFailed);
+    EXPECT_EQ(Lines(empty.Out).size(), 1u);
+    EXPECT_EQ(
+        Lines(empty.Err),
+        (std::vector<std::string>{
+            Results.File("empty") + ": warning: no photograph (.jpg or .bmp) in this folder",
+            Results.File("notes") + ": warning: no photograph (.jpg or .bmp) in this folder",
+            Photos.File("c.jpg") + ": warning: no photograph (.jpg or .bmp) in this folder"}));
+}
+
+// A name with a TAB, a line end or a backslash stays one field of one line.
+TEST_F(BatchRun, NamesAreEscapedInTheTable) {
+    for (const char* name : {"tab\there.jpg", "line\nend.jpg", "cr\rhere.jpg", "back\\slash.jpg"})
+        WriteTestJpeg(Photos.File(name), 1, 300, 200);
+    const TRun run = Run({Photos.Path()});
+    const std::vector<std::string> lines = Lines(run.Out);
+    ASSERT_EQ(lines.size(), 5u) << run.Out;
+    EXPECT_EQ(FirstField(lines[1]), "back\\\\slash.jpg");
+    EXPECT_EQ(FirstField(lines[2]), "cr\\rhere.jpg");
+    EXPECT_EQ(FirstField(lines[3]), "line\\nend.jpg");
+    EXPECT_EQ(FirstField(lines[4]), "tab\\there.jpg");
+    for (const std::string& line : lines)
+        EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 3) << line;
 }
 
 TEST_F(BatchRun, CrlfAndDecimalsShapeTheTable) {
