@@ -3,9 +3,11 @@
 #include "image/uPhotograph.h"
 #include "platform/Errors.h"
 
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <sys/stat.h>
 
 namespace zv::test {
 namespace {
@@ -170,6 +172,28 @@ INSTANTIATE_TEST_SUITE_P(
         name[name.find('.')] = '_';
         return name;
     });
+
+// A pipe would block the open until a writer comes, a device never ends:
+// both are refused without reading, as a folder is.
+TEST_F(PhotographLoadTest, PipesDevicesAndFoldersAreRefusedWithoutReading) {
+    const std::string pipe = Folder.Path("pipe.jpg");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::string device = Folder.Path("zero.bmp");
+    std::filesystem::create_symlink("/dev/zero", device);
+    const std::string folder = Folder.Path("folder.jpg");
+    std::filesystem::create_directory(folder);
+    for (const std::string& path : {pipe, device, folder}) {
+        try {
+            Photo.Load(path);
+            ADD_FAILURE() << "no error for " << path;
+        } catch (const EInOutError& e) {
+            EXPECT_EQ(std::string(e.what()), "Cannot read the file \"" + path +
+                                                 "\": it is not a regular file (a folder, pipe "
+                                                 "or device)");
+        }
+        ExpectPreviousImages();
+    }
+}
 
 } // namespace
 } // namespace zv::test

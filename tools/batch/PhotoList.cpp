@@ -48,6 +48,9 @@ void AddFolder(const std::string& folder, bool recursive, std::vector<TPhotoEntr
                 AddFolder(path, recursive, out, warnings);
             else if (IsPhotographFileName(name))
                 warnings.push_back(path + ": warning: a folder, not a photograph; skipped");
+        } else if (!fs::is_regular_file(status) && fs::exists(status) &&
+                   IsPhotographFileName(name)) {
+            warnings.push_back(path + ": warning: not a regular file (a pipe or device); skipped");
         } else if (fs::is_regular_file(status) && IsPhotographFileName(name)) {
             out.push_back({path, ""});
         }

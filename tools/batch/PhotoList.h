@@ -17,7 +17,8 @@ struct TPhotoEntry {
 // Other files in a folder are skipped; a named file that is not a photograph
 // and a path that does not exist become entries with an Error. warnings gets
 // one "PATH: warning: ..." line for each named folder that holds no
-// photograph and for each folder named like a photograph that is skipped.
+// photograph and for each folder, pipe or device named like a photograph
+// that is skipped.
 std::vector<TPhotoEntry> ListPhotographs(const std::vector<std::string>& paths, bool recursive,
                                          std::vector<std::string>& warnings);
 

@@ -1,0 +1,235 @@
+// SPDX-License-Identifier: MIT
+#include "tools/batch/tests/BrokenCorpus.h"
+
+#include "image/JpegWriter.h"
+#include "platform/Bitmap.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+namespace zv::batch::test {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using TBytes = std::vector<uint8_t>;
+
+void Put(const std::string& path, const TBytes& bytes) {
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    if (!out)
+        throw std::runtime_error("cannot write " + path);
+}
+
+void Put(const std::string& path, const std::string& text) {
+    Put(path, TBytes(text.begin(), text.end()));
+}
+
+// A 16 x 16 picture, half sky, half canopy: a few hundred bytes as JPEG.
+void PaintSmallPicture(TBitmap& picture) {
+    picture.SetSize(16, 16);
+    for (int y = 0; y < 16; ++y) {
+        uint8_t* row = picture.ScanLine(y);
+        for (int x = 0; x < 16; ++x) {
+            const uint8_t v = x < 8 ? 250 : 20;
+            row[3 * x] = v;
+            row[3 * x + 1] = v;
+            row[3 * x + 2] = v;
+        }
+    }
+}
+
+void PutU16(TBytes& b, size_t at, uint32_t v) {
+    b[at] = uint8_t(v);
+    b[at + 1] = uint8_t(v >> 8);
+}
+
+void PutU32(TBytes& b, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        b[at + size_t(i)] = uint8_t(v >> (8 * i));
+}
+
+// An uncompressed bottom-up BMP of width x height at bpp bits per pixel,
+// with a grey palette for bpp <= 8.
+TBytes SmallBmp(int width, int height, int bpp) {
+    const uint32_t colors = bpp <= 8 ? (1u << bpp) : 0;
+    const uint32_t stride = ((uint32_t(width) * uint32_t(bpp) + 31) / 32) * 4;
+    const uint32_t offset = 14 + 40 + colors * 4;
+    TBytes b(offset + stride * uint32_t(height), 0);
+    b[0] = 'B';
+    b[1] = 'M';
+    PutU32(b, 2, uint32_t(b.size()));
+    PutU32(b, 10, offset);
+    PutU32(b, 14, 40);
+    PutU32(b, 18, uint32_t(width));
+    PutU32(b, 22, uint32_t(height));
+    PutU16(b, 26, 1);
+    PutU16(b, 28, uint32_t(bpp));
+    for (uint32_t i = 0; i < colors; ++i)
+        for (int c = 0; c < 3; ++c)
+            b[54 + i * 4 + uint32_t(c)] = uint8_t(i * 255 / (colors - 1));
+    for (size_t i = offset; i < b.size(); ++i)
+        b[i] = uint8_t(i * 37);
+    return b;
+}
+
+// Offset of the first JPEG marker m (0xFF m), or npos.
+size_t MarkerAt(const TBytes& jpeg, uint8_t m) {
+    for (size_t i = 0; i + 1 < jpeg.size(); ++i)
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == m)
+            return i;
+    return std::string::npos;
+}
+
+// A settings line as the window writes it, with the given web location.
+std::string Line(const std::string& name, const std::string& centerX = "8",
+                 const std::string& radius = "8", const std::string& north = "0.000") {
+    return name + "\t0.500\t1.000\t1.000\t1.000\t" + centerX + "\t8\t" + radius + "\t" + north +
+           "\t100\t0\t180.00\r\n";
+}
+
+} // namespace
+
+std::vector<TBrokenCase> WriteBrokenCorpus(const std::string& root) {
+    std::vector<TBrokenCase> cases;
+    const auto add = [&](const std::string& path, TBrokenCase::TOutcome outcome,
+                         const std::string& text = "") {
+        cases.push_back({path, outcome, text});
+    };
+    TBitmap small;
+    PaintSmallPicture(small);
+    const TBytes jpeg = EncodeJpeg(small, 75);
+    const TBytes bmp = SmallBmp(16, 16, 24);
+
+    // Pictures, each with a settings line that fits it.
+    const auto picture = [&](const std::string& path, const TBytes& bytes) {
+        Put(root + path, bytes);
+        const std::string name = fs::path(path).filename().string();
+        Put(root + fs::path(path).parent_path().string() + "/zvl.ini", Line(name));
+    };
+    picture("jpeg-good/good.jpg", jpeg);
+    add("jpeg-good/good.jpg", TBrokenCase::Result);
+    picture("jpeg-truncated/half.jpg", TBytes(jpeg.begin(), jpeg.begin() + long(jpeg.size() / 2)));
+    add("jpeg-truncated/half.jpg", TBrokenCase::Error, "JPEG");
+    picture("jpeg-header-only/header.jpg",
+            TBytes(jpeg.begin(), jpeg.begin() + long(MarkerAt(jpeg, 0xDA))));
+    add("jpeg-header-only/header.jpg", TBrokenCase::Error, "JPEG");
+    {
+        TBytes corrupt = jpeg;
+        const size_t scan = MarkerAt(corrupt, 0xDA);
+        for (size_t i = scan + 14; i + 2 < corrupt.size(); i += 3)
+            corrupt[i] = 0xFF; // markers where picture data should be
+        picture("jpeg-corrupt/corrupt.jpg", corrupt);
+        add("jpeg-corrupt/corrupt.jpg", TBrokenCase::Error, "JPEG");
+    }
+    {
+        TBytes huge = jpeg;
+        const size_t sof = MarkerAt(huge, 0xC0);
+        huge[sof + 5] = 0xFF; // height 65 535
+        huge[sof + 6] = 0xFF;
+        huge[sof + 7] = 0xFF; // width 65 535
+        huge[sof + 8] = 0xFF;
+        picture("jpeg-huge/huge.jpg", huge);
+        add("jpeg-huge/huge.jpg", TBrokenCase::Error, "JPEG");
+    }
+    picture("jpeg-empty/empty.jpg", TBytes());
+    add("jpeg-empty/empty.jpg", TBrokenCase::Error, "JPEG");
+    picture("jpeg-is-bmp/bmp.jpg", bmp);
+    add("jpeg-is-bmp/bmp.jpg", TBrokenCase::Error, "JPEG");
+
+    picture("bmp-good/bmp24.bmp", bmp);
+    add("bmp-good/bmp24.bmp", TBrokenCase::Result);
+    picture("bmp-good/palette.bmp", SmallBmp(16, 16, 4));
+    Put(root + "bmp-good/zvl.ini", Line("bmp24.bmp") + Line("palette.bmp"));
+    add("bmp-good/palette.bmp", TBrokenCase::Result);
+    {
+        TBytes magic = bmp;
+        magic[0] = 'X';
+        picture("bmp-magic/magic.bmp", magic);
+        add("bmp-magic/magic.bmp", TBrokenCase::Error, "BMP");
+    }
+    picture("bmp-truncated/short.bmp", TBytes(bmp.begin(), bmp.begin() + 300));
+    add("bmp-truncated/short.bmp", TBrokenCase::Error, "BMP");
+    {
+        TBytes depth = bmp;
+        PutU16(depth, 28, 7);
+        picture("bmp-depth/depth.bmp", depth);
+        add("bmp-depth/depth.bmp", TBrokenCase::Error, "BMP");
+    }
+    {
+        TBytes wide = bmp;
+        PutU32(wide, 18, 0x7FFFFFFF);
+        picture("bmp-width/wide.bmp", wide);
+        add("bmp-width/wide.bmp", TBrokenCase::Error, "too large");
+    }
+    {
+        TBytes zero = bmp;
+        PutU32(zero, 18, 0);
+        picture("bmp-zero/zero.bmp", zero);
+        add("bmp-zero/zero.bmp", TBrokenCase::Error, "BMP");
+    }
+    {
+        TBytes offset = bmp;
+        PutU32(offset, 10, 0xFFFFFFF0u);
+        picture("bmp-offset/offset.bmp", offset);
+        add("bmp-offset/offset.bmp", TBrokenCase::Error, "BMP");
+    }
+    {
+        TBytes header = bmp;
+        PutU32(header, 14, 0xFFFF);
+        picture("bmp-header/infosize.bmp", header);
+        add("bmp-header/infosize.bmp", TBrokenCase::Error, "BMP");
+    }
+
+    // Settings files, all with the good picture.
+    // Each photograph is named after its folder, so that no two share a
+    // result file name.
+    const auto settings = [&](const std::string& folder, const std::string& ini) {
+        Put(root + folder + "/" + folder + ".jpg", jpeg);
+        Put(root + folder + "/zvl.ini", ini);
+        return folder + "/" + folder + ".jpg";
+    };
+    add(settings("ini-bom", "\xEF\xBB\xBF" + Line("ini-bom.jpg")), TBrokenCase::Result);
+    add(settings("ini-nul", Line("ini-nul.jpg", std::string("8\0", 2))), TBrokenCase::Error,
+        "settings line");
+    add(settings("ini-radius", Line("ini-radius.jpg", "8", "2147483647")), TBrokenCase::Error,
+        "radius");
+    add(settings("ini-center", Line("ini-center.jpg", "-2000000")), TBrokenCase::Error, "centre");
+    add(settings("ini-north", Line("ini-north.jpg", "8", "8", "1e17")), TBrokenCase::Error,
+        "north");
+    add(settings("ini-short", "ini-short.jpg\t0.5\t1\t1\r\n"), TBrokenCase::Error, "settings line");
+    add(settings("ini-text", Line("ini-text.jpg", "eight")), TBrokenCase::Error, "settings line");
+    add(settings("ini-spaces",
+                 "ini-spaces.jpg 0.500 1.000 1.000 1.000 8 8 8 0.000 100 0 180.00\r\n"),
+        TBrokenCase::Warning, "no line");
+    add(settings("ini-case", Line("INI-CASE.JPG")), TBrokenCase::Warning, "no line");
+    {
+        std::string utf16 = "\xFF\xFE";
+        for (char c : Line("ini-utf16.jpg")) {
+            utf16 += c;
+            utf16 += '\0';
+        }
+        add(settings("ini-utf16", utf16), TBrokenCase::Warning, "no line");
+    }
+
+    // Names that would break a tab-separated table. A settings line cannot
+    // hold a TAB or a line end in its name, so those two have none.
+    for (const std::string name : {"tab\tname.jpg", "new\nline.jpg", "back\\slash.jpg"})
+        Put(root + "names/" + name, jpeg);
+    Put(root + "names/zvl.ini", Line("back\\slash.jpg"));
+    add("names/tab\tname.jpg", TBrokenCase::Warning, "no line");
+    add("names/new\nline.jpg", TBrokenCase::Warning, "no line");
+    add("names/back\\slash.jpg", TBrokenCase::Result);
+
+    // Folders with nothing to analyse.
+    fs::create_directories(root + "empty");
+    Put(root + "no-photographs/notes.txt", "nothing to see\n");
+    fs::create_directories(root + "folder-named-like-a-photograph/dir.jpg");
+    return cases;
+}
+
+} // namespace zv::batch::test
