@@ -9,10 +9,18 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace zv {
 
 namespace {
+
+// Half the width of the circle's row at offset dy (|dy| <= r): the row holds
+// the offsets -h .. h, so that dx² + dy² <= r² exactly.
+int64_t HalfWidth(int64_t r, int64_t dy) {
+    return Trunc(std::sqrt(double(r * r - dy * dy)));
+}
 
 // Visits the rows cy - r .. cy + r of the circle, each as up to three spans of
 // offsets from the centre: left of the image, on it, right of it. countSpan
@@ -28,7 +36,7 @@ void ForEachSpan(const TGridLoc& loc, const TBitmap& image, CountSpan countSpan)
     const int64_t height = image.Height();
     for (int64_t y = cy - r; y <= cy + r; ++y) {
         const int64_t dy = y - cy;
-        const int64_t h = Trunc(std::sqrt(double(r * r - dy * dy)));
+        const int64_t h = HalfWidth(r, dy);
         const int64_t first = cx - h;
         const int64_t last = cx + h;
         if (y < 0 || y >= height) {
@@ -52,6 +60,140 @@ void ForEachSpan(const TGridLoc& loc, const TBitmap& image, CountSpan countSpan)
 
 TCellCounts EmptyCounts() {
     return {std::vector<int64_t>(TGrid::kCellCount, 0), std::vector<int64_t>(TGrid::kCellCount, 0)};
+}
+
+// Offsets dx, dy from the centre of a rectangle around every pixel of one
+// cell, widened by a few pixels beyond the rounding of any formula.
+struct TCellBox {
+    int64_t DxFirst, DxLast, DyFirst, DyLast;
+};
+
+TCellBox CellBox(const TGrid& grid, int32_t cell) {
+    int ring = 0;
+    while (cell >= grid.GetFirstCell(ring) + grid.GetSectorCount(ring))
+        ++ring;
+    const double width = grid.GetSectorWidth(ring);
+    // Screen bearing = azimuth + north - 180; a pixel at distance t and
+    // bearing b lies at (t sin b, -t cos b).
+    double first = std::fmod(
+        (cell - grid.GetFirstCell(ring)) * width + grid.GetGridLoc().North - 180.0, 360.0);
+    if (first < 0)
+        first += 360.0;
+    const double last = first + width;
+    const double inner = grid.ZenithToRadius(grid.GetInnerZenith(ring));
+    const double outer = grid.ZenithToRadius(grid.GetOuterZenith(ring));
+    double xLow = 0, xHigh = 0, yLow = 0, yHigh = 0;
+    bool any = false;
+    const auto take = [&](double t, double bearing) {
+        const double b = bearing * (3.14159265358979323846 / 180.0);
+        const double x = t * std::sin(b);
+        const double y = -t * std::cos(b);
+        xLow = any ? std::min(xLow, x) : x;
+        xHigh = any ? std::max(xHigh, x) : x;
+        yLow = any ? std::min(yLow, y) : y;
+        yHigh = any ? std::max(yHigh, y) : y;
+        any = true;
+    };
+    for (const double t : {inner, outer})
+        for (const double b : {first, last})
+            take(t, b);
+    // The outer arc bulges furthest where it crosses an axis.
+    for (double axis = 0; axis < 720; axis += 90)
+        if (axis > first && axis < last)
+            take(outer, axis);
+    const double pad = 2.0 + 1e-6 * std::fabs(outer);
+    return {int64_t(std::floor(xLow - pad)), int64_t(std::ceil(xHigh + pad)),
+            int64_t(std::floor(yLow - pad)), int64_t(std::ceil(yHigh + pad))};
+}
+
+// The counts of CountCells for every cell with a pixel on the image, at a
+// cost that follows the image and those cells rather than the whole circle:
+// a web far larger than the photograph has most of its rows off the picture,
+// and the cells there have openness 0 whatever their pixel count. Cells with
+// no pixel on the image get the count of only part of their pixels, all of
+// them not sky.
+TCellCounts CountCellsOverImage(const TGrid& grid, const TBitmap& image) {
+    const TGridLoc loc = grid.GetGridLoc();
+    if (loc.Radius <= 0 || !std::isfinite(loc.North))
+        return grid.CountCells(image);
+    const int64_t cx = loc.CenterX;
+    const int64_t cy = loc.CenterY;
+    const int64_t r = loc.Radius;
+    const int64_t width = image.Width();
+    const int64_t height = image.Height();
+    const TCellClassifier classifier(grid);
+    TCellCounts counts = EmptyCounts();
+    std::vector<int64_t> all(TGrid::kCellCount, 0);
+
+    // The offsets of a row that lie on the image; (0, -1) where none does.
+    const auto onImage = [&](int64_t dy, int64_t h) -> std::pair<int64_t, int64_t> {
+        const int64_t y = cy + dy;
+        if (y < 0 || y >= height)
+            return {0, -1};
+        return {std::max<int64_t>(cx - h, 0) - cx, std::min(cx + h, width - 1) - cx};
+    };
+    for (int64_t y = std::max<int64_t>(cy - r, 0); y <= std::min(cy + r, height - 1); ++y) {
+        const int64_t dy = y - cy;
+        const auto [first, last] = onImage(dy, HalfWidth(r, dy));
+        if (first <= last)
+            classifier.CountSpan(dy, first, last, image.ScanLine(int(y)) + (cx + first) * 3,
+                                 counts.Sky.data(), all.data());
+    }
+
+    std::vector<TCellBox> boxes;
+    for (int32_t cell = 0; cell < TGrid::kCellCount; ++cell)
+        if (all[cell] > 0)
+            boxes.push_back(CellBox(grid, cell));
+    if (boxes.size() == size_t(TGrid::kCellCount))
+        return grid.CountCells(image);
+
+    // The rest of those cells' pixels, off the image, row by row within
+    // their boxes.
+    int64_t dyFirst = r + 1;
+    int64_t dyLast = -r - 1;
+    for (const TCellBox& box : boxes) {
+        dyFirst = std::min(dyFirst, box.DyFirst);
+        dyLast = std::max(dyLast, box.DyLast);
+    }
+    std::vector<std::pair<int64_t, int64_t>> spans;
+    for (int64_t dy = std::max(dyFirst, -r); dy <= std::min(dyLast, r); ++dy) {
+        const int64_t h = HalfWidth(r, dy);
+        spans.clear();
+        for (const TCellBox& box : boxes)
+            if (dy >= box.DyFirst && dy <= box.DyLast &&
+                std::max(box.DxFirst, -h) <= std::min(box.DxLast, h))
+                spans.emplace_back(std::max(box.DxFirst, -h), std::min(box.DxLast, h));
+        if (spans.empty())
+            continue;
+        std::sort(spans.begin(), spans.end());
+        const auto [onFirst, onLast] = onImage(dy, h);
+        const auto count = [&](int64_t from, int64_t to) {
+            // Leave out what lies on the image: counted above.
+            if (onFirst <= onLast) {
+                if (from < onFirst)
+                    classifier.CountSpan(dy, from, std::min(to, onFirst - 1), nullptr,
+                                         counts.Sky.data(), all.data());
+                if (to > onLast)
+                    classifier.CountSpan(dy, std::max(from, onLast + 1), to, nullptr,
+                                         counts.Sky.data(), all.data());
+            } else {
+                classifier.CountSpan(dy, from, to, nullptr, counts.Sky.data(), all.data());
+            }
+        };
+        int64_t from = spans[0].first;
+        int64_t to = spans[0].second;
+        for (const auto& [a, b] : spans) {
+            if (a > to + 1) {
+                count(from, to);
+                from = a;
+            }
+            to = std::max(to, b);
+        }
+        count(from, to);
+    }
+    for (int i = 0; i < TGrid::kCellCount; ++i)
+        counts.Other[i] = all[i] - counts.Sky[i];
+    return counts;
 }
 
 } // namespace
@@ -87,7 +229,7 @@ void TGrid::SampleCells(const TBitmap& bwImage, TCells& cells) const {
     if (cells.GetCount() < CellCount)
         throw std::invalid_argument("The cell array holds " + std::to_string(cells.GetCount()) +
                                     " cells; the web has " + std::to_string(CellCount));
-    const TCellCounts counts = CountCells(bwImage);
+    const TCellCounts counts = CountCellsOverImage(*this, bwImage);
     for (int32_t j = 0; j < CellCount; ++j) {
         TCell& cell = cells.GetCell(j);
         cell.SetVector(PolarToVector(CellDirection(j)));

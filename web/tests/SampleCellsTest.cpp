@@ -196,6 +196,48 @@ std::vector<WebCase> Webs() {
 
 INSTANTIATE_TEST_SUITE_P(Webs, FastSamplingTest, testing::ValuesIn(Webs()));
 
+// A web far larger than the photograph counts only the cells over the image
+// (the others have openness 0 whatever their size): every openness stays
+// what counting the whole circle gives.
+class WebBeyondTheImageTest : public testing::TestWithParam<WebCase> {};
+
+TEST_P(WebBeyondTheImageTest, OpennessEqualsCountingTheWholeCircle) {
+    const WebCase& c = GetParam();
+    TGrid grid;
+    grid.SetGridLoc(c.Loc);
+    grid.SetLensType(c.Lens);
+    TBitmap image(64, 48);
+    FillNoise(image);
+    TCells cells(grid.GetCellCount());
+    grid.SampleCells(image, cells);
+    const TCellCounts whole = grid.CountCells(image);
+    int open = 0;
+    for (int j = 0; j < TGrid::kCellCount; ++j) {
+        const int64_t total = whole.Sky[j] + whole.Other[j];
+        const double expected = total == 0 ? 0.0 : double(whole.Sky[j]) / double(total);
+        EXPECT_EQ(cells.GetCell(j).GetOpenness(), expected) << "cell " << j;
+        open += expected > 0;
+    }
+    EXPECT_GT(open, 0);
+}
+
+std::vector<WebCase> WebsBeyondTheImage() {
+    // Centres on, beside and far from the image; the image over the zenith,
+    // over a ring boundary, across sector lines and on the rim.
+    const TGridLoc locations[] = {
+        {32, 24, 700, 45.0},       {32, 24, 2500, 0.0},     {30, 20, 1200, -137.3},
+        {-500, 24, 530, 90.0},     {32, -900, 930, 12.5},   {700, 700, 960, 180.0},
+        {-1200, -1100, 1640, 1e9}, {32, 24, 300, -1e8},     {80, 24, 60, 45.0},
+        {2000, 24, 1990, 271.25},  {32, 3000, 3010, -33.3}, {-20, -20, 90, 45.0}};
+    std::vector<WebCase> webs;
+    for (const TGridLoc& loc : locations)
+        for (int lens : {0, 1, 2})
+            webs.push_back({loc, lens});
+    return webs;
+}
+
+INSTANTIATE_TEST_SUITE_P(Webs, WebBeyondTheImageTest, testing::ValuesIn(WebsBeyondTheImage()));
+
 class FastClassifierTest : public testing::TestWithParam<WebCase> {};
 
 TEST_P(FastClassifierTest, EveryPixelOfTheCircleGetsTheExactCell) {
