@@ -187,9 +187,8 @@ TEST_F(PhotographLoadTest, PipesDevicesAndFoldersAreRefusedWithoutReading) {
             Photo.Load(path);
             ADD_FAILURE() << "no error for " << path;
         } catch (const EInOutError& e) {
-            EXPECT_EQ(std::string(e.what()), "Cannot read the file \"" + path +
-                                                 "\": it is not a regular file (a folder, pipe "
-                                                 "or device)");
+            EXPECT_EQ(e.Path(), path);
+            EXPECT_EQ(e.Reason(), "not a regular file (a folder, pipe or device)");
         }
         ExpectPreviousImages();
     }
