@@ -290,7 +290,7 @@ std::string UsageText() {
            "  --help, --version\n"
            "\n"
            "File names in the table have TAB, line feed, carriage return and backslash\n"
-           "written as \\t, \\n, \\r and \\\\.\n"
+           "written as \\t, \\n, \\r and \\\\, other control characters as \\xHH.\n"
            "\n"
            "Exit status: 0 all photographs analysed, 1 some failed or none was found,\n"
            "2 usage error.\n";

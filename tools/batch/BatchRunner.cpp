@@ -165,7 +165,7 @@ int RunBatch(const TBatchOptions& options, std::ostream& out, std::ostream& err,
     std::vector<std::string> warnings;
     std::vector<TJob> jobs = PlanJobs(options, warnings);
     for (const std::string& warning : warnings)
-        err << warning << "\n";
+        err << EscapeControlCharacters(warning) << "\n";
     const std::string lineEnd = options.Crlf ? "\r\n" : "\n";
     out << TableHeader(options.Suns, options.FitCircle) << CanopyHeader(options.Canopy) << lineEnd;
 
@@ -190,7 +190,7 @@ int RunBatch(const TBatchOptions& options, std::ostream& out, std::ostream& err,
             if (job.Result.Ok) {
                 // Beside a failure the warning would only add noise.
                 if (!job.Warning.empty())
-                    err << job.Path << ": warning: " << job.Warning << "\n";
+                    err << EscapeControlCharacters(job.Path + ": warning: " + job.Warning) << "\n";
                 anyAnalysed = true;
                 out << TableLine(job.Name, job.Result, options.Decimals) << lineEnd;
                 for (const std::string& warning : job.Result.Canopy.Warnings)

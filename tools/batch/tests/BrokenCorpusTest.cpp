@@ -4,7 +4,7 @@
 // and it leaves nothing behind but the result files of what it analysed.
 
 #include "tools/batch/tests/BrokenCorpus.h"
-#include "tools/batch/ResultTable.h"
+#include "platform/EscapeText.h"
 #include "tools/batch/tests/TestPhotos.h"
 #include "tools/batch/tests/ToolProcess.h"
 
@@ -34,15 +34,13 @@ std::set<std::string> FilesBelow(const std::string& folder) {
     return names;
 }
 
-// Where a path holds a line end, its message cannot be found line by line;
-// the error text is searched as a whole instead.
+// Whether a line of err, where control characters are escaped, names path
+// and holds text.
 bool ErrHas(const std::string& err, const std::string& path, const std::string& text) {
-    for (size_t at = err.find(path + ": "); at != std::string::npos;
-         at = err.find(path + ": ", at + 1)) {
-        const size_t end = err.find('\n', at + path.size());
-        if (err.substr(at, end - at).find(text) != std::string::npos)
+    for (const std::string& line : Lines(err))
+        if (line.rfind(EscapeControlCharacters(path) + ": ", 0) == 0 &&
+            line.find(text) != std::string::npos)
             return true;
-    }
     return false;
 }
 
@@ -70,11 +68,11 @@ TEST(BrokenCorpus, EveryInputGivesItsErrorOrItsResult) {
     std::set<std::string> results;
     for (const TBrokenCase& c : cases) {
         const std::string path = corpus.File(c.Path);
-        const bool hasLine = named.count(TableField(path)) > 0;
+        const bool hasLine = named.count(EscapeControlCharacters(path)) > 0;
         switch (c.Outcome) {
         case TBrokenCase::Result:
             EXPECT_TRUE(hasLine) << c.Path;
-            EXPECT_EQ(run.Err.find(path + ": "), std::string::npos) << c.Path << "\n" << run.Err;
+            EXPECT_FALSE(ErrHas(run.Err, path, "")) << c.Path << "\n" << run.Err;
             break;
         case TBrokenCase::Warning:
             EXPECT_TRUE(hasLine) << c.Path;
