@@ -204,8 +204,10 @@ void CheckOutputFile(const TBatchOptions& o) {
         const std::string settings = ExtractFilePath(entry.Path) + kSettingsFileName;
         if (SameFile(output, settings))
             refuse("the settings file", settings);
-        for (const auto& [folder, ext] :
-             {std::pair{o.ZvlDir, ".zvl"}, {o.SunFileDir, ".sun"}, {o.OverlayDir, ".png"}}) {
+        for (const auto& [folder, ext] : {std::pair{o.ZvlDir, ".zvl"},
+                                          {o.SunFileDir, ".sun"},
+                                          {o.OverlayDir, ".png"},
+                                          {o.Canopy.GapFractionsDir, ".gf.tsv"}}) {
             if (folder.empty())
                 continue;
             const std::string result = ResultFilePath(folder, entry.Path, ext);

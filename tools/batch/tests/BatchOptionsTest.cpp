@@ -138,6 +138,7 @@ TEST(BatchOptions, OutputThatResolvesToAFileOfTheRunIsRefused) {
         {plot, "--overlay", dir.File("o2"), "--output", dir.File("o2/a.png")},
         {plot, "--zvl", dir.File("o2"), "--output", dir.File("same/../o2/./a.zvl")},
         {plot, "--sun", "35.5", "9", "20", "--sun-file", plot, "--output", dir.File("same/a.sun")},
+        {plot, "--gap-fractions", dir.File("gf"), "--output", dir.File("gf/a.gf.tsv")},
     };
     for (const std::vector<std::string>& args : refused) {
         EXPECT_THROW(Parse(args), EUsageError) << args.back();
