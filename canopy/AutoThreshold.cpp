@@ -84,20 +84,30 @@ std::vector<int64_t> SkyHistogram(const TGrid& grid, const TBitmap& colourImage,
     const std::vector<int> channels = WeightedChannels(weights);
     std::vector<int64_t> bins;
     if (channels.size() == 3) {
+        // The sum grows with each byte (no weight is negative), so white has
+        // the highest level; four interleaved counters keep neighbouring
+        // pixels of one level from waiting on each other's increments.
+        const uint8_t white[3] = {255, 255, 255};
+        const size_t levels = size_t(LevelOf(weights, white)) + 1;
+        std::vector<int64_t> partial(4 * levels, 0);
         TLevelCache cache;
         ForEachCircleRowOnImage(grid.GetGridLoc(), colourImage,
                                 [&](int64_t, int64_t first, int64_t last, const uint8_t* p) {
-                                    // Runs of one colour are counted at once.
-                                    for (int64_t dx = first; dx <= last;) {
-                                        const uint8_t* start = p;
-                                        int64_t run = 1;
-                                        for (p += 3, ++dx; dx <= last && p[0] == start[0] &&
-                                                           p[1] == start[1] && p[2] == start[2];
-                                             p += 3, ++dx)
-                                            ++run;
-                                        AddTo(bins, cache.Level(weights, start), run);
+                                    const int64_t n = last - first + 1;
+                                    int64_t i = 0;
+                                    for (; i + 4 <= n; i += 4, p += 12) {
+                                        ++partial[size_t(cache.Level(weights, p))];
+                                        ++partial[levels + size_t(cache.Level(weights, p + 3))];
+                                        ++partial[2 * levels + size_t(cache.Level(weights, p + 6))];
+                                        ++partial[3 * levels + size_t(cache.Level(weights, p + 9))];
                                     }
+                                    for (; i < n; ++i, p += 3)
+                                        ++partial[size_t(cache.Level(weights, p))];
                                 });
+        bins.assign(levels, 0);
+        for (size_t k = 0; k < 4; ++k)
+            for (size_t v = 0; v < levels; ++v)
+                bins[v] += partial[k * levels + v];
         return bins;
     }
     const std::vector<int> table = LevelTable(weights, channels);
