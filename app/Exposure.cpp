@@ -42,6 +42,7 @@ void TMainForm::ThresholdBarChange() {
     Sky->ApplyBWInfo(*BWInfo);
     SetThresholdLabel(ThresholdValLabel, *BWInfo);
     SetExposureHints();
+    CanopyChanged();
 }
 
 void TMainForm::PrepareThresholdBars() {
@@ -66,6 +67,7 @@ void TMainForm::PushExposure(const TWindowSettings& s) {
     SetThresholdLabel(ThresholdValLabel, *BWInfo);
     SetExposureHints();
     Sky->ApplyBWInfo(*BWInfo);
+    CanopyChanged();
 }
 
 void TMainForm::RenewBWBtnClick() {

@@ -257,10 +257,12 @@ void TMainForm::CreateMenu() {
     WebNumbers1 = AddAnalysisItem("&Web...", &TMainForm::WebNumbersClick);
     FitCircle1 = AddAnalysisItem("&Fit web to image circle", &TMainForm::FitCircleClick);
     ResultsTable1 = AddAnalysisItem("Results &table...", &TMainForm::ResultsTableClick);
+    CreateCanopyItems();
 }
 
-QAction* TMainForm::AddAnalysisItem(const char* caption, void (TMainForm::*handler)()) {
-    QAction* action = AnalysisMenu->addAction(QString::fromLatin1(caption));
+QAction* TMainForm::AddAnalysisItem(const char* caption, void (TMainForm::*handler)(),
+                                    QMenu* menu) {
+    QAction* action = (menu ? menu : AnalysisMenu)->addAction(QString::fromLatin1(caption));
     AnalysisHandlers.emplace_back(action, handler);
     return action;
 }

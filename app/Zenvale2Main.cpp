@@ -149,6 +149,7 @@ void TMainForm::FormCreate() {
 
 void TMainForm::Repaint() {
     Client->update();
+    CanopyChanged();
 }
 
 void TMainForm::FormPaint(QPaintEvent* event) {
@@ -236,6 +237,8 @@ void TMainForm::EnableButtons() {
     MakeOpnFileBtn->setEnabled(bw);
     WebNumbers1->setEnabled(image);
     FitCircle1->setEnabled(image);
+    AutoThresholdMenu->setEnabled(image);
+    CanopyStructure1->setEnabled(image);
     ReductionScrollBar->setEnabled(!bw);
     CopyResultBtn->setEnabled(false);
     ClearSunBtn->setEnabled(sun);

@@ -2,6 +2,8 @@
 
 #include "app/ScreenImage.h"
 #include "app/UserDialogs.h"
+#include "canopy/CanopyEstimates.h"
+#include "canopy/ThresholdMethods.h"
 #include "image/uBW_Info.h"
 #include "model/ResultTable.h"
 #include "model/uSky.h"
@@ -28,6 +30,7 @@ class QWidget;
 namespace zv {
 
 class TBitmap;
+class TCanopyDialog;
 class TClientArea;
 class TResultsWindow;
 struct TWindowSettings;
@@ -118,6 +121,13 @@ public:
     QAction* FitCircle1 = nullptr;
     QAction* ResultsTable1 = nullptr;
     TResultsWindow* Results = nullptr;
+    QMenu* AutoThresholdMenu = nullptr;
+    QAction* AutoOtsu1 = nullptr;
+    QAction* AutoIsoData1 = nullptr;
+    QAction* AutoMinimum1 = nullptr;
+    QAction* Gamma1 = nullptr; // checkable
+    QAction* CanopyStructure1 = nullptr;
+    TCanopyDialog* Canopy = nullptr; // made at its first opening
 
     // ---- State ----
     int ReductionPercent = 50;
@@ -193,6 +203,25 @@ public:
     std::optional<TResultRow::TSunFigures> LastSun;
     std::string LastSunPhotograph;
 
+    // ---- Canopy structure and automatic thresholds (menu Analysis) ----
+    void AutoOtsuClick();
+    void AutoIsoDataClick();
+    void AutoMinimumClick();
+    void ApplyAutoThreshold(TThresholdMethod method);
+    void CanopyStructureClick();
+    void CanopyChoiceChanged();
+    // The web, exposure, reduction, lens or photograph changed: the open
+    // dialog measures again once the event loop gets there.
+    void CanopyChanged();
+    // Measures now when the open dialog's figures are stale.
+    void RefreshCanopy();
+    void CanopyCopyClick();
+    void CanopySaveClick();
+    std::optional<TCanopyResult> CanopyResult; // what the dialog shows
+    double CanopyThreshold = 0.0;              // the exposure it was measured with
+    bool CanopyStale = true;
+    bool CanopyQueued = false;
+
     // ---- Projection and view angle ----
     void EquiDistButtonClick();
     void EquiSolidButtonClick();
@@ -243,7 +272,9 @@ private:
     void SetExposureHints();
     void CreateMenu();
     // Adds an item to the Analysis menu, run by handler.
-    QAction* AddAnalysisItem(const char* caption, void (TMainForm::*handler)());
+    QAction* AddAnalysisItem(const char* caption, void (TMainForm::*handler)(),
+                             QMenu* menu = nullptr);
+    void CreateCanopyItems();
     void CreateResultsWindow();
     // Appends the last Eval to the results table.
     void AddResultRow();
