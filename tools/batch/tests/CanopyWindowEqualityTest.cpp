@@ -1,0 +1,154 @@
+// SPDX-License-Identifier: MIT
+#include "tools/batch/tests/TestPhotos.h"
+#include "tools/batch/tests/ToolProcess.h"
+
+#include "app/CanopyDialog.h"
+#include "app/Zenvale2Main.h"
+#include "app/tests/ScriptedDialogs.h"
+#include "canopy/CanopyReport.h"
+#include "platform/Format.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QTableWidget>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace zv::batch::test {
+namespace {
+
+struct TCanopyCase {
+    const char* Why;
+    const char* Line; // settings line after the photograph's name
+    void (TMainForm::*Method)();
+    bool Gamma;
+    TCanopyChoice Choice;
+    std::vector<std::string> Options; // the same choice for the tool
+};
+
+void PrintTo(const TCanopyCase& c, std::ostream* os) {
+    *os << c.Why;
+}
+
+std::vector<std::string> Fields(const std::string& line) {
+    std::vector<std::string> fields;
+    std::istringstream in(line);
+    for (std::string field; std::getline(in, field, '\t');)
+        fields.push_back(field);
+    return fields;
+}
+
+// The canopy columns of the photograph's line of a table: after file,
+// openness, soc and uoc.
+std::vector<std::string> CanopyFields(const std::string& table) {
+    const size_t start = table.find('\n') + 1;
+    const std::vector<std::string> fields =
+        Fields(table.substr(start, table.find('\n', start) - start));
+    return fields.size() > 4 ? std::vector<std::string>(fields.begin() + 4, fields.end())
+                             : std::vector<std::string>();
+}
+
+TCanopyChoice Choice(bool lai2000, double start, double end, int count, int segments,
+                     std::string lens, std::vector<double> coefficients = {}) {
+    TCanopyChoice c;
+    c.Lai2000 = lai2000;
+    c.RingStart = start;
+    c.RingEnd = end;
+    c.RingCount = count;
+    c.Segments = segments;
+    c.Lens = std::move(lens);
+    c.CustomVariable = TLensVariable::Radians;
+    c.CustomCoefficients = std::move(coefficients);
+    return c;
+}
+
+class CanopyWindowEquality : public testing::TestWithParam<TCanopyCase> {
+protected:
+    void SetUp() override { FormatSettings().DecimalSeparator = '.'; }
+
+    TTempDir Photos;
+    TTempDir ToolFiles;
+    TTempDir WindowFiles;
+};
+
+// A user who loads the photograph, resumes its settings, picks the same
+// automatic threshold and opens Canopy structure... with the same zones and
+// lens sees the tool's figures and saves its ring table, byte for byte.
+TEST_P(CanopyWindowEquality, DialogShowsTheToolsFiguresAndSavesItsRingTable) {
+    const TCanopyCase& c = GetParam();
+    const std::string photo = Photos.File("site.jpg");
+    WriteTestJpeg(photo, 11);
+    WriteFile(Photos.File("zvl.ini"), std::string("site.jpg\t") + c.Line + "\r\n");
+
+    const char* method = c.Method == &TMainForm::AutoOtsuClick      ? "otsu"
+                         : c.Method == &TMainForm::AutoIsoDataClick ? "isodata"
+                                                                    : "minimum";
+    std::vector<std::string> args = {photo,      "--threshold",     method,
+                                     "--canopy", "--gap-fractions", ToolFiles.Path()};
+    if (c.Gamma)
+        args.insert(args.end(), {"--gamma", "2.2"});
+    args.insert(args.end(), c.Options.begin(), c.Options.end());
+    const TToolRun shown = RunTool(args);
+    ASSERT_EQ(shown.Status, 0) << shown.Err;
+    args.insert(args.end(), {"--decimals", "6"});
+    const TToolRun precise = RunTool(args);
+    ASSERT_EQ(precise.Status, 0) << precise.Err;
+
+    zv::test::TScriptedDialogs dialogs;
+    TMainForm form(dialogs);
+    form.show();
+    dialogs.OpenAnswers.push_back(photo);
+    form.OpenFileBtnClick();
+    form.ResumeSetBtnClick();
+    form.Gamma1->setChecked(c.Gamma);
+    (form.*c.Method)();
+    form.CanopyStructure1->trigger();
+    ASSERT_TRUE(form.Canopy && form.Canopy->isVisible());
+    form.Canopy->SetChoice(c.Choice);
+    form.CanopyChoiceChanged();
+    QCoreApplication::processEvents();
+    dialogs.SaveAnswers.push_back(WindowFiles.File("site.gf.tsv"));
+    form.Canopy->SaveBtn->click();
+    ASSERT_TRUE(dialogs.Errors.empty()) << dialogs.Errors.front();
+    ASSERT_TRUE(dialogs.Boxes.empty()) << dialogs.Boxes.front().Text;
+
+    std::vector<std::string> cells;
+    const QTableWidget* table = form.Canopy->EstimatesTable;
+    for (int i = 0; i < table->columnCount(); ++i)
+        cells.push_back(table->item(0, i)->text().toStdString());
+    EXPECT_EQ(CanopyFields(shown.Out), cells);
+    ASSERT_EQ(cells.size(), c.Choice.Lai2000 ? 11u : 9u);
+    ASSERT_TRUE(form.CanopyResult);
+    EXPECT_EQ(CanopyFields(precise.Out),
+              CanopyColumnValues(*form.CanopyResult, form.BWInfo->GetThreshold(), 6, '.'));
+    const std::string tsv = ReadFile(ToolFiles.File("site.gf.tsv"));
+    EXPECT_FALSE(tsv.empty());
+    EXPECT_TRUE(tsv == ReadFile(WindowFiles.File("site.gf.tsv")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CanopyWindowEquality,
+    testing::Values(TCanopyCase{"Otsu, the common rings, the web's projection",
+                                "0.500\t1.000\t1.000\t1.000\t600\t500\t420\t0.000\t50\t0\t180.00",
+                                &TMainForm::AutoOtsuClick,
+                                false,
+                                Choice(false, 0, 70, 7, 8, ""),
+                                {}},
+                    TCanopyCase{
+                        "IsoData on blue with gamma, FC-E8, five rings to 75 at 100 %",
+                        "0.500\t0.000\t0.000\t1.000\t600\t500\t450\t30.000\t100\t1\t180.00",
+                        &TMainForm::AutoIsoDataClick,
+                        true,
+                        Choice(false, 0, 75, 5, 8, "FC-E8"),
+                        {"--rings", "0", "75", "5", "--segments", "8", "--canopy-lens", "fc-e8"}},
+                    TCanopyCase{"Minimum, LAI-2000 rings, a custom radian lens at 72 %",
+                                "0.500\t1.000\t0.900\t1.000\t400\t350\t300\t-15.000\t72\t2\t170.00",
+                                &TMainForm::AutoMinimumClick,
+                                false,
+                                Choice(true, 0, 70, 7, 4, kCustomLens, {0.6427, 0.0346, -0.024491}),
+                                {"--lai2000", "--segments", "4", "--canopy-lens-poly", "rad",
+                                 "0.6427", "0.0346", "-0.024491"}}));
+
+} // namespace
+} // namespace zv::batch::test
