@@ -1,6 +1,7 @@
 // The web's sampling of a full-size black/white image into its cells, against
 // the same counts by the per-pixel formula and against one bare libjpeg decode
-// of a photograph of that size (the sampling should cost no more than that).
+// of a photograph of that size (the sampling should cost no more than that);
+// and webs far larger than a small photograph.
 #include "BareJpegDecode.h"
 #include "image/JpegWriter.h"
 #include "platform/Bitmap.h"
@@ -95,6 +96,48 @@ void BM_CountCellsDirect(benchmark::State& state) {
         benchmark::DoNotOptimize(grid.CountCellsDirect(image));
 }
 BENCHMARK(BM_CountCellsDirect)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A web far larger than a small photograph: the sampling follows the image
+// and the cells over it, where counting the whole circle (the baseline, as
+// the sampling counted before) grows with the radius.
+const zv::TBitmap& SmallBWImage() {
+    static const std::unique_ptr<zv::TBitmap> image = [] {
+        auto bitmap = std::make_unique<zv::TBitmap>(640, 480);
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x)
+                std::memset(bitmap->ScanLine(y) + x * 3, (x / 7 + y / 5) % 3 ? 255 : 0, 3);
+        return bitmap;
+    }();
+    return *image;
+}
+
+zv::TGrid WebOfRadius(int64_t radius) {
+    zv::TGrid grid;
+    grid.SetGridLoc({320, 240, int32_t(radius), 45.0});
+    return grid;
+}
+
+void BM_SampleCellsWebBeyondImage(benchmark::State& state) {
+    const zv::TGrid grid = WebOfRadius(state.range(0));
+    zv::TCells cells(grid.GetCellCount());
+    for (auto _ : state) {
+        grid.SampleCells(SmallBWImage(), cells);
+        benchmark::DoNotOptimize(cells.GetCell(0).GetOpenness());
+    }
+}
+BENCHMARK(BM_SampleCellsWebBeyondImage)
+    ->Arg(480)
+    ->Arg(4800)
+    ->Arg(48000)
+    ->Arg(480000)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_CountCellsWholeCircle(benchmark::State& state) {
+    const zv::TGrid grid = WebOfRadius(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(grid.CountCells(SmallBWImage()));
+}
+BENCHMARK(BM_CountCellsWholeCircle)->Arg(480)->Arg(4800)->Arg(48000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
