@@ -113,6 +113,14 @@ void TCanvas::ThinLine(int x0, int y0, int x1, int y1) {
     }
 }
 
+int TCanvas::Width() const {
+    return Owner.Width();
+}
+
+int TCanvas::Height() const {
+    return Owner.Height();
+}
+
 void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
     if (Owner.Empty())
         return;

@@ -46,6 +46,10 @@ public:
     TBrush Brush;
     TFont Font;
 
+    // Size of the bitmap drawn on.
+    int Width() const;
+    int Height() const;
+
     void MoveTo(int x, int y);
     void LineTo(int x, int y);
     void Ellipse(int x1, int y1, int x2, int y2);

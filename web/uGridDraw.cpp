@@ -5,6 +5,9 @@
 #include "platform/Trunc.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <utility>
 
 namespace zv {
 
@@ -27,7 +30,27 @@ void Line(TCanvas& canvas, int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
     canvas.LineTo(CanvasCoord(x2), CanvasCoord(y2));
 }
 
+// Whether the outline of the circle of radius a around (cx, cy) may touch
+// the canvas: it lies within a pixel or two of that distance from the centre.
+bool CircleMeetsCanvas(const TCanvas& canvas, int64_t cx, int64_t cy, int64_t a) {
+    const auto span = [](int64_t c, int64_t size) {
+        const int64_t near = c < 0 ? -c : (c >= size ? c - (size - 1) : 0);
+        const int64_t far = std::max(std::abs(c), std::abs(size - 1 - c));
+        return std::pair{double(near), double(far)};
+    };
+    const auto [nearX, farX] = span(cx, canvas.Width());
+    const auto [nearY, farY] = span(cy, canvas.Height());
+    const double nearest = std::hypot(nearX, nearY);
+    const double farthest = std::hypot(farX, farY);
+    constexpr double kMargin = 3.0; // the pen and the outline's rounding
+    return double(std::abs(a)) + kMargin >= nearest && double(std::abs(a)) - kMargin <= farthest;
+}
+
 void Circle(TCanvas& canvas, int64_t cx, int64_t cy, int64_t a) {
+    // A circle far larger than the image would cost the painter its whole
+    // outline for the few pixels, if any, that fall on the image.
+    if (!CircleMeetsCanvas(canvas, cx, cy, a))
+        return;
     canvas.Ellipse(CanvasCoord(cx - a), CanvasCoord(cy - a), CanvasCoord(cx + a),
                    CanvasCoord(cy + a));
 }

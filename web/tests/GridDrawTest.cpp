@@ -4,8 +4,10 @@
 #include "platform/Format.h"
 
 #include <cmath>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <limits>
+#include <utility>
 
 namespace zv {
 namespace {
@@ -152,6 +154,36 @@ TEST_F(GridDrawTest, WebBeyondTheImageIsClipped) {
     Grid.SetGridLoc({kMax, -kMax, kMax, 1e200});
     Grid.SetEdgeZenith(1e300);
     Grid.DrawMarksAndWeb(Image.Canvas());
+}
+
+void Blacken(TBitmap& image) {
+    for (int y = 0; y < image.Height(); ++y)
+        std::memset(image.ScanLine(y), 0, size_t(image.Width()) * 3);
+}
+
+// Circles that cannot touch the image are left out, but one that reaches it
+// by a pixel, at an edge or a corner, is drawn.
+TEST(GridDrawSmallImage, CirclesThatReachTheImageAreDrawn) {
+    struct TCase {
+        TGridLoc Loc;
+        double Distance; // of the horizon circle's pixels on the image
+    };
+    for (const TCase& c : {TCase{{-200, 24, 201, 0.0}, 201}, TCase{{263, 24, 200, 0.0}, 200},
+                           TCase{{32, -150, 151, 0.0}, 151}, TCase{{-100, -100, 142, 0.0}, 142},
+                           TCase{{32, 24, 40, 0.0}, 40}}) {
+        TGrid grid;
+        grid.SetGridLoc(c.Loc);
+        TBitmap image(64, 48);
+        Blacken(image);
+        grid.DrawWebLines(image.Canvas());
+        int onRim = 0;
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x)
+                onRim +=
+                    image.Canvas().Pixel(x, y) == clAqua &&
+                    std::abs(std::hypot(x - c.Loc.CenterX, y - c.Loc.CenterY) - c.Distance) < 2;
+        EXPECT_GT(onRim, 0) << c.Loc.CenterX << ", " << c.Loc.CenterY << ", " << c.Loc.Radius;
+    }
 }
 
 } // namespace
