@@ -1,105 +1,125 @@
-// Photographs per second of zenvale2-batch's analysis with one worker and
-// with one worker per processor, on one hundred 3000 x 2000 JPEGs, and the
-// scaling ratio between the two measured in the same run.
-#include "image/JpegWriter.h"
-#include "platform/Bitmap.h"
+// zenvale2-batch's analysis against the floor of its job, each ratio
+// measured in the same run:
+// - BM_BareDecode: a loop of bare full-size libjpeg-turbo decodes of twenty
+//   6000 x 4000 JPEGs, each file read from the disk first;
+// - BM_BatchOneJob/R: a whole batch run over the same files with one worker,
+//   one sun day and the cell openness files, at reduction R (50 and 100),
+//   with its ratio to the bare decodes (the goal is at most 1.3);
+// - BM_BatchScaling/R: one hundred 3000 x 2000 JPEGs with one worker and with
+//   one worker per processor, and the speed-up per processor.
+#include "BareJpegDecode.h"
+#include "SyntheticPhotos.h"
 #include "platform/Format.h"
 #include "tools/batch/BatchOptions.h"
 #include "tools/batch/BatchRunner.h"
 
 #include <benchmark/benchmark.h>
-#include <cstdlib>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <sstream>
-#include <stdexcept>
 #include <thread>
 
 namespace {
 
-constexpr int kPhotographs = 100;
-constexpr int kWidth = 3000;
-constexpr int kHeight = 2000;
+constexpr int kLargeCount = 20;
+constexpr int kScalingCount = 100;
 
-// Sky with dark rings and stripes of canopy, shifted per photograph so that
-// no two files are alike.
-void Paint(zv::TBitmap& bitmap, int seed) {
-    const int cx = kWidth / 2 + 37 * seed % 200, cy = kHeight / 2 + 53 * seed % 150;
-    for (int y = 0; y < kHeight; ++y) {
-        uint8_t* row = bitmap.ScanLine(y);
-        const int64_t dy = y - cy;
-        for (int x = 0; x < kWidth; ++x) {
-            const int64_t dx = x - cx;
-            const bool canopy = (dx * dx + dy * dy) / 9000 % 7 == seed % 7 || (x + 2 * y) % 97 < 20;
-            row[3 * x + 0] = canopy ? 30 : 245;
-            row[3 * x + 1] = canopy ? 70 : 230;
-            row[3 * x + 2] = canopy ? 25 : 210;
-        }
-    }
-}
-
-class TBatchPhotos {
-public:
-    TBatchPhotos() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "zv-batch-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("cannot make a temporary folder");
-        Folder = pattern;
-        zv::TBitmap bitmap(kWidth, kHeight);
-        for (int i = 0; i < kPhotographs; ++i) {
-            Paint(bitmap, i);
-            zv::SaveJpeg(bitmap, Folder + "/photo" + std::to_string(1000 + i) + ".jpg", 90);
-        }
-    }
-    ~TBatchPhotos() { std::filesystem::remove_all(Folder); }
-    std::string Folder;
-};
-
-const TBatchPhotos& Photos() {
-    static const TBatchPhotos photos;
+const zv::bench::TPhotoFolder& LargePhotos() {
+    static const zv::bench::TPhotoFolder photos(kLargeCount, 6000, 4000);
     return photos;
 }
 
-double SecondsWithOneJob = 0;
+const zv::bench::TPhotoFolder& ScalingPhotos() {
+    static const zv::bench::TPhotoFolder photos(kScalingCount, 3000, 2000);
+    return photos;
+}
 
-double RunAll(benchmark::State& state, int jobs) {
+using TClock = std::chrono::steady_clock;
+
+double Seconds(TClock::time_point start) {
+    return std::chrono::duration<double>(TClock::now() - start).count();
+}
+
+// Seconds of one whole batch run, results written to a fresh folder.
+double RunBatch(benchmark::State& state, const std::string& folder, int reduction, int jobs) {
     zv::FormatSettings();
+    const std::string zvl = folder + "-zvl";
     const zv::batch::TBatchOptions options = zv::batch::ParseBatchOptions(
-        {Photos().Folder, "--sun", "35.5", "9", "20", "--jobs", std::to_string(jobs)});
-    double seconds = 0;
-    for (auto _ : state) {
-        std::ostringstream out, err;
-        const auto start = std::chrono::steady_clock::now();
-        const int status = zv::batch::RunBatch(options, out, err, false);
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (status != zv::batch::kExitOk)
-            state.SkipWithError(err.str().c_str());
-        benchmark::DoNotOptimize(out.str());
-    }
-    seconds /= double(state.iterations());
-    state.counters["photos_per_s"] = kPhotographs / seconds;
-    state.counters["jobs"] = jobs;
+        {folder, "--sun", "35.5", "9", "20", "--zvl", zvl, "--reduction", std::to_string(reduction),
+         "--jobs", std::to_string(jobs)});
+    std::ostringstream out, err;
+    const auto start = TClock::now();
+    const int status = zv::batch::RunBatch(options, out, err, false);
+    const double seconds = Seconds(start);
+    std::filesystem::remove_all(zvl);
+    if (status != zv::batch::kExitOk)
+        state.SkipWithError(err.str().c_str());
     return seconds;
 }
 
-void BM_BatchOneJob(benchmark::State& state) {
-    SecondsWithOneJob = RunAll(state, 1);
+double BareDecodeSeconds = 0;
+
+void BM_BareDecode(benchmark::State& state) {
+    std::vector<uint8_t> pixels;
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = TClock::now();
+        for (const auto& entry : std::filesystem::directory_iterator(LargePhotos().Path())) {
+            std::ifstream file(entry.path(), std::ios::binary | std::ios::ate);
+            std::vector<uint8_t> jpeg(size_t(file.tellg()));
+            file.seekg(0);
+            file.read(reinterpret_cast<char*>(jpeg.data()), std::streamsize(jpeg.size()));
+            zv::bench::BareJpegDecode(jpeg, pixels);
+        }
+        seconds += Seconds(start);
+    }
+    BareDecodeSeconds = seconds / double(state.iterations());
+    state.counters["photos_per_s"] = kLargeCount / BareDecodeSeconds;
 }
 
-void BM_BatchAllProcessors(benchmark::State& state) {
-    const int jobs = int(std::max(1u, std::thread::hardware_concurrency()));
-    const double seconds = RunAll(state, jobs);
-    if (SecondsWithOneJob > 0) {
-        const double speedup = SecondsWithOneJob / seconds;
-        state.counters["speedup_vs_1_job"] = speedup;
-        state.counters["speedup_per_processor"] = speedup / jobs;
+void BM_BatchOneJob(benchmark::State& state) {
+    const int reduction = int(state.range(0));
+    double seconds = 0;
+    for (auto _ : state)
+        seconds += RunBatch(state, LargePhotos().Path(), reduction, 1);
+    seconds /= double(state.iterations());
+    state.counters["photos_per_s"] = kLargeCount / seconds;
+    if (BareDecodeSeconds > 0)
+        state.counters["ratio_to_bare_decode"] = seconds / BareDecodeSeconds;
+}
+
+void BM_BatchScaling(benchmark::State& state) {
+    const int reduction = int(state.range(0));
+    const int processors = int(std::max(1u, std::thread::hardware_concurrency()));
+    double one = 0, all = 0;
+    for (auto _ : state) {
+        one += RunBatch(state, ScalingPhotos().Path(), reduction, 1);
+        all += RunBatch(state, ScalingPhotos().Path(), reduction, processors);
     }
+    const double speedup = one / all;
+    state.counters["jobs"] = processors;
+    state.counters["photos_per_s_1_job"] = kScalingCount * double(state.iterations()) / one;
+    state.counters["speedup_vs_1_job"] = speedup;
+    state.counters["speedup_per_processor"] = speedup / processors;
 }
 
 } // namespace
 
-// One-job first: the all-processor run reports its ratio to it.
-BENCHMARK(BM_BatchOneJob)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
-BENCHMARK(BM_BatchAllProcessors)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
+// The bare decodes first: the batch runs report their ratio to them.
+BENCHMARK(BM_BareDecode)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_BatchOneJob)
+    ->Arg(100)
+    ->Arg(50)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(2)
+    ->UseRealTime();
+BENCHMARK(BM_BatchScaling)
+    ->Arg(100)
+    ->Arg(50)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -77,10 +77,19 @@ std::vector<uint8_t> ReadFileBytes(const std::string& fileName) {
         constexpr size_t Chunk = size_t(1) << 20;
         for (;;) {
             if (used == bytes.size()) {
+                // One byte tells whether there is more, so that a file of the
+                // expected size is read into its buffer without growing it.
+                const int next = std::fgetc(file.get());
+                if (next == EOF) {
+                    if (std::ferror(file.get()))
+                        ThrowIo("Cannot read the file", fileName, errno ? errno : EIO);
+                    break;
+                }
                 // A file that keeps growing while it is read stops here.
                 if (used >= MaxFileBytes)
                     ThrowTooLarge(fileName);
                 bytes.resize(std::min(bytes.size() + Chunk, MaxFileBytes + 1));
+                bytes[used++] = uint8_t(next);
             }
             const size_t got = std::fread(bytes.data() + used, 1, bytes.size() - used, file.get());
             used += got;

@@ -1,5 +1,6 @@
 #include "image/ImageLimits.h"
 
+#include "platform/Bitmap.h"
 #include "platform/Errors.h"
 
 namespace zv {
@@ -15,6 +16,10 @@ void CheckDecodedSize(int64_t width, int64_t height, const std::string& fileName
                                std::to_string(height) +
                                " pixels would need more than 2 GiB of memory";
     throw EImageError("The picture \"" + fileName + "\" is " + reason, fileName, reason);
+}
+
+int64_t PhotographBytes(int64_t width, int64_t height, int64_t pictureBytes) {
+    return PhotographBitmaps * TBitmap::BytesFor(width, height) + pictureBytes;
 }
 
 } // namespace zv

@@ -24,7 +24,48 @@ struct TDecodeJob {
     const std::vector<int64_t>* Offsets = nullptr;
     uint8_t* RowBuffer = nullptr;    // one source row, when sampling
     JSAMPROW* RowPointers = nullptr; // every target row, when decoding straight into it
+    const TRowsDone* RowsDone = nullptr;
+    int RowsReported = 0;
 };
+
+// Rows are handed on in groups that stay within the second-level cache.
+constexpr int kRowsPerReport = 16;
+
+void ReportRows(TDecodeJob& job, int done) {
+    if (!job.RowsDone || done == job.RowsReported ||
+        (done - job.RowsReported < kRowsPerReport && done < job.TargetHeight))
+        return;
+    (*job.RowsDone)(job.RowsReported, done - job.RowsReported);
+    job.RowsReported = done;
+}
+
+int64_t RoundUp(int64_t value, int64_t step) {
+    return (value + step - 1) / step * step;
+}
+
+// What the decoder allocates for a picture it must hold whole before it can
+// give the first row: one block of 64 coefficients per 8 x 8 pixels of each
+// component, padded to whole MCUs.
+int64_t CoefficientBytes(const jpeg_decompress_struct& cinfo) {
+    if (!cinfo.progressive_mode && cinfo.comps_in_scan >= cinfo.num_components)
+        return 0;
+    int64_t bytes = 0;
+    for (int c = 0; c < cinfo.num_components; ++c) {
+        const jpeg_component_info& component = cinfo.comp_info[c];
+        const int64_t h = component.h_samp_factor;
+        const int64_t v = component.v_samp_factor;
+        const int64_t columns =
+            RoundUp((int64_t(cinfo.image_width) * h + cinfo.max_h_samp_factor * 8 - 1) /
+                        (int64_t(cinfo.max_h_samp_factor) * 8),
+                    h);
+        const int64_t rows =
+            RoundUp((int64_t(cinfo.image_height) * v + cinfo.max_v_samp_factor * 8 - 1) /
+                        (int64_t(cinfo.max_v_samp_factor) * 8),
+                    v);
+        bytes += columns * rows * int64_t(sizeof(JBLOCK));
+    }
+    return bytes;
+}
 
 void FailJob(TJpegErrorManager& errors, const char* text) {
     std::snprintf(errors.Message, sizeof errors.Message, "%s", text);
@@ -46,6 +87,7 @@ bool RunDecode(TDecodeJob& job, TJpegErrorManager& errors) {
     if (job.HeaderOnly) {
         job.Source.Width = int(cinfo.image_width);
         job.Source.Height = int(cinfo.image_height);
+        job.Source.CoefficientBytes = CoefficientBytes(cinfo);
         jpeg_destroy_decompress(&cinfo);
         return true;
     }
@@ -62,6 +104,7 @@ bool RunDecode(TDecodeJob& job, TJpegErrorManager& errors) {
         while (int(cinfo.output_scanline) < sourceHeight) {
             const int done = int(cinfo.output_scanline);
             jpeg_read_scanlines(&cinfo, job.RowPointers + done, JDIMENSION(sourceHeight - done));
+            ReportRows(job, int(cinfo.output_scanline));
         }
     } else {
         JSAMPROW row = job.RowBuffer;
@@ -71,6 +114,7 @@ bool RunDecode(TDecodeJob& job, TJpegErrorManager& errors) {
             for (; y < job.TargetHeight && SampleIndex(y, job.TargetHeight, sourceHeight) == sy;
                  ++y)
                 SampleRow(row, *job.Offsets, job.TargetRows + y * job.TargetStride);
+            ReportRows(job, y);
         }
     }
     jpeg_finish_decompress(&cinfo);
@@ -102,12 +146,19 @@ TJpegSize ReadJpegHeader(const std::vector<uint8_t>& data, const std::string& fi
     if (job.Source.Width <= 0 || job.Source.Height <= 0)
         ThrowJpeg(fileName, "the header declares an empty picture");
     CheckDecodedSize(job.Source.Width, job.Source.Height, fileName);
+    if (job.Source.CoefficientBytes > MaxDecodedBytes)
+        ThrowJpeg(fileName, ("the decoder would need more than 2 GiB of memory for the " +
+                             std::to_string(job.Source.Width) + " x " +
+                             std::to_string(job.Source.Height) + " pixels of this progressive file")
+                                .c_str());
     return job.Source;
 }
 
 void DecodeJpeg(const std::vector<uint8_t>& data, const std::string& fileName, TBitmap& target,
-                int width, int height) {
+                int width, int height, const TRowsDone& rowsDone) {
     TDecodeJob job;
+    if (rowsDone)
+        job.RowsDone = &rowsDone;
     job.Source = ReadJpegHeader(data, fileName);
     job.Data = data.data();
     job.Size = data.size();

@@ -3,6 +3,7 @@
 #include "platform/Bitmap.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,9 @@ namespace zv {
 struct TJpegSize {
     int Width = 0;
     int Height = 0;
+    // The decoder's whole-picture coefficient buffers, which progressive and
+    // multi-scan files need; 0 when it decodes in one pass.
+    int64_t CoefficientBytes = 0;
 };
 
 // Reads the header of the JPEG file content data. Throws EImageError naming
@@ -23,7 +27,11 @@ TJpegSize ReadJpegHeader(const std::vector<uint8_t>& data, const std::string& fi
 // one-row buffer, so no full-size temporary exists. Any loss of picture data
 // (a truncated or corrupt file) throws EImageError naming fileName; target's
 // content is then undefined.
+// rowsDone, when given, is told each range of target rows (first row, count)
+// as soon as it is complete, in order, while their bytes are still in the
+// cache.
+using TRowsDone = std::function<void(int firstRow, int count)>;
 void DecodeJpeg(const std::vector<uint8_t>& data, const std::string& fileName, TBitmap& target,
-                int width, int height);
+                int width, int height, const TRowsDone& rowsDone = {});
 
 } // namespace zv

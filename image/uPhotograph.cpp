@@ -36,8 +36,7 @@ bool IsPhotographFileName(const std::string& fileName) {
 
 TPhotograph::TPhotograph()
     : ColorImage(std::make_unique<TBitmap>()), BWImage(std::make_unique<TBitmap>()),
-      BWSource(std::make_unique<TBitmap>()), OutImage(std::make_unique<TBitmap>()),
-      Scratch(std::make_unique<TBitmap>()) {}
+      OutImage(std::make_unique<TBitmap>()), Scratch(std::make_unique<TBitmap>()) {}
 
 TPhotograph::~TPhotograph() = default;
 
@@ -46,6 +45,10 @@ bool TPhotograph::HasPicture() const {
 }
 
 void TPhotograph::Load(const std::string& fileName) {
+    Load(fileName, Reduction);
+}
+
+void TPhotograph::Load(const std::string& fileName, int percent, const TReserveMemory& reserve) {
     Picture.reset();
     const std::optional<TPicture::TKind> kind = KindOf(fileName);
     if (!kind)
@@ -54,9 +57,23 @@ void TPhotograph::Load(const std::string& fileName) {
     picture->LoadFromFile(fileName);
     // The picture is kept only once it decodes: a file that fails here would
     // fail again at every later change of the reduction.
-    Reduce(*picture);
+    const int previous = Reduction;
+    Reduction = percent;
+    try {
+        Reduce(*picture, reserve);
+    } catch (...) {
+        Reduction = previous;
+        throw;
+    }
     Picture = std::move(picture);
-    BWDirty = true;
+    BWDirty = !ClassifyWhileDecoding;
+}
+
+void TPhotograph::StartOver() {
+    Picture.reset();
+    BWDirty = false;
+    Reduction = 50;
+    BWParams = TBW_Info();
 }
 
 void TPhotograph::SetReduction(int percent) {
@@ -68,22 +85,44 @@ void TPhotograph::SetReduction(int percent) {
         Reduce(*Picture);
 }
 
-void TPhotograph::Reduce(const TPicture& picture) {
+void TPhotograph::Reduce(const TPicture& picture, const TReserveMemory& reserve) {
     const int64_t width = ReducedSize(picture.GetWidth(), Reduction);
     const int64_t height = ReducedSize(picture.GetHeight(), Reduction);
-    // Both are below 2^48, so the product cannot overflow.
-    if (width > MaxDecodedBytes || height > MaxDecodedBytes || width * height > MaxDecodedBytes / 3)
+    // Every buffer counts against the limit, not only the decoded picture.
+    // Both sizes are below 2^48, so the products cannot overflow.
+    if (width > MaxDecodedBytes || height > MaxDecodedBytes ||
+        width * height > MaxDecodedBytes / 3 ||
+        PhotographBytes(width, height, picture.MemoryBytes()) > MaxDecodedBytes)
         throw EImageError("Cannot reduce \"" + picture.GetFileName() + "\" to " +
                           std::to_string(Reduction) + " %: the image of " + std::to_string(width) +
                           " x " + std::to_string(height) +
                           " pixels would need more than 2 GiB of memory");
-    // Decoded into the spare bitmap first, so that a failure leaves both
-    // images as they were. The spare becomes BWSource (ColorImage stays the
-    // same object for whoever holds ColorImageRef) and the old source's
-    // memory is kept for the next reduction.
-    picture.Draw(*Scratch, int(width), int(height));
-    std::swap(BWSource, Scratch);
-    ColorImage->Assign(*BWSource);
+    if (reserve && !reserve(PhotographBytes(width, height, picture.MemoryBytes())))
+        FreeBitmaps();
+    // Decoded into the spare bitmap first, so that a failure leaves the
+    // images as they were. The pixels then change places with ColorImage,
+    // which stays the same object for whoever holds ColorImageRef; nothing
+    // draws on ColorImage, so the black/white image is classified from it
+    // without a copy.
+    if (!ClassifyWhileDecoding) {
+        picture.Draw(*Scratch, int(width), int(height));
+        ColorImage->Swap(*Scratch);
+        return;
+    }
+    BWImage->SetSize(int(width), int(height));
+    const TSkyClassifier classifier(BWParams);
+    picture.Draw(*Scratch, int(width), int(height), [&](int first, int count) {
+        for (int y = first; y < first + count; ++y)
+            classifier.ClassifyRow(Scratch->ScanLine(y), BWImage->ScanLine(y), int(width));
+    });
+    ColorImage->Swap(*Scratch);
+    BWDirty = false;
+}
+
+void TPhotograph::FreeBitmaps() {
+    for (TBitmap* bitmap : {ColorImage.get(), Scratch.get(), BWImage.get(), OutImage.get()})
+        bitmap->SetSize(0, 0);
+    BWDirty = true;
 }
 
 TBitmap& TPhotograph::GetColorImage() {
@@ -111,9 +150,9 @@ void TPhotograph::BuildBWImage() {
     if (!BWDirty)
         return;
     const TBusyScope busy(BusyIndicator);
-    // Classified straight from the source: every pixel is overwritten, so
-    // copying the source first would change nothing.
-    ClassifyBW(*BWSource, BWParams, *BWImage);
+    // Classified straight from the colour image: every pixel is overwritten,
+    // so copying it first would change nothing.
+    ClassifyBW(*ColorImage, BWParams, *BWImage);
     BWDirty = false;
 }
 

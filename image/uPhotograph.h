@@ -4,6 +4,8 @@
 #include "platform/Bitmap.h"
 #include "platform/BusyIndicator.h"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -32,6 +34,15 @@ public:
     // throw EImageError/EInOutError with the path and the reason; the reduced
     // and black/white images then keep the previous photograph's content.
     void Load(const std::string& fileName);
+    // Told, once the file is read and before anything of that size is
+    // allocated, the bytes the photograph will hold (PhotographBytes); it
+    // returns whether the photograph may keep its bitmaps' memory from before
+    // (false: it frees them first, so a failure then leaves them empty).
+    using TReserveMemory = std::function<bool(int64_t bytes)>;
+
+    // Load followed by SetReduction(percent), decoding only at percent. On a
+    // read or decode error the reduction stays as it was, as it does there.
+    void Load(const std::string& fileName, int percent, const TReserveMemory& reserve = {});
     // Sets the reduction percent; does nothing when it is the current one.
     void SetReduction(int percent);
     int GetReduction() const { return Reduction; }
@@ -54,21 +65,34 @@ public:
     // Told when the black/white image is being rebuilt; may be empty.
     void SetBusyIndicator(TBusyIndicator indicator) { BusyIndicator = std::move(indicator); }
 
+    // Whether every later decode also builds the black/white image, with the
+    // parameters in force, from its rows as they come, instead of at the next
+    // request: for a caller that sets the parameters first and then reads the
+    // black/white image only. A failed decode then leaves that image undefined.
+    void SetClassifyWhileDecoding(bool classify) { ClassifyWhileDecoding = classify; }
+
+    // Back to the state of a new photograph, keeping the bitmaps' memory for
+    // a caller that loads the next photograph at once (their content stays
+    // until that load replaces it) and the choice of SetClassifyWhileDecoding.
+    void StartOver();
+
 private:
-    // Replaces ColorImage and BWSource by picture at the current reduction.
-    void Reduce(const TPicture& picture);
+    // Replaces ColorImage by picture at the current reduction.
+    void Reduce(const TPicture& picture, const TReserveMemory& reserve = {});
+    void FreeBitmaps();
     void BuildBWImage();
 
     std::unique_ptr<TPicture> Picture;
     std::unique_ptr<TBitmap> ColorImage;
     std::unique_ptr<TBitmap> BWImage;
-    std::unique_ptr<TBitmap> BWSource;
     std::unique_ptr<TBitmap> OutImage;
     bool BWDirty = false;
+    bool ClassifyWhileDecoding = false;
     int Reduction = 50;
     TBW_Info BWParams;
     // Spare for the next reduced image, decoded here before it replaces
-    // BWSource so that a failed decode leaves both images intact.
+    // ColorImage so that a failed decode leaves the images intact. It keeps
+    // the previous image's memory, reused when the next one has its size.
     std::unique_ptr<TBitmap> Scratch;
     TBusyIndicator BusyIndicator;
 };

@@ -18,35 +18,41 @@ void TPicture::LoadFromFile(const std::string& fileName) {
         JpegData = std::move(data);
         Width = size.Width;
         Height = size.Height;
+        Bytes = int64_t(JpegData.size()) + size.CoefficientBytes + int64_t(Width) * 3;
     } else {
         auto decoded = std::make_unique<TBitmap>();
         DecodeBmp(data, fileName, *decoded);
         Width = decoded->Width();
         Height = decoded->Height();
+        Bytes = TBitmap::BytesFor(Width, Height);
         Decoded = std::move(decoded);
     }
     FileName = fileName;
 }
 
-void TPicture::Draw(TBitmap& target, int width, int height) const {
+void TPicture::Draw(TBitmap& target, int width, int height,
+                    const std::function<void(int firstRow, int count)>& rowsDone) const {
     if (Empty()) {
         target.SetSize(0, 0);
         return;
     }
     if (PictureKind == TKind::Jpeg) {
-        DecodeJpeg(JpegData, FileName, target, width, height);
+        DecodeJpeg(JpegData, FileName, target, width, height, rowsDone);
         return;
     }
     if (width == Width && height == Height) {
         target.Assign(*Decoded);
-        return;
+    } else {
+        target.SetSize(width, height);
+        if (target.Empty())
+            return;
+        const std::vector<int64_t> offsets = SampleOffsets(width, Width);
+        for (int y = 0; y < height; ++y)
+            SampleRow(Decoded->ScanLine(SampleIndex(y, height, Height)), offsets,
+                      target.ScanLine(y));
     }
-    target.SetSize(width, height);
-    if (target.Empty())
-        return;
-    const std::vector<int64_t> offsets = SampleOffsets(width, Width);
-    for (int y = 0; y < height; ++y)
-        SampleRow(Decoded->ScanLine(SampleIndex(y, height, Height)), offsets, target.ScanLine(y));
+    if (rowsDone && !target.Empty())
+        rowsDone(0, target.Height());
 }
 
 } // namespace zv

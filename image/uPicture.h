@@ -3,6 +3,7 @@
 #include "platform/Bitmap.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,17 +28,23 @@ public:
     int GetWidth() const { return Width; }
     int GetHeight() const { return Height; }
     const std::string& GetFileName() const { return FileName; }
+    // Bytes held for the picture and for decoding it: the file as read, the
+    // decoder's coefficient buffers and its row; a BMP's decoded pixels.
+    int64_t MemoryBytes() const { return Bytes; }
 
     // Fills target, resized to width x height, with the picture point
     // sampled to that size (the picture itself when the size is its own).
-    // Throws EImageError when the JPEG data fails to decode.
-    void Draw(TBitmap& target, int width, int height) const;
+    // Throws EImageError when the JPEG data fails to decode. rowsDone is told
+    // the target's rows as they are complete (JpegReader's TRowsDone).
+    void Draw(TBitmap& target, int width, int height,
+              const std::function<void(int firstRow, int count)>& rowsDone = {}) const;
 
 private:
     TKind PictureKind;
     std::string FileName;
     int Width = 0;
     int Height = 0;
+    int64_t Bytes = 0;
     std::vector<uint8_t> JpegData;
     std::unique_ptr<TBitmap> Decoded; // a BMP's pixels
 };

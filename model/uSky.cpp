@@ -36,6 +36,23 @@ void TSky::SetBusyIndicator(TBusyIndicator indicator) {
     Photograph->SetBusyIndicator(std::move(indicator));
 }
 
+void TSky::LoadPhotograph(const std::string& fileName, int percent,
+                          const std::function<bool(int64_t)>& reserve) {
+    Photograph->Load(fileName, percent, reserve);
+}
+
+void TSky::StartOver() {
+    Photograph->StartOver();
+    WebVisible = false;
+    *Grid = TGrid();
+    for (int32_t i = 0; i < Cells->GetCount(); ++i)
+        Cells->GetCell(i) = TCell();
+    ClearSunTracks();
+    *SolarTrack = TSolarTrack();
+    ProjectedLoc = TGridLoc();
+    ProjectedLensType = -1;
+}
+
 TBitmap& TSky::GetColorImage() {
     return Photograph->GetColorImage();
 }

@@ -6,6 +6,8 @@
 #include "web/u3DGeometry.h"
 #include "web/uGridLoc.h"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +42,13 @@ public:
     void LoadPhotograph(const std::string& fileName);
     // Told while the black/white image is rebuilt (the window's busy cursor).
     void SetBusyIndicator(TBusyIndicator indicator);
+    // LoadPhotograph followed by SetReduction(percent), decoding only once;
+    // reserve as for TPhotograph::Load.
+    void LoadPhotograph(const std::string& fileName, int percent,
+                        const std::function<bool(int64_t)>& reserve = {});
+    // Back to the state of a new sky model, keeping the photograph's bitmap
+    // memory for the next photograph that is loaded at once.
+    void StartOver();
     TBitmap& GetColorImage();
     TBitmap& GetBWImage();
     void DrawWeb(TCanvas& canvas);

@@ -1,5 +1,6 @@
 #include "model/uSky.h"
 
+#include "image/uPhotograph.h"
 #include "platform/Bitmap.h"
 #include "platform/Format.h"
 #include "platform/TextFile.h"
@@ -54,7 +55,8 @@ void TSky::ClearSunTracks() {
 }
 
 void TSky::ComputeSunPenetration(TSunInfo& info) {
-    const TCanvas& bw = GetBWImage().Canvas();
+    // Read from the stored image: only drawing needs the working copy.
+    const TCanvas& bw = Photograph->BWImageRef().Canvas();
     int32_t minutes = 0;
     int32_t open = 0;
     ForEachMinute(*SolarTrack, info, [&](const TTrackPoint& p) {
@@ -113,7 +115,7 @@ void TSky::DrawSunTracks(TCanvas& canvas) {
 
 void TSky::SaveSunPenetration(const std::string& fileName) {
     // Fetched before the file is opened, as the minute lines are counted from it.
-    const TCanvas& bw = GetBWImage().Canvas();
+    const TCanvas& bw = Photograph->BWImageRef().Canvas();
     TTextFileWriter file(fileName);
     for (size_t k = 0; k < SunTracks.size(); ++k) {
         const TSunInfo& track = *SunTracks[k];

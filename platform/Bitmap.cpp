@@ -45,6 +45,21 @@ void TBitmap::Assign(const TBitmap& source) {
         std::memcpy(Data.scanLine(y), source.Data.constScanLine(y), rowBytes);
 }
 
+void TBitmap::Swap(TBitmap& other) {
+    if (&other == this)
+        return;
+    CanvasPtr->Flush();
+    other.CanvasPtr->Flush();
+    Data.swap(other.Data);
+}
+
+int64_t TBitmap::BytesFor(int64_t width, int64_t height) {
+    if (width <= 0 || height <= 0)
+        return 0;
+    // QImage pads each row to a multiple of four bytes.
+    return (width * 3 + 3) / 4 * 4 * height;
+}
+
 uint8_t* TBitmap::ScanLine(int y) {
     CanvasPtr->Flush();
     return Data.scanLine(y);

@@ -30,12 +30,19 @@ public:
     void SetSize(int width, int height);
     // Makes this bitmap a copy of source (size and pixels).
     void Assign(const TBitmap& source);
+    // Exchanges size and pixels with other; both objects stay where they are,
+    // so references to either keep seeing the bitmap under that name.
+    void Swap(TBitmap& other);
+    // Bytes of pixel memory a width x height bitmap holds, rows padded.
+    static int64_t BytesFor(int64_t width, int64_t height);
 
     // Direct access to row y (0 = top). The caller keeps y within the height.
     uint8_t* ScanLine(int y);
     const uint8_t* ScanLine(int y) const;
 
     TCanvas& Canvas() { return *CanvasPtr; }
+    // For reading pixels only.
+    const TCanvas& Canvas() const { return *CanvasPtr; }
 
     // The underlying image, for putting the bitmap on the screen or into a
     // file; finishes any drawing in progress first.

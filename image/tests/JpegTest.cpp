@@ -46,6 +46,16 @@ TEST(JpegTest, SampledDecodeTakesTheMappedFullSizePixels) {
     }
 }
 
+// Blocks of 8 x 8 coefficients of 2 bytes, per component and padded to whole
+// MCUs; a baseline file needs none of them held.
+TEST(JpegTest, HeaderTellsTheDecodersCoefficientBuffers) {
+    EXPECT_EQ(ReadJpegHeader(JpegHeaderOnly(0xC0, 100, 50, 0x22), "b.jpg").CoefficientBytes, 0);
+    EXPECT_EQ(ReadJpegHeader(JpegHeaderOnly(0xC2, 100, 50, 0x11), "p.jpg").CoefficientBytes,
+              3 * 13 * 7 * 128);
+    EXPECT_EQ(ReadJpegHeader(JpegHeaderOnly(0xC2, 100, 50, 0x22), "p.jpg").CoefficientBytes,
+              (14 * 8 + 2 * 7 * 4) * 128);
+}
+
 TEST(JpegTest, WriterRefusesEmptyBitmapAndUnwritablePath) {
     TBitmap empty;
     EXPECT_THROW(EncodeJpeg(empty, 90), EImageError);

@@ -107,12 +107,9 @@ std::vector<uint8_t> CorruptJpeg() {
     return d;
 }
 
-// Start of image, a frame header for 65000 x 65000 colour pixels and a scan
-// header; no tables or data: the size alone must refuse it.
+// 65000 x 65000 colour pixels: the size alone must refuse it.
 std::vector<uint8_t> OversizedJpegHeader() {
-    return {0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x11, 0x08, 0xFD, 0xE8, 0xFD, 0xE8, 0x03,
-            0x01, 0x22, 0x00, 0x02, 0x11, 0x01, 0x03, 0x11, 0x01, 0xFF, 0xDA, 0x00,
-            0x0C, 0x03, 0x01, 0x00, 0x02, 0x11, 0x03, 0x11, 0x00, 0x3F, 0x00};
+    return JpegHeaderOnly(0xC0, 65000, 65000, 0x22);
 }
 
 enum class TErrorKind { InOut, Image };
@@ -151,6 +148,24 @@ TEST_P(PhotographBadFileTest, ThrowsNamingTheFileAndKeepsThePreviousImages) {
     ExpectPreviousImages();
 }
 
+// The limit counts every bitmap the photograph holds at the reduction asked
+// for: 20000 x 20000 pixels fit as one picture, but not four times over.
+TEST_F(PhotographLoadTest, EveryBitmapCountsAgainstTheSizeLimit) {
+    const std::string path = Folder.Path("large.jpg");
+    WriteFile(path, JpegHeaderOnly(0xC0, 20000, 20000, 0x22));
+    try {
+        Photo.Load(path, 100);
+        FAIL() << "no error";
+    } catch (const EImageError& e) {
+        EXPECT_NE(std::string(e.what()).find("Cannot reduce \"" + path + "\" to 100 %"),
+                  std::string::npos)
+            << e.what();
+        EXPECT_NE(std::string(e.what()).find("2 GiB"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(Photo.GetReduction(), 50);
+    ExpectPreviousImages();
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Files, PhotographBadFileTest,
     testing::Values(
@@ -165,6 +180,9 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  TErrorKind::Image, "Not a JPEG file"},
         TBadFile{"huge.jpg", OversizedJpegHeader, TErrorKind::Image, "65000 x 65000"},
+        // 1.2 GB of pixels, but 2.4 GB of coefficients held by the decoder.
+        TBadFile{"progressive.jpg", [] { return JpegHeaderOnly(0xC2, 20000, 20000, 0x11); },
+                 TErrorKind::Image, "more than 2 GiB of memory for the 20000 x 20000 pixels"},
         TBadFile{"huge.bmp", [] { return BmpHeaderOnly(40000, -30000); }, TErrorKind::Image,
                  "40000 x 30000 pixels would need more than 2 GiB"}),
     [](const testing::TestParamInfo<TBadFile>& info) {

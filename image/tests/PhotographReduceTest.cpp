@@ -87,6 +87,22 @@ TEST_F(PhotographReduceTest, JpegIsDecodedAgainForEveryNewReduction) {
     EXPECT_TRUE(SameImage(Photo.ColorImageRef(), *full));
 }
 
+// Loading at a percent is loading and then setting it, decoded once; a
+// refused name leaves the percent, as the second call would not be reached.
+TEST_F(PhotographReduceTest, LoadAtAPercentIsLoadThenSetReduction) {
+    WriteFile(Folder.Path("p.jpg"), EncodeJpeg(*MakeNoise(40, 30, 2), 90));
+    TPhotograph twoSteps;
+    twoSteps.Load(Folder.Path("p.jpg"));
+    twoSteps.SetReduction(35);
+    Photo.Load(Folder.Path("p.jpg"), 35);
+    EXPECT_EQ(Photo.GetReduction(), 35);
+    EXPECT_TRUE(Photo.IsBWDirty());
+    EXPECT_TRUE(SameImage(Photo.ColorImageRef(), twoSteps.ColorImageRef()));
+    EXPECT_TRUE(SameImage(Photo.BWImageRef(), twoSteps.BWImageRef()));
+    EXPECT_THROW(Photo.Load(Folder.Path("p.png"), 80), EImageError);
+    EXPECT_EQ(Photo.GetReduction(), 35);
+}
+
 TEST_F(PhotographReduceTest, SameReductionChangesNothing) {
     WriteBmp(Folder.Path("p.bmp"), *MakeNoise(20, 10, 1));
     Photo.Load(Folder.Path("p.bmp"));

@@ -157,6 +157,46 @@ std::vector<uint8_t> BmpHeaderOnly(int32_t width, int32_t height) {
     return Headers(width, height, 24, 0, 0);
 }
 
+std::vector<uint8_t> JpegHeaderOnly(uint8_t frameMarker, uint16_t width, uint16_t height,
+                                    uint8_t lumaSampling) {
+    const bool progressive = frameMarker == 0xC2;
+    return {0xFF,
+            0xD8,
+            0xFF,
+            frameMarker,
+            0x00,
+            0x11,
+            0x08,
+            uint8_t(height >> 8),
+            uint8_t(height),
+            uint8_t(width >> 8),
+            uint8_t(width),
+            0x03,
+            0x01,
+            lumaSampling,
+            0x00,
+            0x02,
+            0x11,
+            0x01,
+            0x03,
+            0x11,
+            0x01,
+            0xFF,
+            0xDA,
+            0x00,
+            0x0C,
+            0x03,
+            0x01,
+            0x00,
+            0x02,
+            0x11,
+            0x03,
+            0x11,
+            0x00,
+            uint8_t(progressive ? 0x00 : 0x3F),
+            0x00};
+}
+
 std::vector<uint8_t> EncodeGrayJpeg(const std::vector<uint8_t>& levels, int height) {
     jpeg_compress_struct cinfo;
     jpeg_error_mgr jerr;

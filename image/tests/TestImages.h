@@ -47,6 +47,13 @@ void WriteBmp(const std::string& path, const TBitmap& picture, int bitsPerPixel 
 // A BMP header declaring width x height at 24 bits and holding no pixels.
 std::vector<uint8_t> BmpHeaderOnly(int32_t width, int32_t height);
 
+// The start of a colour JPEG without tables or data: a frame header (marker
+// 0xC0 baseline, 0xC2 progressive) for width x height pixels whose luma has
+// the sampling factors lumaSampling (0x22: 4:2:0, 0x11: 4:4:4), and the first
+// scan header. Only the header can be read from it.
+std::vector<uint8_t> JpegHeaderOnly(uint8_t frameMarker, uint16_t width, uint16_t height,
+                                    uint8_t lumaSampling);
+
 // A grayscale JPEG of the given levels, one row.
 std::vector<uint8_t> EncodeGrayJpeg(const std::vector<uint8_t>& levels, int height);
 // Decoding with plain libjpeg, independent of the code under test: RGB rows,

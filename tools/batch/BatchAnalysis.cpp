@@ -58,12 +58,16 @@ void WriteOverlay(TSky& sky, const std::string& fileName) {
     file.Commit();
 }
 
-void Analyse(const std::string& path, const TWindowSettings& settings,
+void Analyse(TSky& sky, const std::string& path, const TWindowSettings& settings,
              const std::vector<TSunRequest>& suns, const TResultFiles& files,
-             const TCanopyOptions& canopy, bool fitCircle, TPhotoResult& result) {
-    TSky sky;
-    sky.LoadPhotograph(path);
+             const TCanopyOptions& canopy, bool fitCircle,
+             const std::function<bool(int64_t)>& reserve, TPhotoResult& result) {
+    sky.StartOver();
+    // The settings first, so that the photograph is decoded once, at their
+    // reduction, and its rows are classified with their exposure as they
+    // come; the state is the one the window reaches by loading first.
     ApplyWindowSettingsToSky(settings, sky);
+    sky.LoadPhotograph(path, settings.ReductionPercent, reserve);
     if (fitCircle) {
         sky.FitWebToImageCircle(); // no clear circle: the photograph fails with the reason
         result.FittedWeb = sky.GridRef().GetGridLoc();
@@ -101,12 +105,13 @@ std::string ResultFilePath(const std::string& folder, const std::string& photogr
     return !folder.empty() && folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
-TPhotoResult AnalysePhotograph(const std::string& path, const TWindowSettings& settings,
+TPhotoResult AnalysePhotograph(TSky& sky, const std::string& path, const TWindowSettings& settings,
                                const std::vector<TSunRequest>& suns, const TResultFiles& files,
-                               const TCanopyOptions& canopy, bool fitCircle) {
+                               const TCanopyOptions& canopy, bool fitCircle,
+                               const std::function<bool(int64_t)>& reserve) {
     TPhotoResult result;
     try {
-        Analyse(path, settings, suns, files, canopy, fitCircle, result);
+        Analyse(sky, path, settings, suns, files, canopy, fitCircle, reserve, result);
         result.Ok = true;
     } catch (const std::exception& e) {
         result = TPhotoResult();

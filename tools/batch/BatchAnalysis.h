@@ -5,6 +5,8 @@
 #include "tools/batch/BatchOptions.h"
 #include "tools/batch/CanopyColumns.h"
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,12 +38,15 @@ struct TPhotoResult {
 // restoring `settings`, switching to black/white and Eval, then drawing each
 // sun day, and writes the requested result files. fitCircle first puts the
 // web on the photograph's image circle instead of the stored centre and
-// radius, as "Fit web to image circle" does. Uses a TSky of its own, freed
-// before it returns, so workers may call it at the same time.
-TPhotoResult AnalysePhotograph(const std::string& path, const TWindowSettings& settings,
+// radius, as "Fit web to image circle" does. sky is started over first, so
+// one worker passes the same sky model for all its photographs and keeps its
+// bitmaps' memory; workers at the same time each use their own. reserve is
+// told the photograph's bytes before it is decoded (TPhotograph::TReserveMemory).
+TPhotoResult AnalysePhotograph(TSky& sky, const std::string& path, const TWindowSettings& settings,
                                const std::vector<TSunRequest>& suns, const TResultFiles& files,
                                const TCanopyOptions& canopy = TCanopyOptions(),
-                               bool fitCircle = false);
+                               bool fitCircle = false,
+                               const std::function<bool(int64_t)>& reserve = {});
 
 // The result file of a photograph in folder: its name with extension ext,
 // as the window's save dialogs propose it.

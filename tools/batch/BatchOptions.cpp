@@ -287,7 +287,11 @@ std::string UsageText() {
                "DIR/NAME.sun\n"
                "  --overlay DIR          write DIR/NAME.png: black/white image, web and sun "
                "tracks\n"
-               "  --jobs N               photographs analysed at once (default: processors)\n") +
+               "  --jobs N               photographs analysed at once (default: processors);\n"
+               "                         fewer while the photographs' images would not fit\n"
+               "                         in three quarters of the memory available at the\n"
+               "                         start (sizes read from the headers), so that no\n"
+               "                         run drives the machine into swapping\n") +
            CanopyUsageText() +
            "  --help, --version\n"
            "\n"

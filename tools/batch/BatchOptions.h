@@ -2,6 +2,7 @@
 
 #include "tools/batch/CanopyOptions.h"
 
+#include <cstdint>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -53,6 +54,9 @@ struct TBatchOptions {
     std::string OverlayDir;
     int Jobs = 0; // 0: one per processor
     TCanopyOptions Canopy;
+    // Bytes the photographs held at once may take; 0: from the memory
+    // available at the start of the run. Not an option of the command line.
+    int64_t MemoryBudget = 0;
     bool Help = false;
     bool Version = false;
 };

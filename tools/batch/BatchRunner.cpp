@@ -1,10 +1,12 @@
 #include "tools/batch/BatchRunner.h"
 
+#include "image/uPhotograph.h"
 #include "platform/Errors.h"
 #include "platform/EscapeText.h"
 #include "platform/FilePath.h"
 #include "tools/batch/BatchAnalysis.h"
 #include "tools/batch/BatchSettings.h"
+#include "tools/batch/MemoryBudget.h"
 #include "tools/batch/PhotoList.h"
 #include "tools/batch/Progress.h"
 #include "tools/batch/ResultTable.h"
@@ -92,7 +94,8 @@ class TJobBoard {
 public:
     TJobBoard(std::vector<TJob>& jobs, const TBatchOptions& options)
         : Jobs(jobs),
-          Options(options), Files{options.ZvlDir, options.SunFileDir, options.OverlayDir} {
+          Options(options), Files{options.ZvlDir, options.SunFileDir, options.OverlayDir},
+          Budget(options.MemoryBudget > 0 ? options.MemoryBudget : RunMemoryBudget()) {
         for (size_t i = 0; i < Jobs.size(); ++i) {
             if (Jobs[i].Done)
                 ++DoneCount;
@@ -104,6 +107,17 @@ public:
     size_t PendingCount() const { return Pending.size(); }
 
     void Work() {
+        int64_t holding = 0; // what the worker's sky model may hold
+        {
+            TSky sky; // kept from one photograph to the next for its memory
+            sky.PhotographRef().SetClassifyWhileDecoding(true);
+            TakeJobs(sky, holding);
+        }
+        Budget.GiveBack(holding);
+    }
+
+    void TakeJobs(TSky& sky, int64_t& holding) {
+        const auto reserve = [&](int64_t bytes) { return Budget.Cover(holding, bytes); };
         while (true) {
             const size_t taken = NextPending.fetch_add(1);
             if (taken >= Pending.size())
@@ -114,8 +128,8 @@ public:
                 Current = Jobs[index].Path;
             }
             TPhotoResult result =
-                AnalysePhotograph(Jobs[index].Path, Jobs[index].Settings, Options.Suns, Files,
-                                  Options.Canopy, Options.FitCircle);
+                AnalysePhotograph(sky, Jobs[index].Path, Jobs[index].Settings, Options.Suns, Files,
+                                  Options.Canopy, Options.FitCircle, reserve);
             const std::lock_guard<std::mutex> lock(Mutex);
             Jobs[index].Result = std::move(result);
             Jobs[index].Done = true;
@@ -143,6 +157,7 @@ private:
     std::vector<TJob>& Jobs;
     const TBatchOptions& Options;
     const TResultFiles Files;
+    TMemoryBudget Budget;
     std::vector<size_t> Pending;
     std::atomic<size_t> NextPending{0};
     std::mutex Mutex;

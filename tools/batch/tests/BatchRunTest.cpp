@@ -149,6 +149,44 @@ TEST_F(BatchRun, OneJobAndFourJobsGiveTheSameOutputAndFiles) {
         EXPECT_TRUE(filesOne[i].second == filesFour[i].second) << filesOne[i].first;
 }
 
+// A worker keeps its sky model from one photograph to the next: nothing of
+// one photograph (a lens type that the next line leaves unknown, a size, a
+// failure) may reach the next. Each line must be the one that the photograph
+// gives alone, also when a budget of one byte lets only one photograph be held
+// at a time.
+TEST_F(BatchRun, EachPhotographGivesTheLineItGivesAlone) {
+    WriteTestJpeg(Photos.File("a.jpg"), 1, 900, 700);
+    WriteFile(Photos.File("b.jpg"), "not a picture");
+    WriteTestBmp(Photos.File("c.bmp"), 2, 500, 400);
+    WriteTestJpeg(Photos.File("d.jpg"), 3, 700, 900);
+    WriteTestJpeg(Photos.File("e.jpg"), 4, 900, 700);
+    WriteFile(Photos.File("zvl.ini"),
+              "a.jpg\t0.400\t1.000\t1.000\t1.000\t400\t300\t250\t30.000\t100\t2\t170.00\r\n"
+              "c.bmp\t0.500\t1.000\t1.000\t1.000\t100\t100\t80\t0.000\t60\r\n"
+              "d.jpg\t0.600\t0.5\t1.000\t1.000\t200\t250\t180\t90.000\t55\t7\t150.00\r\n");
+    const std::vector<std::string> common = {"--sun", "35.5", "9", "20", "--decimals", "4"};
+    std::string alone;
+    for (const char* name : {"a.jpg", "b.jpg", "c.bmp", "d.jpg", "e.jpg"}) {
+        std::vector<std::string> args = common;
+        args.push_back(Photos.File(name));
+        const TRun run = Run(args);
+        alone += run.Out.substr(run.Out.find('\n') + 1);
+    }
+    for (const int jobs : {1, 3}) {
+        std::vector<std::string> args = common;
+        args.insert(args.end(), {Photos.Path(), "--jobs", std::to_string(jobs)});
+        TBatchOptions options = ParseBatchOptions(args);
+        for (const int64_t budget : {int64_t(0), int64_t(1)}) {
+            options.MemoryBudget = budget;
+            std::ostringstream out, err;
+            EXPECT_EQ(RunBatch(options, out, err, false), kExitFailed);
+            EXPECT_EQ(out.str().substr(out.str().find('\n') + 1), alone)
+                << jobs << " jobs, budget " << budget;
+            EXPECT_EQ(Lines(err.str()).size(), 1u) << err.str();
+        }
+    }
+}
+
 // The files come from the sky model's own writers, with the settings stored
 // for the photograph, and the photographs' folder is left as it was.
 TEST_F(BatchRun, ResultFilesAreTheSkyModelsAndThePhotographFolderStaysUntouched) {
