@@ -155,18 +155,22 @@ TEST_F(BatchRun, OneJobAndFourJobsGiveTheSameOutputAndFiles) {
 // gives alone, also when a budget of one byte lets only one photograph be held
 // at a time.
 TEST_F(BatchRun, EachPhotographGivesTheLineItGivesAlone) {
+    // b.jpg right after a.jpg: its lens type 7 is ignored, so it keeps the
+    // lens type of a new sky model, not a.jpg's 2.
     WriteTestJpeg(Photos.File("a.jpg"), 1, 900, 700);
-    WriteFile(Photos.File("b.jpg"), "not a picture");
-    WriteTestBmp(Photos.File("c.bmp"), 2, 500, 400);
-    WriteTestJpeg(Photos.File("d.jpg"), 3, 700, 900);
+    WriteTestJpeg(Photos.File("b.jpg"), 3, 700, 900);
+    WriteFile(Photos.File("c.jpg"), "not a picture");
+    WriteTestBmp(Photos.File("d.bmp"), 2, 500, 400);
     WriteTestJpeg(Photos.File("e.jpg"), 4, 900, 700);
     WriteFile(Photos.File("zvl.ini"),
               "a.jpg\t0.400\t1.000\t1.000\t1.000\t400\t300\t250\t30.000\t100\t2\t170.00\r\n"
-              "c.bmp\t0.500\t1.000\t1.000\t1.000\t100\t100\t80\t0.000\t60\r\n"
-              "d.jpg\t0.600\t0.5\t1.000\t1.000\t200\t250\t180\t90.000\t55\t7\t150.00\r\n");
+              "b.jpg\t0.600\t0.5\t1.000\t1.000\t200\t250\t180\t90.000\t55\t7\t150.00\r\n"
+              "c.jpg\t0.500\t1.000\t1.000\t1.000\t300\t300\t200\t45.000\t50\r\n"
+              "d.bmp\t0.500\t1.000\t1.000\t1.000\t100\t100\t80\t0.000\t60\r\n"
+              "e.jpg\t0.500\t1.000\t1.000\t1.000\t300\t300\t200\t45.000\t50\r\n");
     const std::vector<std::string> common = {"--sun", "35.5", "9", "20", "--decimals", "4"};
     std::string alone;
-    for (const char* name : {"a.jpg", "b.jpg", "c.bmp", "d.jpg", "e.jpg"}) {
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.bmp", "e.jpg"}) {
         std::vector<std::string> args = common;
         args.push_back(Photos.File(name));
         const TRun run = Run(args);
