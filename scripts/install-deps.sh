@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, testing and running need,
-# only those that are missing. Uses sudo when not run as root.
+# only those that are missing, and the extra packages given as arguments
+# (name:arch for another architecture's, which is then enabled). Uses sudo
+# when not run as root.
 set -euo pipefail
 
 packages=(
@@ -10,6 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
   appstream desktop-file-utils man-db
+  "$@"
 )
 
 missing=()
@@ -25,5 +28,11 @@ sudo=""
 export DEBIAN_FRONTEND=noninteractive
 # Another installation may hold the package lock for a while; wait for it.
 wait_lock=(-o DPkg::Lock::Timeout=600)
+for p in "${missing[@]}"; do
+  case "$p" in
+    *:*) arch=${p##*:}
+      dpkg --print-foreign-architectures | grep -qx "$arch" || $sudo dpkg --add-architecture "$arch" ;;
+  esac
+done
 $sudo apt-get "${wait_lock[@]}" update
 $sudo apt-get "${wait_lock[@]}" install -y --no-install-recommends "${missing[@]}"

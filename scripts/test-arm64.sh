@@ -9,31 +9,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(
-  g++-aarch64-linux-gnu qemu-user cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools
-  qt6-base-dev:arm64 libgl-dev:arm64
-  libjpeg62-turbo-dev:arm64
+scripts/install-deps.sh g++-aarch64-linux-gnu qemu-user \
+  qt6-base-dev:arm64 libgl-dev:arm64 libjpeg62-turbo-dev:arm64 \
   libgtest-dev:arm64 libgmock-dev:arm64 libbenchmark-dev:arm64
-  fonts-dejavu-core
-  appstream desktop-file-utils man-db
-)
-missing=()
-for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  export DEBIAN_FRONTEND=noninteractive
-  if ! dpkg --print-foreign-architectures | grep -qx arm64; then
-    $sudo dpkg --add-architecture arm64
-  fi
-  $sudo apt-get update
-  $sudo apt-get install -y --no-install-recommends "${missing[@]}"
-fi
 
 build_dir="${ZV_ARM64_BUILD_DIR:-build-arm64}"
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
