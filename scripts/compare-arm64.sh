@@ -44,7 +44,7 @@ compare() { # settings...
     same=$((same + 1))
   else
     echo "DIFFERENT with settings: $*"
-    diff -r "$work/x86" "$work/arm" | head -20
+    diff -r "$work/x86" "$work/arm" | head -20 || true
   fi
 }
 
