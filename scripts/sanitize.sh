@@ -8,7 +8,7 @@ export QT_QPA_PLATFORM=offscreen
 if [ "${1:-}" = thread ]; then
   ZV_BUILD_DIR=build-tsan scripts/build.sh -DZV_TSAN=ON -DBUILD_TESTING=ON
   # halt_on_error: a reported race fails its test rather than only printing.
-  export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
+  export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/scripts/tsan-qt.supp"
   ctest --test-dir build-tsan --output-on-failure --parallel "$(nproc)"
   exit
 fi
