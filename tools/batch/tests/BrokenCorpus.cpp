@@ -154,35 +154,23 @@ std::vector<TBrokenCase> WriteBrokenCorpus(const std::string& root) {
     }
     picture("bmp-truncated/short.bmp", TBytes(bmp.begin(), bmp.begin() + 300));
     add("bmp-truncated/short.bmp", TBrokenCase::Error, "BMP");
-    {
-        TBytes depth = bmp;
-        PutU16(depth, 28, 7);
-        picture("bmp-depth/depth.bmp", depth);
-        add("bmp-depth/depth.bmp", TBrokenCase::Error, "BMP");
-    }
-    {
-        TBytes wide = bmp;
-        PutU32(wide, 18, 0x7FFFFFFF);
-        picture("bmp-width/wide.bmp", wide);
-        add("bmp-width/wide.bmp", TBrokenCase::Error, "too large");
-    }
-    {
-        TBytes zero = bmp;
-        PutU32(zero, 18, 0);
-        picture("bmp-zero/zero.bmp", zero);
-        add("bmp-zero/zero.bmp", TBrokenCase::Error, "BMP");
-    }
-    {
-        TBytes offset = bmp;
-        PutU32(offset, 10, 0xFFFFFFF0u);
-        picture("bmp-offset/offset.bmp", offset);
-        add("bmp-offset/offset.bmp", TBrokenCase::Error, "BMP");
-    }
-    {
-        TBytes header = bmp;
-        PutU32(header, 14, 0xFFFF);
-        picture("bmp-header/infosize.bmp", header);
-        add("bmp-header/infosize.bmp", TBrokenCase::Error, "BMP");
+    // One header field of the good BMP changed: (field offset, 2 or 4 bytes, value).
+    struct TBmpPatch {
+        const char* Path;
+        size_t At;
+        int Size;
+        uint32_t Value;
+        const char* Text;
+    };
+    for (const TBmpPatch& p : {TBmpPatch{"bmp-depth/depth.bmp", 28, 2, 7, "BMP"},
+                               TBmpPatch{"bmp-width/wide.bmp", 18, 4, 0x7FFFFFFF, "too large"},
+                               TBmpPatch{"bmp-zero/zero.bmp", 18, 4, 0, "BMP"},
+                               TBmpPatch{"bmp-offset/offset.bmp", 10, 4, 0xFFFFFFF0u, "BMP"},
+                               TBmpPatch{"bmp-header/infosize.bmp", 14, 4, 0xFFFF, "BMP"}}) {
+        TBytes patched = bmp;
+        (p.Size == 2 ? PutU16 : PutU32)(patched, p.At, p.Value);
+        picture(p.Path, patched);
+        add(p.Path, TBrokenCase::Error, p.Text);
     }
 
     // Settings files, all with the good picture.
