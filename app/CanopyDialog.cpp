@@ -81,7 +81,9 @@ TCanopyDialog::TCanopyDialog(QWidget* owner, THandlers handlers)
     auto* other = new QHBoxLayout;
     other->addWidget(Lai2000Button);
     other->addStretch();
-    other->addWidget(new QLabel(QStringLiteral("&Segments"), zones));
+    auto* segmentsLabel = new QLabel(QStringLiteral("&Segments"), zones);
+    segmentsLabel->setBuddy(SegmentsBox); // Alt+S, and the label shows no "&"
+    other->addWidget(segmentsLabel);
     other->addWidget(SegmentsBox);
     auto* zonesLayout = new QVBoxLayout(zones);
     zonesLayout->addLayout(equal);
@@ -124,7 +126,7 @@ TCanopyDialog::TCanopyDialog(QWidget* owner, THandlers handlers)
     layout->addWidget(EstimatesTable);
     layout->addWidget(RingTable, 1);
     layout->addLayout(buttons);
-    resize(760, 420);
+    resize(760, 540); // the five or seven usual rings in view
 
     SetChoice(TCanopyChoice());
     const auto changed = [this] {
