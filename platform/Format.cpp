@@ -1,6 +1,7 @@
 #include "platform/Format.h"
 
 #include "platform/Errors.h"
+#include "platform/EscapeText.h"
 
 #include <QLocale>
 #include <charconv>
@@ -152,7 +153,8 @@ std::string FormatArgs(std::string_view format, const std::vector<TFormatArg>& a
 int32_t StrToInt(const std::string& text) {
     const std::string t = Trimmed(text);
     const auto fail = [&]() {
-        return EConvertError("'" + text + "' is not a valid integer value");
+        return EConvertError("'" + EscapeControlCharacters(text) +
+                             "' is not a valid integer value");
     };
     size_t i = 0;
     bool negative = false;
@@ -198,7 +200,8 @@ double StrToFloat(const std::string& text) {
 double StrToFloat(const std::string& text, char decimalSeparator) {
     const std::string t = Trimmed(text);
     const auto fail = [&]() {
-        return EConvertError("'" + text + "' is not a valid floating point value");
+        return EConvertError("'" + EscapeControlCharacters(text) +
+                             "' is not a valid floating point value");
     };
     // Accept: [sign] digits [sep digits] [e [sign] digits], at least one digit
     // in the mantissa. Rewrite into C syntax for strtod.

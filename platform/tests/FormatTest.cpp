@@ -77,6 +77,24 @@ TEST(ConvertTest, StrToIntAcceptsIntegersAndQuotesBadText) {
     }
 }
 
+// A NUL byte or a line end in the text would cut the message short or break
+// its line: they are written out.
+TEST(ConvertTest, BadTextIsQuotedWithItsControlCharactersEscaped) {
+    const std::string withNul("8\0x\n", 4);
+    try {
+        StrToInt(withNul);
+        ADD_FAILURE();
+    } catch (const EConvertError& e) {
+        EXPECT_EQ(std::string(e.what()), "'8\\x00x\\n' is not a valid integer value");
+    }
+    try {
+        StrToFloat(withNul, '.');
+        ADD_FAILURE();
+    } catch (const EConvertError& e) {
+        EXPECT_EQ(std::string(e.what()), "'8\\x00x\\n' is not a valid floating point value");
+    }
+}
+
 TEST(ConvertTest, StrToFloatUsesTheGivenSeparator) {
     EXPECT_DOUBLE_EQ(StrToFloat("35.5", '.'), 35.5);
     EXPECT_DOUBLE_EQ(StrToFloat("35,5", ','), 35.5);
