@@ -116,6 +116,22 @@ TEST_F(ResumeTest, MalformedFieldIsReportedAfterTheFieldsBeforeIt) {
     EXPECT_EQ(Form->LensType, 0);
 }
 
+// A radius no photograph can have is refused like a malformed field, before
+// the web moves; the exposure before it stays applied.
+TEST_F(ResumeTest, RadiusBeyondAnyPhotographIsReportedAndLeavesTheWeb) {
+    WriteIni("p.bmp\t0.6\t1\t1\t1\t320\t290\t2147483647\t10\t50\t1\t150\r\n");
+    Load(Photo);
+    const TGridLoc before = GridLoc();
+    Click(Form->ResumeSetBtn);
+    EXPECT_EQ(Dialogs.Errors, std::vector<std::string>{"radius 2147483647 is beyond any "
+                                                       "photograph: at most 1048576 pixels "
+                                                       "either way"});
+    EXPECT_TRUE(Dialogs.Messages.empty());
+    EXPECT_EQ(Form->ThresholdBar->value(), 600);
+    EXPECT_EQ(GridLoc().Radius, before.Radius);
+    EXPECT_EQ(GridLoc().CenterX, before.CenterX);
+}
+
 TEST_F(ResumeTest, UnknownLensTypeIsStoredButChangesNoButtonNorTheWeb) {
     WriteIni("p.bmp\t0.5\t1\t1\t1\t300\t300\t200\t45\t50\t7\t180\r\n");
     Load(Photo);
