@@ -63,10 +63,11 @@ double BareDecodeSeconds = 0;
 
 void BM_BareDecode(benchmark::State& state) {
     std::vector<uint8_t> pixels;
+    const std::string& folder = LargePhotos().Path(); // made before the clock runs
     double seconds = 0;
     for (auto _ : state) {
         const auto start = TClock::now();
-        for (const auto& entry : std::filesystem::directory_iterator(LargePhotos().Path())) {
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
             std::ifstream file(entry.path(), std::ios::binary | std::ios::ate);
             std::vector<uint8_t> jpeg(size_t(file.tellg()));
             file.seekg(0);
@@ -81,9 +82,10 @@ void BM_BareDecode(benchmark::State& state) {
 
 void BM_BatchOneJob(benchmark::State& state) {
     const int reduction = int(state.range(0));
+    const std::string& folder = LargePhotos().Path();
     double seconds = 0;
     for (auto _ : state)
-        seconds += RunBatch(state, LargePhotos().Path(), reduction, 1);
+        seconds += RunBatch(state, folder, reduction, 1);
     seconds /= double(state.iterations());
     state.counters["photos_per_s"] = kLargeCount / seconds;
     if (BareDecodeSeconds > 0)
@@ -93,10 +95,11 @@ void BM_BatchOneJob(benchmark::State& state) {
 void BM_BatchScaling(benchmark::State& state) {
     const int reduction = int(state.range(0));
     const int processors = int(std::max(1u, std::thread::hardware_concurrency()));
+    const std::string& folder = ScalingPhotos().Path();
     double one = 0, all = 0;
     for (auto _ : state) {
-        one += RunBatch(state, ScalingPhotos().Path(), reduction, 1);
-        all += RunBatch(state, ScalingPhotos().Path(), reduction, processors);
+        one += RunBatch(state, folder, reduction, 1);
+        all += RunBatch(state, folder, reduction, processors);
     }
     const double speedup = one / all;
     state.counters["jobs"] = processors;
