@@ -166,7 +166,10 @@ TCellCounts CountCellsOverImage(const TGrid& grid, const TBitmap& image) {
         if (spans.empty())
             continue;
         std::sort(spans.begin(), spans.end());
-        const auto [onFirst, onLast] = onImage(dy, h);
+        // Plain variables: older compilers cannot capture structured bindings.
+        const std::pair<int64_t, int64_t> on = onImage(dy, h);
+        const int64_t onFirst = on.first;
+        const int64_t onLast = on.second;
         const auto count = [&](int64_t from, int64_t to) {
             // Leave out what lies on the image: counted above.
             if (onFirst <= onLast) {
