@@ -8,10 +8,16 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <memory>
+
+#ifdef _WIN32
+#include "platform/Environment.h"
+#include "platform/Win32.h"
+#else
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace zv {
 
@@ -41,13 +47,32 @@ constexpr size_t MaxFileBytes = size_t(MaxDecodedBytes / 3 * 4) + (size_t(1) << 
     throw EInOutError("Cannot read the file \"" + fileName + "\": " + reason, fileName, reason);
 }
 
-} // namespace
+// A pipe or device would block the open or the reading without end (or
+// never end, as /dev/zero): only regular files are photographs. The name
+// is checked before opening, without blocking on a pipe, and the file
+// opened is checked again in case the name was replaced in between.
+// expected is the file's size.
+#ifdef _WIN32
 
-std::vector<uint8_t> ReadFileBytes(const std::string& fileName) {
-    // A pipe or device would block the open or the reading without end (or
-    // never end, as /dev/zero): only regular files are photographs. The name
-    // is checked before opening, without blocking on a pipe, and the file
-    // opened is checked again in case the name was replaced in between.
+TFilePtr OpenRegularFile(const std::string& fileName, size_t& expected) {
+    const DWORD attributes = GetFileAttributesW(WidePath(fileName).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        ThrowWindowsError("Cannot open the file", fileName, GetLastError());
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+        ThrowNotRegular(fileName);
+    TFilePtr file(::_wfopen(WidePath(fileName).c_str(), L"rb"));
+    if (!file)
+        ThrowIo("Cannot open the file", fileName, errno);
+    const std::optional<uint64_t> size = RegularFileSize(file.get());
+    if (!size)
+        ThrowNotRegular(fileName);
+    expected = *size > MaxFileBytes ? MaxFileBytes + 1 : size_t(*size);
+    return file;
+}
+
+#else
+
+TFilePtr OpenRegularFile(const std::string& fileName, size_t& expected) {
     struct stat info {};
     if (::stat(fileName.c_str(), &info) != 0)
         ThrowIo("Cannot open the file", fileName, errno);
@@ -68,7 +93,17 @@ std::vector<uint8_t> ReadFileBytes(const std::string& fileName) {
         ThrowNotRegular(fileName);
     // The size is only a hint; reading goes on in chunks until the end, in
     // case the file grows or shrinks meanwhile.
-    const size_t expected = info.st_size > 0 ? size_t(info.st_size) : 0;
+    expected = info.st_size > 0 ? size_t(info.st_size) : 0;
+    return file;
+}
+
+#endif
+
+} // namespace
+
+std::vector<uint8_t> ReadFileBytes(const std::string& fileName) {
+    size_t expected = 0;
+    TFilePtr file = OpenRegularFile(fileName, expected);
     if (expected > MaxFileBytes)
         ThrowTooLarge(fileName);
     try {

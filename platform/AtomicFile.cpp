@@ -3,6 +3,9 @@
 
 #include "platform/Errors.h"
 
+#ifdef _WIN32
+#include "platform/Win32.h"
+#else
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -10,12 +13,41 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace zv {
 
 namespace {
 
 constexpr size_t kBufferSize = size_t(1) << 16;
+
+#ifdef _WIN32
+constexpr int kNotOpen = ERROR_INVALID_HANDLE;
+#else
+constexpr int kNotOpen = EBADF;
+#endif
+
+} // namespace
+
+void TAtomicFile::Write(std::string_view bytes) {
+    if (!IsOpen())
+        Fail("Cannot write file", kNotOpen);
+    if (Buffer.size() + bytes.size() <= kBufferSize) {
+        Buffer.append(bytes);
+        return;
+    }
+    WriteAll(Buffer);
+    Buffer.clear();
+    if (bytes.size() < kBufferSize)
+        Buffer.append(bytes);
+    else
+        WriteAll(bytes);
+}
+
+// The Windows form of the rest is in AtomicFileWin32.cpp.
+#ifndef _WIN32
+
+namespace {
 
 std::string FolderOf(const std::string& path) {
     const size_t slash = path.rfind('/');
@@ -109,21 +141,6 @@ void TAtomicFile::Fail(const char* action, int error) {
     ThrowInOutError(action, Target, error ? error : EIO);
 }
 
-void TAtomicFile::Write(std::string_view bytes) {
-    if (Descriptor < 0)
-        Fail("Cannot write file", EBADF);
-    if (Buffer.size() + bytes.size() <= kBufferSize) {
-        Buffer.append(bytes);
-        return;
-    }
-    WriteAll(Buffer);
-    Buffer.clear();
-    if (bytes.size() < kBufferSize)
-        Buffer.append(bytes);
-    else
-        WriteAll(bytes);
-}
-
 void TAtomicFile::WriteAll(std::string_view bytes) {
     size_t done = 0;
     while (done < bytes.size()) {
@@ -156,5 +173,7 @@ void TAtomicFile::Commit() {
     TempName.clear();
     SyncFolder(FolderOf(Final));
 }
+
+#endif
 
 } // namespace zv

@@ -42,13 +42,24 @@ public:
 
 private:
     void WriteAll(std::string_view bytes);
+    // error: an errno value, or a GetLastError() code on Windows.
     [[noreturn]] void Fail(const char* action, int error);
     void Discard() noexcept;
 
     std::string Target;   // as given, for messages
     std::string Final;    // the file that is replaced (links followed)
     std::string TempName; // empty when writing in place
+#ifdef _WIN32
+    void* Handle = nullptr; // the open file's HANDLE
+    bool IsOpen() const {
+        return Handle != nullptr;
+    }
+#else
     int Descriptor = -1;
+    bool IsOpen() const {
+        return Descriptor >= 0;
+    }
+#endif
     std::string Buffer;
 };
 

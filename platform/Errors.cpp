@@ -20,11 +20,19 @@ namespace {
 
 std::string SystemReason(int error) {
     char buffer[256] = {};
+#ifdef _WIN32
+    return ReasonText(strerror_s(buffer, sizeof buffer, error), buffer, error);
+#else
     return ReasonText(strerror_r(error, buffer, sizeof buffer), buffer, error);
+#endif
 }
 
 void ThrowInOutError(const std::string& action, const std::string& path, int error) {
-    const std::string reason = SystemReason(error);
+    ThrowInOutError(action, path, SystemReason(error));
+}
+
+void ThrowInOutError(const std::string& action, const std::string& path,
+                     const std::string& reason) {
     throw EInOutError(action + " \"" + path + "\": " + reason, path, reason);
 }
 

@@ -48,5 +48,8 @@ std::string SystemReason(int error);
 
 // Throws EInOutError reading `<action> "<path>": <system reason>`.
 [[noreturn]] void ThrowInOutError(const std::string& action, const std::string& path, int error);
+// The same with the reason already worded, as for a Windows error code.
+[[noreturn]] void ThrowInOutError(const std::string& action, const std::string& path,
+                                  const std::string& reason);
 
 } // namespace zv

@@ -3,12 +3,43 @@
 
 #include "platform/Errors.h"
 
+#ifdef _WIN32
+#include "platform/Win32.h"
+#else
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+#endif
 
 namespace zv {
+
+#ifdef _WIN32
+
+TFileLock::TFileLock(const std::string& lockFileName) {
+    // Others may open the lock file too, or they could not wait for the lock.
+    HANDLE file = CreateFileW(WidePath(lockFileName).c_str(), GENERIC_READ | GENERIC_WRITE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        ThrowWindowsError("Cannot create lock file", lockFileName, GetLastError());
+    // Like flock, the lock belongs to this handle: threads with handles of
+    // their own exclude each other as processes do.
+    OVERLAPPED whole{};
+    if (!LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole)) {
+        const DWORD error = GetLastError();
+        CloseHandle(file);
+        ThrowWindowsError("Cannot lock file", lockFileName, error);
+    }
+    Handle = file;
+}
+
+TFileLock::~TFileLock() {
+    // Closing the handle releases the lock.
+    CloseHandle(static_cast<HANDLE>(Handle));
+}
+
+#else
 
 TFileLock::TFileLock(const std::string& lockFileName) {
     Descriptor = open(lockFileName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
@@ -29,5 +60,7 @@ TFileLock::~TFileLock() {
     // Closing the file releases the lock.
     close(Descriptor);
 }
+
+#endif
 
 } // namespace zv

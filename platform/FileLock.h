@@ -20,7 +20,11 @@ public:
     TFileLock& operator=(const TFileLock&) = delete;
 
 private:
+#ifdef _WIN32
+    void* Handle = nullptr; // the lock file's HANDLE
+#else
     int Descriptor = -1;
+#endif
 };
 
 } // namespace zv
