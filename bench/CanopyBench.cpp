@@ -20,7 +20,12 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#ifdef _WIN32
+#include <filesystem>
+#include <process.h>
+#else
 #include <unistd.h>
+#endif
 #include <vector>
 
 namespace {
@@ -57,11 +62,18 @@ struct TFixture {
     zv::TBW_Info Blue;
 
     TFixture() {
+#ifdef _WIN32
+        const std::string path = (std::filesystem::temp_directory_path() /
+                                  ("zv_canopybench_" + std::to_string(_getpid()) + ".jpg"))
+                                     .string();
+        const char* name = path.c_str();
+#else
         char name[] = "/tmp/zv_canopybench_XXXXXX.jpg";
         const int fd = mkstemps(name, 4);
         if (fd < 0)
             throw std::runtime_error("cannot create a scratch file in /tmp");
         close(fd);
+#endif
         std::ofstream(name, std::ios::binary)
             .write(reinterpret_cast<const char*>(Jpeg.data()), std::streamsize(Jpeg.size()));
         Photo.SetReduction(100);

@@ -31,16 +31,15 @@ std::string FollowLinks(const std::string& path) {
 std::string TemporaryName(const std::string& final, unsigned attempt) {
     static std::atomic<unsigned> counter{0};
     const fs::path target = PathOf(final);
-    const std::string name = "." + Utf8Of(target.filename()) + "." +
-                             std::to_string(GetCurrentProcessId()) + "." +
-                             std::to_string(counter.fetch_add(1)) + "." + std::to_string(attempt) +
-                             ".tmp";
+    const std::string name =
+        "." + Utf8Of(target.filename()) + "." + std::to_string(GetCurrentProcessId()) + "." +
+        std::to_string(counter.fetch_add(1)) + "." + std::to_string(attempt) + ".tmp";
     return Utf8Of(target.parent_path() / PathOf(name));
 }
 
 HANDLE OpenForWriting(const std::string& path, DWORD disposition) {
-    return CreateFileW(WidePath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                       disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    return CreateFileW(WidePath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, disposition,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
 } // namespace

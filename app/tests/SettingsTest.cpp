@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 #include <set>
 #include <sstream>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 #include <thread>
 
 namespace zv {
@@ -133,6 +135,9 @@ TEST_F(SettingsSaveTest, OldScratchCopyIsLeftAlone) {
 }
 
 TEST_F(SettingsSaveTest, KeepsPermissionsAndReplacesTheFileALinkPointsTo) {
+#ifdef _WIN32
+    GTEST_SKIP() << "needs POSIX permission bits and a symbolic link";
+#else
     const std::string real = TempDir.filePath("shared.ini").toStdString();
     std::ofstream(real, std::ios::binary) << "b.jpg\t2\r\n";
     chmod(real.c_str(), 0664);
@@ -143,6 +148,7 @@ TEST_F(SettingsSaveTest, KeepsPermissionsAndReplacesTheFileALinkPointsTo) {
     struct stat info {};
     stat(real.c_str(), &info);
     EXPECT_EQ(info.st_mode & 07777, 0664u);
+#endif
 }
 
 // Several windows saving their photographs' lines into one folder at once:

@@ -7,7 +7,9 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 namespace zv::test {
 namespace {
@@ -194,6 +196,9 @@ INSTANTIATE_TEST_SUITE_P(
 // A pipe would block the open until a writer comes, a device never ends:
 // both are refused without reading, as a folder is.
 TEST_F(PhotographLoadTest, PipesDevicesAndFoldersAreRefusedWithoutReading) {
+#ifdef _WIN32
+    GTEST_SKIP() << "needs a POSIX named pipe (mkfifo) and /dev/zero";
+#else
     const std::string pipe = Folder.Path("pipe.jpg");
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
     const std::string device = Folder.Path("zero.bmp");
@@ -210,6 +215,7 @@ TEST_F(PhotographLoadTest, PipesDevicesAndFoldersAreRefusedWithoutReading) {
         }
         ExpectPreviousImages();
     }
+#endif
 }
 
 } // namespace

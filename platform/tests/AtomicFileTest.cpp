@@ -8,10 +8,12 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace zv {
 namespace {
@@ -42,11 +44,13 @@ protected:
         std::sort(names.begin(), names.end());
         return names;
     }
+#ifndef _WIN32
     static mode_t Mode(const std::string& path) {
         struct stat info {};
         stat(path.c_str(), &info);
         return info.st_mode & 07777;
     }
+#endif
 
     QTemporaryDir Dir;
     // Larger than the writer's buffer, so that some of it reaches the disk early.
@@ -75,6 +79,9 @@ TEST_F(AtomicFileTest, TargetChangesOnlyAtCommitAndNoScratchFileStays) {
 }
 
 TEST_F(AtomicFileTest, KeepsPermissionsAndReplacesTheFileALinkPointsTo) {
+#ifdef _WIN32
+    GTEST_SKIP() << "needs POSIX permission bits and a symbolic link";
+#else
     const std::string target = PathOf("kept.txt");
     WriteBytes(target, "old");
     chmod(target.c_str(), 0640);
@@ -92,11 +99,15 @@ TEST_F(AtomicFileTest, KeepsPermissionsAndReplacesTheFileALinkPointsTo) {
     TAtomicFile created(PathOf("created.txt"));
     created.Commit();
     EXPECT_EQ(Mode(PathOf("created.txt")), 0666u & ~mask);
+#endif
 }
 
 // A write that fails part-way, as on a disk that fills up: the file-size
 // limit makes the system refuse the rest of it.
 TEST_F(AtomicFileTest, WriteFailingPartWayLeavesTheOldFileAndNoScratchFile) {
+#ifdef _WIN32
+    GTEST_SKIP() << "needs the POSIX file-size limit (setrlimit)";
+#else
     const std::string target = PathOf("table.tsv");
     WriteBytes(target, "old");
     rlimit saved{};
@@ -119,6 +130,7 @@ TEST_F(AtomicFileTest, WriteFailingPartWayLeavesTheOldFileAndNoScratchFile) {
     EXPECT_EQ(reason, "File too large");
     EXPECT_EQ(ReadBytes(target), "old");
     EXPECT_EQ(Names(), std::vector<std::string>{"table.tsv"});
+#endif
 }
 
 struct TBadTarget {
@@ -149,6 +161,9 @@ std::string FailureReason(const std::string& target, const std::string& data) {
 }
 
 TEST_P(AtomicFileFailure, NamesTheTargetAndTheSystemsReason) {
+#ifdef _WIN32
+    GTEST_SKIP() << "needs POSIX permissions, fork and /dev/full";
+#else
     const TBadTarget& t = GetParam();
     const std::string target = t.Path[0] == '/' ? t.Path : PathOf(t.Path);
     fs::create_directories(PathOf("folder"));
@@ -175,6 +190,7 @@ TEST_P(AtomicFileFailure, NamesTheTargetAndTheSystemsReason) {
     EXPECT_TRUE(fs::is_empty(PathOf("folder")));
     EXPECT_TRUE(fs::is_empty(PathOf("read-only")));
     EXPECT_EQ(ReadBytes(PathOf("locked.zvl")), "old");
+#endif
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -6,9 +6,82 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+
+#ifdef _WIN32
+#include <cstdlib>
+#include <optional>
+#else
 #include <sys/wait.h>
+#endif
 
 namespace zv::test {
+
+namespace {
+
+std::string ReadWhole(std::FILE* pipe) {
+    std::string out;
+    char buffer[4096];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        out.append(buffer, got);
+    return out;
+}
+
+std::string FileText(const std::string& fileName) {
+    std::ifstream err(fileName, std::ios::binary);
+    std::stringstream content;
+    content << err.rdbuf();
+    return content.str();
+}
+
+} // namespace
+
+#ifdef _WIN32
+
+namespace {
+
+// Quoted for cmd.exe and the C runtime's argument splitting.
+std::string Quoted(const std::string& arg) {
+    std::string quoted = "\"";
+    for (char c : arg)
+        quoted += c == '"' ? std::string("\\\"") : std::string(1, c);
+    return quoted + "\"";
+}
+
+} // namespace
+
+// There is no env(1): the variables are changed here, inherited by the
+// program, and restored afterwards.
+TProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
+                       const std::vector<std::string>& environment) {
+    QTemporaryDir scratch;
+    const std::string errFile = scratch.filePath(QStringLiteral("err")).toStdString();
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+    for (const std::string& entry : environment) {
+        const bool remove = entry.rfind('-', 0) == 0;
+        const size_t equals = entry.find('=');
+        const std::string name = remove ? entry.substr(1) : entry.substr(0, equals);
+        const char* old = std::getenv(name.c_str());
+        saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+        _putenv_s(name.c_str(), remove ? "" : entry.substr(equals + 1).c_str());
+    }
+    std::string command = Quoted(program);
+    for (const std::string& arg : args)
+        command += " " + Quoted(arg);
+    command = "\"" + command + " 2>" + Quoted(errFile) + "\"";
+    TProgramRun run;
+    std::FILE* pipe = _popen(command.c_str(), "rb");
+    if (pipe) {
+        run.Out = ReadWhole(pipe);
+        run.Status = _pclose(pipe);
+        run.Err = FileText(errFile);
+    }
+    for (const auto& [name, value] : saved)
+        _putenv_s(name.c_str(), value ? value->c_str() : "");
+    return run;
+}
+
+#else
 
 namespace {
 
@@ -45,17 +118,13 @@ TProgramRun RunProgram(const std::string& program, const std::vector<std::string
     std::FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
         return run;
-    char buffer[4096];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        run.Out.append(buffer, got);
+    run.Out = ReadWhole(pipe);
     const int status = pclose(pipe);
     run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream err(errFile, std::ios::binary);
-    std::stringstream content;
-    content << err.rdbuf();
-    run.Err = content.str();
+    run.Err = FileText(errFile);
     return run;
 }
+
+#endif
 
 } // namespace zv::test

@@ -12,8 +12,10 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sstream>
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
+#endif
 
 namespace zv::batch {
 namespace {
@@ -256,6 +258,9 @@ TEST_F(BatchRun, AResultFileThatCannotBeWrittenFailsItsPhotograph) {
 
 // The file-size limit refuses the rest of a write, as a disk that fills up does.
 TEST_F(BatchRun, AnOverlayWrittenOnlyPartlyFailsItsPhotographAndLeavesNoFile) {
+#ifdef _WIN32
+    GTEST_SKIP() << "needs the POSIX file-size limit (setrlimit)";
+#else
     WriteTestJpeg(Photos.File("a.jpg"), 1);
     rlimit saved{};
     getrlimit(RLIMIT_FSIZE, &saved);
@@ -271,6 +276,7 @@ TEST_F(BatchRun, AnOverlayWrittenOnlyPartlyFailsItsPhotographAndLeavesNoFile) {
     EXPECT_EQ(run.Err, Photos.File("a.jpg") + ": cannot write " + Results.File("a.png") +
                            ": File too large\n");
     EXPECT_TRUE(FolderContent(Results.Path()).empty());
+#endif
 }
 
 TEST_F(BatchRun, ErrorLinesShowControlCharactersEscaped) {

@@ -12,7 +12,9 @@
 #include <gtest/gtest.h>
 #include <set>
 #include <sstream>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 namespace zv::batch::test {
 namespace {
@@ -45,6 +47,9 @@ bool ErrHas(const std::string& err, const std::string& path, const std::string& 
 }
 
 TEST(BrokenCorpus, EveryInputGivesItsErrorOrItsResult) {
+#ifdef _WIN32
+    GTEST_SKIP() << "needs a POSIX named pipe (mkfifo)";
+#else
     TTempDir corpus;
     std::vector<TBrokenCase> cases = WriteBrokenCorpus(corpus.Path());
     ASSERT_EQ(mkfifo(corpus.File("pipe/pipe.jpg").c_str(), 0600), -1); // no folder yet
@@ -101,6 +106,7 @@ TEST(BrokenCorpus, EveryInputGivesItsErrorOrItsResult) {
     written.erase("png");
     EXPECT_EQ(written, results);
     EXPECT_EQ(FilesBelow(corpus.Path()), before);
+#endif
 }
 
 TEST(BrokenCorpus, FoldersWithoutPhotographsWarnAndFailTheRun) {
