@@ -3,6 +3,7 @@
 
 #include "image/JpegWriter.h"
 #include "platform/Bitmap.h"
+#include "platform/UniqueFolder.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -44,7 +45,7 @@ void WriteSyntheticPhotos(const std::string& folder, int count, int width, int h
 
 TPhotoFolder::TPhotoFolder(int count, int width, int height) {
     std::string pattern = (std::filesystem::temp_directory_path() / "zv-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
+    if (!zv::MakeUniqueFolder(pattern))
         throw std::runtime_error("cannot make a temporary folder");
     Folder = pattern;
     WriteSyntheticPhotos(Folder, count, width, height);

@@ -4,6 +4,7 @@
 #include "web/uGrid.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace zv {
 
@@ -15,11 +16,11 @@ constexpr double kSkyIrradiance = 1000.0;
 } // namespace
 
 double TSky::SOCWeight(double zenith, double skyIrradiance) const {
-    return ((CosDeg(zenith) * 2.0 + 1.0) * ((skyIrradiance * 9.0 / 7.0) / M_PI)) / 3.0;
+    return ((CosDeg(zenith) * 2.0 + 1.0) * ((skyIrradiance * 9.0 / 7.0) / std::numbers::pi)) / 3.0;
 }
 
 double TSky::UOCWeight(double, double skyIrradiance) const {
-    return skyIrradiance / M_PI;
+    return skyIrradiance / std::numbers::pi;
 }
 
 void TSky::Evaluate(TOpennessResult& result) {

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <functional>
+#include <numbers>
 
 namespace zv {
 namespace {
@@ -149,7 +150,7 @@ TEST(EllipsoidalX, RecoversTheModelsLeafAngleParameter) {
         std::vector<double> zeniths;
         std::vector<double> gaps;
         for (double z = 5; z < 70; z += 10) {
-            const double t = std::tan(z * M_PI / 180);
+            const double t = std::tan(z * std::numbers::pi / 180);
             const double k =
                 std::sqrt(x0 * x0 + t * t) / (1.47 + 0.45 * x0 + 0.1223 * x0 * x0 -
                                               0.013 * x0 * x0 * x0 + 0.000509 * x0 * x0 * x0 * x0);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <string>
 
 namespace zv {
@@ -41,7 +42,7 @@ TEST(LensFunction, ConventionsScaleTheVariable) {
     const TLensFunction rel = TLensFunction::Polynomial(TLensVariable::Relative, {1.0});
     const TLensFunction rad = TLensFunction::Polynomial(TLensVariable::Radians, {1.0});
     EXPECT_DOUBLE_EQ(double(rel.RelativeRadius(45.0)), 0.5);
-    EXPECT_DOUBLE_EQ(double(rad.RelativeRadius(90.0)), M_PI / 2);
+    EXPECT_DOUBLE_EQ(double(rad.RelativeRadius(90.0)), std::numbers::pi / 2);
     // Every term is a fraction of the radius: FC-E8 reaches 1.00108 R at 90.
     EXPECT_NEAR(double(TLensFunction::Named("fc-e8").RelativeRadius(90.0)), 1.06 + 0.00498 - 0.0639,
                 1e-15);

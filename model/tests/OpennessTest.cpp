@@ -5,6 +5,7 @@
 #include "web/uGrid.h"
 
 #include <cmath>
+#include <numbers>
 #include <ostream>
 
 namespace zv::test {
@@ -84,11 +85,11 @@ TEST_F(SkyTest, EvaluateStoresEachCellsCentreVector) {
 
 TEST_F(SkyTest, UniformSkyWeightIsIrradianceOverPi) {
     for (double z : {0.0, 33.3, 90.0})
-        EXPECT_EQ(Sky.UOCWeight(z, 1000.0), 1000.0 / M_PI);
+        EXPECT_EQ(Sky.UOCWeight(z, 1000.0), 1000.0 / std::numbers::pi);
 }
 
 TEST_F(SkyTest, StandardSkyIsThreeTimesBrighterAtTheZenithThanAtTheHorizon) {
-    const double zenith = 9.0 * 1000.0 / (7.0 * M_PI);
+    const double zenith = 9.0 * 1000.0 / (7.0 * std::numbers::pi);
     // A few units in the last place: the grouping differs from this formula.
     EXPECT_DOUBLE_EQ(Sky.SOCWeight(0.0, 1000.0), zenith);
     // CosDeg(90) is not exactly 0 with the degree factor used.

@@ -2,6 +2,7 @@
 
 #include "image/JpegWriter.h"
 #include "platform/Bitmap.h"
+#include "platform/UniqueFolder.h"
 
 #include <QImage>
 #include <algorithm>
@@ -18,7 +19,7 @@ namespace fs = std::filesystem;
 
 TTempDir::TTempDir() {
     std::string pattern = (fs::temp_directory_path() / "zv-batch-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
+    if (!MakeUniqueFolder(pattern))
         throw std::runtime_error("cannot make a temporary folder");
     Folder = pattern + "/";
 }
