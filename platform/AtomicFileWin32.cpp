@@ -74,9 +74,11 @@ TAtomicFile::TAtomicFile(std::string fileName)
             Fail("Cannot create file", int(failure));
         }
     }
-    // The replaced file keeps its attributes (hidden, archive); its access
-    // list is the folder's, which a new file inherits.
-    if (exists && !SetFileAttributesW(WidePath(TempName).c_str(), attributes))
+    // The replaced file keeps the attributes one can set (hidden, archive);
+    // its access list is the folder's, which a new file inherits.
+    const DWORD kept = attributes & (FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN |
+                                     FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
+    if (exists && kept != 0 && !SetFileAttributesW(WidePath(TempName).c_str(), kept))
         Fail("Cannot create file", int(GetLastError()));
     Buffer.reserve(kBufferSize);
 }
