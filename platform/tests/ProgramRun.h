@@ -12,8 +12,10 @@ struct TProgramRun {
     std::string Err;
 };
 
-// Runs program with args through env(1): environment entries "NAME=value"
-// set a variable, "-NAME" removes one. Standard error is not a terminal.
+// Runs program with args through env(1) (on Windows through the shell with
+// the variables changed in this process meanwhile): environment entries
+// "NAME=value" set a variable, "-NAME" removes one. Standard error is not a
+// terminal.
 TProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
                        const std::vector<std::string>& environment = {});
 
