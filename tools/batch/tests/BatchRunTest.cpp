@@ -54,11 +54,7 @@ protected:
 };
 
 std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
+    return test::Split(text, '\n');
 }
 
 std::string FirstField(const std::string& line) {

@@ -22,11 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
+    return test::Split(text, '\n');
 }
 
 std::set<std::string> FilesBelow(const std::string& folder) {

@@ -15,6 +15,7 @@ namespace zv::batch {
 namespace {
 
 using test::ReadFile;
+using test::Split;
 using test::TTempDir;
 using test::WriteTestJpeg;
 
@@ -23,14 +24,6 @@ struct TRun {
     std::string Out;
     std::string Err;
 };
-
-std::vector<std::string> Split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    std::istringstream in(text);
-    for (std::string part; std::getline(in, part, separator);)
-        parts.push_back(part);
-    return parts;
-}
 
 class CanopyBatch : public testing::Test {
 protected:

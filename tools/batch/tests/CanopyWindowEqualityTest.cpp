@@ -31,20 +31,10 @@ void PrintTo(const TCanopyCase& c, std::ostream* os) {
     *os << c.Why;
 }
 
-std::vector<std::string> Fields(const std::string& line) {
-    std::vector<std::string> fields;
-    std::istringstream in(line);
-    for (std::string field; std::getline(in, field, '\t');)
-        fields.push_back(field);
-    return fields;
-}
-
 // The canopy columns of the photograph's line of a table: after file,
 // openness, soc and uoc.
 std::vector<std::string> CanopyFields(const std::string& table) {
-    const size_t start = table.find('\n') + 1;
-    const std::vector<std::string> fields =
-        Fields(table.substr(start, table.find('\n', start) - start));
+    const std::vector<std::string> fields = test::FirstRowFields(table);
     return fields.size() > 4 ? std::vector<std::string>(fields.begin() + 4, fields.end())
                              : std::vector<std::string>();
 }

@@ -84,6 +84,19 @@ void WriteFile(const std::string& path, const std::string& content) {
         throw std::runtime_error("cannot write " + path);
 }
 
+std::vector<std::string> Split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::istringstream in(text);
+    for (std::string part; std::getline(in, part, separator);)
+        parts.push_back(part);
+    return parts;
+}
+
+std::vector<std::string> FirstRowFields(const std::string& table) {
+    const size_t start = table.find('\n') + 1;
+    return Split(table.substr(start, table.find('\n', start) - start), '\t');
+}
+
 std::string ReadFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     std::ostringstream content;

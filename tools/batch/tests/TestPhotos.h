@@ -26,6 +26,10 @@ void WriteTestJpeg(const std::string& path, int seed, int width = 1200, int heig
 void WriteTestBmp(const std::string& path, int seed, int width = 1200, int height = 1000);
 
 void WriteFile(const std::string& path, const std::string& content);
+// The parts of text between separators; a separator at the end ends the last part.
+std::vector<std::string> Split(const std::string& text, char separator);
+// The table's second line (the first photograph's), split at its TABs.
+std::vector<std::string> FirstRowFields(const std::string& table);
 std::string ReadFile(const std::string& path);
 // Names in a folder with their content, sorted, to show that nothing changed.
 std::vector<std::pair<std::string, std::string>> FolderContent(const std::string& folder);

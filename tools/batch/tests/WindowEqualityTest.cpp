@@ -27,20 +27,6 @@ void PrintTo(const TWindowCase& c, std::ostream* os) {
     *os << c.Why;
 }
 
-std::vector<std::string> Fields(const std::string& line) {
-    std::vector<std::string> fields;
-    std::istringstream in(line);
-    for (std::string field; std::getline(in, field, '\t');)
-        fields.push_back(field);
-    return fields;
-}
-
-// The second line of a table (the photograph's), split into fields.
-std::vector<std::string> ResultFields(const std::string& table) {
-    const size_t start = table.find('\n') + 1;
-    return Fields(table.substr(start, table.find('\n', start) - start));
-}
-
 std::string Trimmed(std::string text) {
     text.erase(0, text.find_first_not_of(' '));
     return text;
@@ -95,7 +81,7 @@ TEST_P(WindowEquality, ToolGivesTheWindowsNumbersAndFiles) {
     ASSERT_TRUE(dialogs.Errors.empty()) << dialogs.Errors.front();
 
     const auto label = [](const QLabel* l) { return l->text().toStdString(); };
-    const std::vector<std::string> one = ResultFields(shown.Out);
+    const std::vector<std::string> one = test::FirstRowFields(shown.Out);
     ASSERT_EQ(one.size(), 6u);
     EXPECT_EQ(one[0], "site.jpg");
     EXPECT_EQ(one[1] + "%", label(form.MeanOpnLabel));
@@ -104,7 +90,7 @@ TEST_P(WindowEquality, ToolGivesTheWindowsNumbersAndFiles) {
     EXPECT_EQ(one[4] + " min", Trimmed(label(form.DayLenLabel)));
     EXPECT_EQ(one[5] + " min", Trimmed(label(form.SunPenetLabel)));
 
-    const std::vector<std::string> six = ResultFields(precise.Out);
+    const std::vector<std::string> six = test::FirstRowFields(precise.Out);
     ASSERT_EQ(six.size(), 6u);
     EXPECT_EQ(six[1], FormatFixed(form.OpennessResult.MeanOpenness * 100, 6, '.'));
     EXPECT_EQ(six[2], FormatFixed(form.OpennessResult.SiteFactorSOC * 100, 6, '.'));
