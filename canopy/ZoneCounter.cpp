@@ -3,6 +3,7 @@
 
 #include "canopy/CircleRows.h"
 
+#include "web/IntegerSqrt.h"
 #include "web/uGrid.h"
 
 #include <algorithm>
@@ -28,24 +29,6 @@ struct TBand {
     int64_t First;
     int64_t Last;
 };
-
-// floor(sqrt(m)) for 0 <= m < 2^53.
-int64_t FloorSqrt(int64_t m) {
-    int64_t s = int64_t(std::sqrt(double(m)));
-    while (s * s > m)
-        --s;
-    while ((s + 1) * (s + 1) <= m)
-        ++s;
-    return s;
-}
-
-// The smallest s >= 0 with s * s >= m.
-int64_t CeilSqrt(int64_t m) {
-    if (m <= 0)
-        return 0;
-    const int64_t s = FloorSqrt(m);
-    return s * s == m ? s : s + 1;
-}
 
 // Which zone holds the pixel at (dx, dy), exactly and fast.
 class TZoneFinder {

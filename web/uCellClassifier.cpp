@@ -1,5 +1,7 @@
 #include "web/uCellClassifier.h"
 
+#include "web/IntegerSqrt.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -172,24 +174,6 @@ int32_t TCellClassifier::CellAt(int64_t dx, int64_t dy) const {
 }
 
 namespace {
-
-// floor(sqrt(m)) for 0 <= m < 2^53.
-int64_t FloorSqrt(int64_t m) {
-    int64_t s = int64_t(std::sqrt(double(m)));
-    while (s * s > m)
-        --s;
-    while ((s + 1) * (s + 1) <= m)
-        ++s;
-    return s;
-}
-
-// The smallest s >= 0 with s * s >= m.
-int64_t CeilSqrt(int64_t m) {
-    if (m <= 0)
-        return 0;
-    const int64_t s = FloorSqrt(m);
-    return s * s == m ? s : s + 1;
-}
 
 struct TCounter {
     const uint8_t* SkyRow; // bytes of the span's first pixel, or null
