@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/ClientArea.h"
 
 #include "app/Zenvale2Main.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Exposure panel: the threshold and colour weight bars and Apply.
 #include "app/Zenvale2Main.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Load Image: the open dialog and taking over a new photograph.
 #include "app/Zenvale2Main.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Projection and view angle: the LensType radio buttons and Apply.
 #include "app/Zenvale2Main.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Openness results panel: Eval, Copy and Save.. of the cell openness file.
 #include "app/Zenvale2Main.h"
 

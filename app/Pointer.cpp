@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pointer interaction on the painted image: moving, resizing and turning the
 // web with the left button, the sky direction with the right.
 #include "app/Zenvale2Main.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/QtUserDialogs.h"
 
 #include "app/AppTexts.h"

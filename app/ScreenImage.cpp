@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/ScreenImage.h"
 
 #include "platform/CpuFeatures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The per-folder settings file: saving the current photograph's line and
 // Resume setting.
 #include "app/Zenvale2Main.h"

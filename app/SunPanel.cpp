@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sun panel: drawing, clearing, copying and saving sun tracks.
 #include "app/Zenvale2Main.h"
 

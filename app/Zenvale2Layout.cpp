@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's controls: captions, hints, places, sizes, fonts and colours.
 #include "app/AppTexts.h"
 #include "app/ClientArea.h"

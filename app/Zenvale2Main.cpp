@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's shell: creation, painting, the enabling rule, the view and web
 // toggles, the reduction bar, the menu, exit, about and close.
 #include "app/Zenvale2Main.h"

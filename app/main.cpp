@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/Application.h"
 #include "app/CommandLine.h"
 #include "app/QtUserDialogs.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zenvale2-batch's analysis against the floor of its job, each ratio
 // measured in the same run:
 // - BM_BareDecode: a loop of bare full-size libjpeg-turbo decodes of twenty

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Speed of reading a photograph and of building its black/white image, each
 // against a baseline measured in the same run: a bare full-size libjpeg decode
 // of the same file, and a plain copy of the reduced image's bytes.

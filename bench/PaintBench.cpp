@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One full paint of the window's image area against a plain copy of the
 // reduced image: the working copy, the web, three sun tracks and putting the
 // result on a screen-format surface.

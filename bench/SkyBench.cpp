@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Speed of the sky model's evaluation and of the painting support, each
 // against a baseline measured in the same run: a bare full-size JPEG decode
 // of the same photograph, and a plain copy of the working image.

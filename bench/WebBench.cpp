@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The web's sampling of a full-size black/white image into its cells, against
 // the same counts by the per-pixel formula and against one bare libjpeg decode
 // of a photograph of that size (the sampling should cost no more than that);

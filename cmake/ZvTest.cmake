@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # zv_add_test(NAME <target> SOURCES <files...> LIBS <libs...> [MAIN <library>])
 # One GoogleTest executable per area, registered with CTest test by test. MAIN
 # names the library with main(): zv_testmain (Qt Gui) unless a test needs

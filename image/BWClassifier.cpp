@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "image/BWClassifier.h"
 
 #include "platform/CpuFeatures.h"

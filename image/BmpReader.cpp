@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "image/BmpReader.h"
 
 #include "image/ImageLimits.h"

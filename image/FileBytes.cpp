@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "image/FileBytes.h"
 
 #include "image/ImageLimits.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "image/ImageLimits.h"
 
 #include "platform/Bitmap.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "image/JpegReader.h"
 
 #include "image/ImageLimits.h"

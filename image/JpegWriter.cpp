@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "image/JpegWriter.h"
 
 #include "image/FileBytes.h"

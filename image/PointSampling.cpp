@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "image/PointSampling.h"
 
 namespace zv {

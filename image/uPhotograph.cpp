@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "image/uPhotograph.h"
 
 #include "image/BWClassifier.h"

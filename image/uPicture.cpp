@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "image/uPicture.h"
 
 #include "image/BmpReader.h"

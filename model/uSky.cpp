@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "model/uSky.h"
 
 #include "image/uPhotograph.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "model/uSky.h"
 
 #include "web/uCells.h"

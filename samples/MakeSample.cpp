@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Makes the sample photograph: a synthetic upward fisheye view of an overcast
 // sky through the branches and leaves of a canopy, as a JPEG.
 //   make_sample <output.jpg>

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Rebuilds samples/sky-sample.jpg with the project's own generator. The
 # committed sample was made on x86-64, where this gives it again; elsewhere
 # the picture may differ in a few pixels, and the committed one stays the

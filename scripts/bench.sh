@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds and runs every benchmark; each reports its ratio to a baseline measured in the same run.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Configures and builds into build/ (or $ZV_BUILD_DIR); $ZV_TARGET builds one
 # target instead of all; $ZV_JOBS limits the compile jobs. Extra arguments go to CMake.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages that building, testing and running need,
 # only those that are missing, and the extra packages given as arguments
 # (name:arch for another architecture's, which is then enabled). Uses sudo

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test;
 # with the argument "thread", with ThreadSanitizer instead (into build-tsan/).
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sun/uSolarTrack.h"
 
 #include "platform/Trunc.h"

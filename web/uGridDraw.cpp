@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "web/uGrid.h"
 
 #include "platform/Canvas.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "web/uCellClassifier.h"
 #include "web/uCells.h"
 #include "web/uGrid.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/settings/uSettings.h"
 
 #include "model/uSky.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The per-folder settings file "zvl.ini" and what restoring a photograph's

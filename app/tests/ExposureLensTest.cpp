@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The exposure bars and the projection controls.
 #include "app/tests/WindowFixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Load Image: the dialog, taking over the photograph, the previous image's
 // settings line and the failure paths.
 #include "app/tests/WindowFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pointer on the painted image: moving, resizing and turning the web,
 // and the direction query.
 #include "app/tests/WindowFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The openness results panel and the sun panel.
 #include "app/tests/WindowFixture.h"
 

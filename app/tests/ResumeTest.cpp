@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Resume setting and the settings line written by the window.
 #include "app/tests/WindowFixture.h"
 

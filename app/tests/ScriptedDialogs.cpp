@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/tests/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings file without a window: reading rule, line format, the save and
 // the model of Resume setting.
 #include "app/settings/uSettings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window at start, its layout, the enabling rule, the view and web
 // toggles, the reduction bar, exit, about, close and the default error report.
 #include "app/tests/WindowFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/tests/WindowFixture.h"
 
 #include "platform/Format.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "TestImages.h"
 #include "image/JpegWriter.h"
 #include "image/uPhotograph.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "SkyFixture.h"
 
 #include "platform/Format.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/TextFile.h"
 #include "platform/Errors.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sun/uSunInfo.h"
 
 #include "TestDays.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/batch/BatchAnalysis.h"
 
 #include "platform/AtomicFile.h"

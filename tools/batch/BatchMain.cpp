@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/Environment.h"
 #include "platform/Errors.h"
 #include "platform/EscapeText.h"

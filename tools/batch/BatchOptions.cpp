@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/batch/BatchOptions.h"
 
 #include "app/settings/uSettings.h"

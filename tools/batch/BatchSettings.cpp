@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/batch/BatchSettings.h"
 
 #include "platform/Errors.h"

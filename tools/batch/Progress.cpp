@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/batch/Progress.h"
 
 #include "platform/EscapeText.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/batch/ResultTable.h"
 
 #include "model/ResultTable.h"

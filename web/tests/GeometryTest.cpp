@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "web/u3DGeometry.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/batch/BatchOptions.h"
 #include "sun/uSunInfo.h"
 #include "tools/batch/tests/TestPhotos.h"

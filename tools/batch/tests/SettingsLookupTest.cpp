@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/batch/BatchOptions.h"
 #include "tools/batch/BatchSettings.h"
 #include "tools/batch/tests/TestPhotos.h"
