@@ -4,6 +4,7 @@
 #include "canopy/CircleRows.h"
 
 #include "web/IntegerSqrt.h"
+#include "web/RunEnd.h"
 #include "web/uGrid.h"
 
 #include <algorithm>
@@ -222,21 +223,8 @@ void CountRingRun(const TZoneFinder& finder, int ring, int64_t dy, int64_t dxFir
             ++dx;
             continue;
         }
-        int64_t good = dx;
-        int64_t bad = dxLast + 1;
-        for (int64_t probe = std::min(dx + step, dxLast); good < dxLast;) {
-            if (finder.FastSegment(probe, dy) == segment) {
-                good = probe;
-                probe = std::min(dx + 2 * (probe - dx), dxLast);
-            } else {
-                bad = probe;
-                break;
-            }
-        }
-        while (bad - good > 1) {
-            const int64_t mid = good + (bad - good) / 2;
-            (finder.FastSegment(mid, dy) == segment ? good : bad) = mid;
-        }
+        const int64_t good = RunEnd(
+            dx, dxLast, step, [&](int64_t x) { return finder.FastSegment(x, dy) == segment; });
         adder.Add(ring * finder.Segments + segment, dx, good);
         step = std::max<int64_t>(1, good - dx + 1);
         dx = good + 1;

@@ -2,6 +2,7 @@
 #include "web/uCellClassifier.h"
 
 #include "web/IntegerSqrt.h"
+#include "web/RunEnd.h"
 
 #include <algorithm>
 #include <cmath>
@@ -270,22 +271,9 @@ void TCellClassifier::CountRing(int ring, int64_t dy, int64_t dxFirst, int64_t d
             ++dx;
             continue;
         }
-        // Gallop from the last run's length, then bisect to the run's end.
-        int64_t good = dx;
-        int64_t bad = dxLast + 1;
-        for (int64_t probe = std::min(dx + step, dxLast); good < dxLast;) {
-            if (FastSector(ring, probe, dy) == sector) {
-                good = probe;
-                probe = std::min(dx + 2 * (probe - dx), dxLast);
-            } else {
-                bad = probe;
-                break;
-            }
-        }
-        while (bad - good > 1) {
-            const int64_t mid = good + (bad - good) / 2;
-            (FastSector(ring, mid, dy) == sector ? good : bad) = mid;
-        }
+        // The run's end, searched from the last run's length.
+        const int64_t good =
+            RunEnd(dx, dxLast, step, [&](int64_t x) { return FastSector(ring, x, dy) == sector; });
         counter.Add(FirstCell[ring] + sector, dx, good);
         step = std::max<int64_t>(1, good - dx + 1);
         dx = good + 1;
