@@ -145,8 +145,28 @@ double WeightedSum(const TBW_Info& params, uint8_t blue, uint8_t green, uint8_t 
     return WeightedSumIn<Extended>(params, blue, green, red);
 }
 
-TSkyClassifier::TSkyClassifier(const TBW_Info& params)
-    : Params(params), Level(ThresholdLevel(params)) {
+TSkyClassifier::TSkyClassifier(const TBW_Info& params) {
+    Build(params);
+}
+
+void TSkyClassifier::SetParams(const TBW_Info& params) {
+    // Bit for bit, so that a NaN weight counts as the same weight.
+    const auto same = [](double a, double b) {
+        return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
+    };
+    if (same(params.GetThreshold(), Params.GetThreshold()) &&
+        same(params.GetRedWeight(), Params.GetRedWeight()) &&
+        same(params.GetGreenWeight(), Params.GetGreenWeight()) &&
+        same(params.GetBlueWeight(), Params.GetBlueWeight()))
+        return;
+    Build(params);
+}
+
+void TSkyClassifier::Build(const TBW_Info& params) {
+    Params = params;
+    Level = ThresholdLevel(params);
+    Tabled = false;
+    RedFlip = 0;
     const double wR = params.GetRedWeight();
     const double wG = params.GetGreenWeight();
     const double wB = params.GetBlueWeight();

@@ -46,6 +46,9 @@ void ClassifyRowByTable(const uint16_t* table, unsigned redFlip, const uint8_t* 
 class TSkyClassifier {
 public:
     explicit TSkyClassifier(const TBW_Info& params);
+    // Classifies by params from now on. The table is rebuilt in the memory it
+    // has, and only when params differ from those in force.
+    void SetParams(const TBW_Info& params);
 
     // The rule evaluated directly.
     bool IsSkyDirect(uint8_t blue, uint8_t green, uint8_t red) const {
@@ -61,8 +64,10 @@ public:
     void ClassifyRow(const uint8_t* source, uint8_t* target, int width) const;
 
 private:
+    void Build(const TBW_Info& params);
+
     TBW_Info Params;
-    double Level;
+    double Level = 0;
     bool Tabled = false;
     // 0xFF when the red weight is negative: the table then counts red downward.
     uint8_t RedFlip = 0;

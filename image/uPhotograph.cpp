@@ -6,6 +6,7 @@
 #include "image/uPicture.h"
 #include "platform/Errors.h"
 #include "platform/FilePath.h"
+#include "platform/RowFollower.h"
 
 #include <optional>
 
@@ -21,6 +22,28 @@ std::optional<TPicture::TKind> KindOf(const std::string& fileName) {
         return TPicture::TKind::Bitmap;
     return std::nullopt;
 }
+
+// Classifies rows of a decoded image into the black/white image. The rows'
+// addresses are taken before the decode starts, so that the thread that
+// classifies never touches the bitmaps' objects while the decoder writes.
+struct TRowClassification {
+    TRowClassification(const TSkyClassifier& classifier, TBitmap& source, TBitmap& target)
+        : Classifier(classifier), Width(source.Width()),
+          Source(source.Empty() ? nullptr : source.ScanLine(0)), SourceStride(source.BytesPerLine()),
+          Target(target.Empty() ? nullptr : target.ScanLine(0)), TargetStride(target.BytesPerLine()) {
+    }
+    void operator()(int first, int count) const {
+        for (int y = first; y < first + count; ++y)
+            Classifier.ClassifyRow(Source + ptrdiff_t(y) * SourceStride,
+                                   Target + ptrdiff_t(y) * TargetStride, Width);
+    }
+    const TSkyClassifier& Classifier;
+    int Width;
+    const uint8_t* Source;
+    ptrdiff_t SourceStride;
+    uint8_t* Target;
+    ptrdiff_t TargetStride;
+};
 
 // (size * percent) div 100, truncating toward zero, in 64 bits so that an
 // absurd percent from a settings file cannot overflow; zero or less gives 0.
@@ -111,11 +134,20 @@ void TPhotograph::Reduce(const TPicture& picture, const TReserveMemory& reserve)
         return;
     }
     BWImage->SetSize(int(width), int(height));
-    const TSkyClassifier classifier(BWParams);
-    picture.Draw(*Scratch, int(width), int(height), [&](int first, int count) {
-        for (int y = first; y < first + count; ++y)
-            classifier.ClassifyRow(Scratch->ScanLine(y), BWImage->ScanLine(y), int(width));
-    });
+    Scratch->SetSize(int(width), int(height)); // the decode keeps this size and its memory
+    if (!DecodeClassifier)
+        DecodeClassifier = std::make_unique<TSkyClassifier>(BWParams);
+    else
+        DecodeClassifier->SetParams(BWParams);
+    TRowClassification classify{*DecodeClassifier, *Scratch, *BWImage};
+    if (Follower) {
+        const TRowFollowerScope following(*Follower, classify);
+        TRowFollower& follower = *Follower;
+        picture.Draw(*Scratch, int(width), int(height),
+                     [&follower](int first, int count) { follower.RowsReady(first + count); });
+    } else {
+        picture.Draw(*Scratch, int(width), int(height), std::ref(classify));
+    }
     ColorImage->Swap(*Scratch);
     BWDirty = false;
 }

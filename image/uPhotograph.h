@@ -12,7 +12,9 @@
 
 namespace zv {
 
-class TPicture; // the file as read (compressed JPEG bytes or a decoded BMP)
+class TPicture;       // the file as read (compressed JPEG bytes or a decoded BMP)
+class TRowFollower;   // a second thread for work on rows as they are decoded
+class TSkyClassifier; // the black/white rule as a table
 
 // Whether a photograph reads the file: its extension (the text from the last
 // full stop after the last '/') is ".jpg" or ".bmp", ignoring the case of the
@@ -70,7 +72,12 @@ public:
     // parameters in force, from its rows as they come, instead of at the next
     // request: for a caller that sets the parameters first and then reads the
     // black/white image only. A failed decode then leaves that image undefined.
-    void SetClassifyWhileDecoding(bool classify) { ClassifyWhileDecoding = classify; }
+    // With a follower, the rows are classified on its thread while the decoder
+    // goes on with the next ones; it must outlive this photograph's decodes.
+    void SetClassifyWhileDecoding(bool classify, TRowFollower* follower = nullptr) {
+        ClassifyWhileDecoding = classify;
+        Follower = follower;
+    }
 
     // Back to the state of a new photograph, keeping the bitmaps' memory for
     // a caller that loads the next photograph at once (their content stays
@@ -89,6 +96,10 @@ private:
     std::unique_ptr<TBitmap> OutImage;
     bool BWDirty = false;
     bool ClassifyWhileDecoding = false;
+    TRowFollower* Follower = nullptr;
+    // Kept for the next decode while classifying during it, so that its table
+    // is rebuilt only when the parameters change.
+    std::unique_ptr<TSkyClassifier> DecodeClassifier;
     int Reduction = 50;
     TBW_Info BWParams;
     // Spare for the next reduced image, decoded here before it replaces

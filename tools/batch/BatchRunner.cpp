@@ -5,6 +5,7 @@
 #include "platform/Errors.h"
 #include "platform/EscapeText.h"
 #include "platform/FilePath.h"
+#include "platform/RowFollower.h"
 #include "tools/batch/BatchAnalysis.h"
 #include "tools/batch/BatchSettings.h"
 #include "tools/batch/MemoryBudget.h"
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace zv::batch {
@@ -107,11 +109,16 @@ public:
 
     size_t PendingCount() const { return Pending.size(); }
 
-    void Work() {
+    // withFollower: classify on a second thread of the worker's own while
+    // the decoder goes on, for runs that leave processors idle.
+    void Work(bool withFollower) {
         int64_t holding = 0; // what the worker's sky model may hold
         {
+            std::optional<TRowFollower> follower;
+            if (withFollower)
+                follower.emplace();
             TSky sky; // kept from one photograph to the next for its memory
-            sky.PhotographRef().SetClassifyWhileDecoding(true);
+            sky.PhotographRef().SetClassifyWhileDecoding(true, follower ? &*follower : nullptr);
             TakeJobs(sky, holding);
         }
         Budget.GiveBack(holding);
@@ -175,6 +182,12 @@ int WorkerCount(int jobs, size_t photographs) {
     return int(std::max<size_t>(1, std::min(count, photographs)));
 }
 
+bool UseRowFollowers(int workers, unsigned processors) {
+    // A follower is busy for a fifth of its worker's time or less; with fewer
+    // than two processors a worker, it would only take turns with the others.
+    return workers > 0 && unsigned(workers) * 2 <= processors;
+}
+
 int RunBatch(const TBatchOptions& options, std::ostream& out, std::ostream& err, bool progress) {
     if (!MakeFolders(options, err))
         return kExitFailed;
@@ -188,9 +201,10 @@ int RunBatch(const TBatchOptions& options, std::ostream& out, std::ostream& err,
     TJobBoard board(jobs, options);
     std::vector<std::thread> workers;
     const int workerCount = WorkerCount(options.Jobs, board.PendingCount());
+    const bool withFollowers = UseRowFollowers(workerCount, std::thread::hardware_concurrency());
     if (board.PendingCount() > 0)
         for (int i = 0; i < workerCount; ++i)
-            workers.emplace_back([&board] { board.Work(); });
+            workers.emplace_back([&board, withFollowers] { board.Work(withFollowers); });
 
     TProgress bar(err, progress, int(jobs.size()));
     bool anyFailed = false;

@@ -23,4 +23,9 @@ int RunBatch(const TBatchOptions& options, std::ostream& out, std::ostream& err,
 // Number of workers for jobs (0: one per processor) and count photographs.
 int WorkerCount(int jobs, size_t photographs);
 
+// Whether each of workers gets a second thread that classifies the rows of
+// its photograph while they are decoded: only while the processors outnumber
+// the workers at least twice.
+bool UseRowFollowers(int workers, unsigned processors);
+
 } // namespace zv::batch

@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: MIT
+#include "TestImages.h"
+#include "image/JpegWriter.h"
+#include "image/uPhotograph.h"
+#include "platform/Errors.h"
+#include "image/FileBytes.h"
+#include "platform/RowFollower.h"
+
+#include <gtest/gtest.h>
+
+namespace zv::test {
+namespace {
+
+// Classifying while decoding, inline or on a follower thread, gives the
+// black/white image that classifying afterwards gives, whatever the
+// reduction, the file type, and the parameters of the loads before.
+class PhotographDecodeClassifyTest : public testing::Test {
+protected:
+    PhotographDecodeClassifyTest() {
+        SaveJpeg(*MakeNoise(301, 203, 7), Folder.Path("noise.jpg"), 90);
+        WriteBmp(Folder.Path("noise.bmp"), *MakeNoise(150, 70, 3));
+        Dark.SetValues(0.35, 0.2, 0.9, 1.0);
+        Bright.SetValues(0.6, 1.0, 0.4, 0.7);
+    }
+    // The black/white image of the window's road: load, then classify.
+    std::unique_ptr<TBitmap> Expected(const std::string& name, int percent,
+                                      const TBW_Info& params) {
+        TPhotograph photo;
+        photo.ApplyBWInfo(params);
+        photo.Load(Folder.Path(name), percent);
+        auto bw = std::make_unique<TBitmap>();
+        bw->Assign(photo.BWImageRef());
+        return bw;
+    }
+
+    TTempFolder Folder;
+    TBW_Info Dark, Bright;
+    TRowFollower Follower;
+};
+
+TEST_F(PhotographDecodeClassifyTest, GivesTheImageThatClassifyingAfterwardsGives) {
+    struct TLoad {
+        const char* Name;
+        int Percent;
+        const TBW_Info* Params;
+    };
+    const TLoad loads[] = {{"noise.jpg", 100, &Dark},  {"noise.jpg", 100, &Bright},
+                           {"noise.jpg", 37, &Bright}, {"noise.bmp", 100, &Dark},
+                           {"noise.jpg", 50, &Dark},   {"noise.bmp", 61, &Bright}};
+    for (TRowFollower* follower : {static_cast<TRowFollower*>(nullptr), &Follower}) {
+        TPhotograph photo; // one photograph for every load, as a batch worker keeps it
+        photo.SetClassifyWhileDecoding(true, follower);
+        for (const TLoad& load : loads) {
+            photo.StartOver();
+            photo.ApplyBWInfo(*load.Params);
+            photo.Load(Folder.Path(load.Name), load.Percent);
+            EXPECT_FALSE(photo.IsBWDirty());
+            EXPECT_TRUE(SameImage(photo.BWImageRef(),
+                                  *Expected(load.Name, load.Percent, *load.Params)))
+                << load.Name << " at " << load.Percent << (follower ? " on a follower" : "");
+        }
+    }
+}
+
+TEST_F(PhotographDecodeClassifyTest, AFailedDecodeOnAFollowerLeavesItReadyForTheNext) {
+    std::vector<uint8_t> bytes = ReadFileBytes(Folder.Path("noise.jpg"));
+    bytes.resize(bytes.size() / 2); // the data ends half way
+    WriteFile(Folder.Path("cut.jpg"), bytes);
+    TPhotograph photo;
+    photo.SetClassifyWhileDecoding(true, &Follower);
+    photo.ApplyBWInfo(Dark);
+    EXPECT_THROW(photo.Load(Folder.Path("cut.jpg"), 100), EImageError);
+    photo.Load(Folder.Path("noise.jpg"), 100);
+    EXPECT_TRUE(SameImage(photo.BWImageRef(), *Expected("noise.jpg", 100, Dark)));
+}
+
+} // namespace
+} // namespace zv::test

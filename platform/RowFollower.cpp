@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: MIT
+#include "platform/RowFollower.h"
+
+namespace zv {
+
+TRowFollower::TRowFollower() : Thread([this] { Run(); }) {}
+
+TRowFollower::~TRowFollower() {
+    {
+        const std::lock_guard<std::mutex> lock(Mutex);
+        Stopping = true;
+    }
+    Wake.notify_one();
+    Thread.join();
+}
+
+void TRowFollower::Begin(void* context, TTrampoline trampoline) {
+    const std::lock_guard<std::mutex> lock(Mutex);
+    Context = context;
+    Trampoline = trampoline;
+    Ready = 0;
+    Handled = 0;
+}
+
+void TRowFollower::RowsReady(int rows) {
+    {
+        const std::lock_guard<std::mutex> lock(Mutex);
+        if (rows <= Ready)
+            return;
+        Ready = rows;
+    }
+    Wake.notify_one();
+}
+
+void TRowFollower::Finish() {
+    std::unique_lock<std::mutex> lock(Mutex);
+    Idle.wait(lock, [this] { return Handled == Ready; });
+    Trampoline = nullptr;
+    Context = nullptr;
+}
+
+void TRowFollower::Run() {
+    std::unique_lock<std::mutex> lock(Mutex);
+    while (true) {
+        Wake.wait(lock, [this] { return Stopping || Handled < Ready; });
+        if (Handled == Ready)
+            return; // stopping, and nothing left
+        const int first = Handled;
+        const int last = Ready;
+        void* const context = Context;
+        const TTrampoline trampoline = Trampoline;
+        lock.unlock();
+        trampoline(context, first, last - first);
+        lock.lock();
+        Handled = last;
+        if (Handled == Ready)
+            Idle.notify_all();
+    }
+}
+
+} // namespace zv

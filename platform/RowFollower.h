@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace zv {
+
+// A thread of its own that works on the rows of an image while another thread
+// is still producing them, so that the two overlap: the producer says how many
+// rows from the top are complete, and the follower hands each new range, in
+// order, to the handler of the image in hand. Nothing is allocated per image.
+class TRowFollower {
+public:
+    TRowFollower();
+    ~TRowFollower();
+    TRowFollower(const TRowFollower&) = delete;
+    TRowFollower& operator=(const TRowFollower&) = delete;
+
+    // Starts an image: handler(first, count) runs on the follower's thread for
+    // the rows that RowsReady makes complete. The handler must not throw and
+    // must outlive the next Finish.
+    template <class THandler> void Begin(THandler& handler) {
+        Begin(&handler, [](void* context, int first, int count) {
+            (*static_cast<THandler*>(context))(first, count);
+        });
+    }
+    // Rows 0 up to rows (not included) are complete; the count never falls
+    // within one image.
+    void RowsReady(int rows);
+    // Waits until every complete row has been handled; the rows written by
+    // the handler are then visible to the caller.
+    void Finish();
+
+private:
+    using TTrampoline = void (*)(void* context, int first, int count);
+    void Begin(void* context, TTrampoline trampoline);
+    void Run();
+
+    std::mutex Mutex;
+    std::condition_variable Wake; // rows ready, or stopping
+    std::condition_variable Idle; // every ready row handled
+    void* Context = nullptr;
+    TTrampoline Trampoline = nullptr;
+    int Ready = 0;
+    int Handled = 0;
+    bool Stopping = false;
+    std::thread Thread; // last, so that it starts once the rest is set up
+};
+
+// Calls Finish when it leaves scope, so that no handler still runs on rows
+// that an exception is unwinding past.
+class TRowFollowerScope {
+public:
+    template <class THandler>
+    TRowFollowerScope(TRowFollower& follower, THandler& handler) : Follower(follower) {
+        Follower.Begin(handler);
+    }
+    ~TRowFollowerScope() { Follower.Finish(); }
+    TRowFollowerScope(const TRowFollowerScope&) = delete;
+    TRowFollowerScope& operator=(const TRowFollowerScope&) = delete;
+
+private:
+    TRowFollower& Follower;
+};
+
+} // namespace zv
