@@ -29,9 +29,10 @@ std::optional<TPicture::TKind> KindOf(const std::string& fileName) {
 struct TRowClassification {
     TRowClassification(const TSkyClassifier& classifier, TBitmap& source, TBitmap& target)
         : Classifier(classifier), Width(source.Width()),
-          Source(source.Empty() ? nullptr : source.ScanLine(0)), SourceStride(source.BytesPerLine()),
-          Target(target.Empty() ? nullptr : target.ScanLine(0)), TargetStride(target.BytesPerLine()) {
-    }
+          Source(source.Empty() ? nullptr : source.ScanLine(0)),
+          SourceStride(source.BytesPerLine()),
+          Target(target.Empty() ? nullptr : target.ScanLine(0)),
+          TargetStride(target.BytesPerLine()) {}
     void operator()(int first, int count) const {
         for (int y = first; y < first + count; ++y)
             Classifier.ClassifyRow(Source + ptrdiff_t(y) * SourceStride,

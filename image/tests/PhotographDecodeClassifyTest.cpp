@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "TestImages.h"
+#include "image/FileBytes.h"
 #include "image/JpegWriter.h"
 #include "image/uPhotograph.h"
 #include "platform/Errors.h"
-#include "image/FileBytes.h"
 #include "platform/RowFollower.h"
 
 #include <gtest/gtest.h>
@@ -55,8 +55,8 @@ TEST_F(PhotographDecodeClassifyTest, GivesTheImageThatClassifyingAfterwardsGives
             photo.ApplyBWInfo(*load.Params);
             photo.Load(Folder.Path(load.Name), load.Percent);
             EXPECT_FALSE(photo.IsBWDirty());
-            EXPECT_TRUE(SameImage(photo.BWImageRef(),
-                                  *Expected(load.Name, load.Percent, *load.Params)))
+            EXPECT_TRUE(
+                SameImage(photo.BWImageRef(), *Expected(load.Name, load.Percent, *load.Params)))
                 << load.Name << " at " << load.Percent << (follower ? " on a follower" : "");
         }
     }
