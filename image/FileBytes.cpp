@@ -102,13 +102,18 @@ TFilePtr OpenRegularFile(const std::string& fileName, size_t& expected) {
 
 } // namespace
 
-std::vector<uint8_t> ReadFileBytes(const std::string& fileName) {
+void ReadFileBytes(const std::string& fileName, std::vector<uint8_t>& bytes) {
     size_t expected = 0;
     TFilePtr file = OpenRegularFile(fileName, expected);
     if (expected > MaxFileBytes)
         ThrowTooLarge(fileName);
+    // Read in large blocks straight into bytes: a stdio buffer would only be
+    // one more allocation for every file.
+    std::setvbuf(file.get(), nullptr, _IONBF, 0);
     try {
-        std::vector<uint8_t> bytes(expected);
+        // Resized, not cleared: only bytes beyond the previous content are
+        // zeroed before they are read over.
+        bytes.resize(expected);
         size_t used = 0;
         constexpr size_t Chunk = size_t(1) << 20;
         for (;;) {
@@ -136,7 +141,6 @@ std::vector<uint8_t> ReadFileBytes(const std::string& fileName) {
             }
         }
         bytes.resize(used);
-        return bytes;
     } catch (const std::bad_alloc&) {
         ThrowIo("Cannot read the file", fileName, ENOMEM);
     }

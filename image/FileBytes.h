@@ -7,9 +7,11 @@
 
 namespace zv {
 
-// The whole content of a file. Throws EInOutError naming the file when it
-// cannot be opened or read.
-std::vector<uint8_t> ReadFileBytes(const std::string& fileName);
+// Replaces bytes by the whole content of a file. Its memory is reused: a
+// caller that reads file after file into one buffer grows it only for a file
+// larger than any before. Throws EInOutError naming the file when it cannot
+// be opened or read; bytes then holds no particular content.
+void ReadFileBytes(const std::string& fileName, std::vector<uint8_t>& bytes);
 
 // Writes bytes to a new file, or replaces an existing one, whole or not at
 // all (TAtomicFile). Throws EInOutError.

@@ -156,7 +156,7 @@ TJpegSize ReadJpegHeader(const std::vector<uint8_t>& data, const std::string& fi
 }
 
 void DecodeJpeg(const std::vector<uint8_t>& data, const std::string& fileName, TBitmap& target,
-                int width, int height, const TRowsDone& rowsDone) {
+                int width, int height, const TRowsDone& rowsDone, TJpegDecodeBuffers* buffers) {
     TDecodeJob job;
     if (rowsDone)
         job.RowsDone = &rowsDone;
@@ -165,23 +165,22 @@ void DecodeJpeg(const std::vector<uint8_t>& data, const std::string& fileName, T
     job.Size = data.size();
     target.SetSize(width, height);
     job.TargetHeight = target.Height();
-    std::vector<int64_t> offsets;
-    std::vector<uint8_t> rowBuffer;
-    std::vector<JSAMPROW> rowPointers;
+    TJpegDecodeBuffers ownBuffers;
+    TJpegDecodeBuffers& rows = buffers ? *buffers : ownBuffers;
     if (!target.Empty()) {
         job.TargetRows = target.ScanLine(0);
         job.TargetStride = target.BytesPerLine();
     }
     if (target.Width() == job.Source.Width && target.Height() == job.Source.Height) {
-        rowPointers.resize(size_t(job.Source.Height));
+        rows.RowTargets.resize(size_t(job.Source.Height));
         for (int y = 0; y < job.Source.Height; ++y)
-            rowPointers[size_t(y)] = job.TargetRows + y * job.TargetStride;
-        job.RowPointers = rowPointers.data();
+            rows.RowTargets[size_t(y)] = job.TargetRows + y * job.TargetStride;
+        job.RowPointers = rows.RowTargets.data();
     } else {
-        offsets = SampleOffsets(target.Width(), job.Source.Width);
-        rowBuffer.resize(size_t(job.Source.Width) * 3);
-        job.Offsets = &offsets;
-        job.RowBuffer = rowBuffer.data();
+        SampleOffsets(target.Width(), job.Source.Width, rows.Offsets);
+        rows.Row.resize(size_t(job.Source.Width) * 3);
+        job.Offsets = &rows.Offsets;
+        job.RowBuffer = rows.Row.data();
     }
     TJpegErrorManager errors;
     if (!RunDecode(job, errors))

@@ -31,8 +31,17 @@ TJpegSize ReadJpegHeader(const std::vector<uint8_t>& data, const std::string& fi
 // rowsDone, when given, is told each range of target rows (first row, count)
 // as soon as it is complete, in order, while their bytes are still in the
 // cache.
+// buffers, when given, holds the decode's own row tables from one call to the
+// next, so that a caller decoding picture after picture allocates them only
+// for a larger one.
 using TRowsDone = std::function<void(int firstRow, int count)>;
+struct TJpegDecodeBuffers {
+    std::vector<int64_t> Offsets;     // source byte of each target pixel, when sampling
+    std::vector<uint8_t> Row;         // one source row, when sampling
+    std::vector<uint8_t*> RowTargets; // every target row, when decoding straight into it
+};
 void DecodeJpeg(const std::vector<uint8_t>& data, const std::string& fileName, TBitmap& target,
-                int width, int height, const TRowsDone& rowsDone = {});
+                int width, int height, const TRowsDone& rowsDone = {},
+                TJpegDecodeBuffers* buffers = nullptr);
 
 } // namespace zv

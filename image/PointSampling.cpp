@@ -3,11 +3,10 @@
 
 namespace zv {
 
-std::vector<int64_t> SampleOffsets(int targetWidth, int sourceWidth) {
-    std::vector<int64_t> offsets(size_t(targetWidth > 0 ? targetWidth : 0));
+void SampleOffsets(int targetWidth, int sourceWidth, std::vector<int64_t>& offsets) {
+    offsets.resize(size_t(targetWidth > 0 ? targetWidth : 0));
     for (int x = 0; x < targetWidth; ++x)
         offsets[size_t(x)] = int64_t(SampleIndex(x, targetWidth, sourceWidth)) * 3;
-    return offsets;
 }
 
 void SampleRow(const uint8_t* source, const std::vector<int64_t>& offsets, uint8_t* target) {

@@ -74,28 +74,33 @@ void TPhotograph::Load(const std::string& fileName) {
 }
 
 void TPhotograph::Load(const std::string& fileName, int percent, const TReserveMemory& reserve) {
-    Picture.reset();
+    // The previous picture is gone whatever happens; its buffers take the
+    // new file.
+    if (Picture)
+        SparePicture = std::move(Picture);
     const std::optional<TPicture::TKind> kind = KindOf(fileName);
     if (!kind)
         throw EImageError("Invalid file <" + fileName + ">", fileName, "not a .jpg or .bmp file");
-    auto picture = std::make_unique<TPicture>(*kind);
-    picture->LoadFromFile(fileName);
+    if (!SparePicture)
+        SparePicture = std::make_unique<TPicture>();
+    SparePicture->LoadFromFile(fileName, *kind);
     // The picture is kept only once it decodes: a file that fails here would
     // fail again at every later change of the reduction.
     const int previous = Reduction;
     Reduction = percent;
     try {
-        Reduce(*picture, reserve);
+        Reduce(*SparePicture, reserve);
     } catch (...) {
         Reduction = previous;
         throw;
     }
-    Picture = std::move(picture);
+    Picture = std::move(SparePicture);
     BWDirty = !ClassifyWhileDecoding;
 }
 
 void TPhotograph::StartOver() {
-    Picture.reset();
+    if (Picture)
+        SparePicture = std::move(Picture);
     BWDirty = false;
     Reduction = 50;
     BWParams = TBW_Info();

@@ -79,9 +79,10 @@ public:
         Follower = follower;
     }
 
-    // Back to the state of a new photograph, keeping the bitmaps' memory for
-    // a caller that loads the next photograph at once (their content stays
-    // until that load replaces it) and the choice of SetClassifyWhileDecoding.
+    // Back to the state of a new photograph, keeping the bitmaps' and the
+    // picture's memory for a caller that loads the next photograph at once
+    // (their content stays until that load replaces it) and the choice of
+    // SetClassifyWhileDecoding.
     void StartOver();
 
 private:
@@ -91,6 +92,9 @@ private:
     void BuildBWImage();
 
     std::unique_ptr<TPicture> Picture;
+    // The last picture once it is no longer current (after StartOver or a
+    // failed Load), kept for its buffers' memory: the next Load reads into it.
+    std::unique_ptr<TPicture> SparePicture;
     std::unique_ptr<TBitmap> ColorImage;
     std::unique_ptr<TBitmap> BWImage;
     std::unique_ptr<TBitmap> OutImage;

@@ -8,25 +8,33 @@
 
 namespace zv {
 
-TPicture::TPicture(TKind kind) : PictureKind(kind) {}
+TPicture::TPicture() = default;
 
 TPicture::~TPicture() = default;
 
-void TPicture::LoadFromFile(const std::string& fileName) {
-    std::vector<uint8_t> data = ReadFileBytes(fileName);
-    if (PictureKind == TKind::Jpeg) {
-        const TJpegSize size = ReadJpegHeader(data, fileName);
-        JpegData = std::move(data);
+void TPicture::LoadFromFile(const std::string& fileName, TKind kind) {
+    // Empty until the file is read and its header accepted.
+    Width = 0;
+    Height = 0;
+    Bytes = 0;
+    FileName.clear();
+    PictureKind = kind;
+    if (kind == TKind::Jpeg)
+        Decoded.SetSize(0, 0); // a BMP's pixels from before
+    ReadFileBytes(fileName, FileData);
+    if (kind == TKind::Jpeg) {
+        const TJpegSize size = ReadJpegHeader(FileData, fileName);
         Width = size.Width;
         Height = size.Height;
-        Bytes = int64_t(JpegData.size()) + size.CoefficientBytes + int64_t(Width) * 3;
+        Bytes = int64_t(FileData.size()) + size.CoefficientBytes + int64_t(Width) * 3;
     } else {
-        auto decoded = std::make_unique<TBitmap>();
-        DecodeBmp(data, fileName, *decoded);
-        Width = decoded->Width();
-        Height = decoded->Height();
+        // The file's bytes are let go once decoded, as its pixels are all
+        // the picture counts for a BMP.
+        DecodeBmp(FileData, fileName, Decoded);
+        FileData = std::vector<uint8_t>();
+        Width = Decoded.Width();
+        Height = Decoded.Height();
         Bytes = TBitmap::BytesFor(Width, Height);
-        Decoded = std::move(decoded);
     }
     FileName = fileName;
 }
@@ -38,18 +46,19 @@ void TPicture::Draw(TBitmap& target, int width, int height,
         return;
     }
     if (PictureKind == TKind::Jpeg) {
-        DecodeJpeg(JpegData, FileName, target, width, height, rowsDone);
+        DecodeJpeg(FileData, FileName, target, width, height, rowsDone, &DrawBuffers);
         return;
     }
     if (width == Width && height == Height) {
-        target.Assign(*Decoded);
+        target.Assign(Decoded);
     } else {
         target.SetSize(width, height);
         if (target.Empty())
             return;
-        const std::vector<int64_t> offsets = SampleOffsets(width, Width);
+        std::vector<int64_t>& offsets = DrawBuffers.Offsets;
+        SampleOffsets(width, Width, offsets);
         for (int y = 0; y < height; ++y)
-            SampleRow(Decoded->ScanLine(SampleIndex(y, height, Height)), offsets,
+            SampleRow(Decoded.ScanLine(SampleIndex(y, height, Height)), offsets,
                       target.ScanLine(y));
     }
     if (rowsDone && !target.Empty())
