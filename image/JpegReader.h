@@ -4,8 +4,9 @@
 #include "platform/Bitmap.h"
 
 #include <cstdint>
-#include <functional>
+#include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace zv {
@@ -22,24 +23,44 @@ struct TJpegSize {
 // fileName when the header cannot be read or the picture would be too large.
 TJpegSize ReadJpegHeader(const std::vector<uint8_t>& data, const std::string& fileName);
 
+// Told each range of finished target rows (first row, count). It refers to
+// the callable given instead of copying it to the heap, so that callable (a
+// lambda written in the call) must outlive the call it is passed to.
+class TRowsDone {
+public:
+    TRowsDone() = default;
+    template <typename TCall,
+              typename = std::enable_if_t<!std::is_same_v<std::decay_t<TCall>, TRowsDone>>>
+    TRowsDone(TCall&& call) // not explicit: a lambda converts in the call
+        : Target(const_cast<void*>(static_cast<const void*>(std::addressof(call)))),
+          Invoke([](void* target, int firstRow, int count) {
+              (*static_cast<std::remove_reference_t<TCall>*>(target))(firstRow, count);
+          }) {}
+    explicit operator bool() const { return Invoke != nullptr; }
+    void operator()(int firstRow, int count) const { Invoke(Target, firstRow, count); }
+
+private:
+    void* Target = nullptr;
+    void (*Invoke)(void* target, int firstRow, int count) = nullptr;
+};
+
+// A decode's own row tables, kept by a caller that decodes picture after
+// picture so that they are allocated again only for a larger one.
+struct TJpegDecodeBuffers {
+    std::vector<int64_t> Offsets;     // source byte of each target pixel, when sampling
+    std::vector<uint8_t> Row;         // one source row, when sampling
+    std::vector<uint8_t*> RowTargets; // every target row, when decoding straight into it
+};
+
 // Decodes data at full size into 8-bit colour (grayscale pictures too) and
 // point-samples it into target, which is resized to width x height. Rows are
 // decoded straight into target when the sizes are equal, otherwise through a
 // one-row buffer, so no full-size temporary exists. Any loss of picture data
 // (a truncated or corrupt file) throws EImageError naming fileName; target's
 // content is then undefined.
-// rowsDone, when given, is told each range of target rows (first row, count)
-// as soon as it is complete, in order, while their bytes are still in the
-// cache.
-// buffers, when given, holds the decode's own row tables from one call to the
-// next, so that a caller decoding picture after picture allocates them only
-// for a larger one.
-using TRowsDone = std::function<void(int firstRow, int count)>;
-struct TJpegDecodeBuffers {
-    std::vector<int64_t> Offsets;     // source byte of each target pixel, when sampling
-    std::vector<uint8_t> Row;         // one source row, when sampling
-    std::vector<uint8_t*> RowTargets; // every target row, when decoding straight into it
-};
+// rowsDone, when given, is told each range of target rows as soon as it is
+// complete, in order, while their bytes are still in the cache. buffers, when
+// given, are the row tables to use.
 void DecodeJpeg(const std::vector<uint8_t>& data, const std::string& fileName, TBitmap& target,
                 int width, int height, const TRowsDone& rowsDone = {},
                 TJpegDecodeBuffers* buffers = nullptr);

@@ -39,8 +39,7 @@ void TPicture::LoadFromFile(const std::string& fileName, TKind kind) {
     FileName = fileName;
 }
 
-void TPicture::Draw(TBitmap& target, int width, int height,
-                    const std::function<void(int firstRow, int count)>& rowsDone) const {
+void TPicture::Draw(TBitmap& target, int width, int height, const TRowsDone& rowsDone) const {
     if (Empty()) {
         target.SetSize(0, 0);
         return;

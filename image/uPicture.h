@@ -5,8 +5,6 @@
 #include "platform/Bitmap.h"
 
 #include <cstdint>
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,8 +40,7 @@ public:
     // Throws EImageError when the JPEG data fails to decode. rowsDone is told
     // the target's rows as they are complete (JpegReader's TRowsDone). Not
     // for two threads at once on one picture: they share its row tables.
-    void Draw(TBitmap& target, int width, int height,
-              const std::function<void(int firstRow, int count)>& rowsDone = {}) const;
+    void Draw(TBitmap& target, int width, int height, const TRowsDone& rowsDone = {}) const;
 
 private:
     TKind PictureKind = TKind::Jpeg;
