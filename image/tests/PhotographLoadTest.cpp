@@ -2,6 +2,7 @@
 #include "TestImages.h"
 #include "image/JpegWriter.h"
 #include "image/uPhotograph.h"
+#include "image/uPicture.h"
 #include "platform/Errors.h"
 
 #include <filesystem>
@@ -217,6 +218,47 @@ TEST_F(PhotographLoadTest, PipesDevicesAndFoldersAreRefusedWithoutReading) {
         ExpectPreviousImages();
     }
 #endif
+}
+
+// A photograph loads file after file into one picture, for its buffers' sake:
+// each load must give what a new picture gives, whatever came before it (a
+// larger file, a BMP, a failure), down to the bytes counted against the limit.
+TEST(PictureLoadedAgainTest, GivesWhatANewPictureGives) {
+    TTempFolder folder;
+    SaveJpeg(*MakeNoise(64, 48, 1), folder.Path("large.jpg"), 95);
+    SaveJpeg(*MakeNoise(20, 12, 2), folder.Path("small.jpg"), 60);
+    WriteBmp(folder.Path("picture.bmp"), *MakeNoise(30, 20, 3));
+    WriteFile(folder.Path("broken.jpg"), {0xFF, 0xD8, 0xFF});
+    using TKind = TPicture::TKind;
+    const std::vector<std::pair<const char*, TKind>> files = {
+        {"large.jpg", TKind::Jpeg},  {"small.jpg", TKind::Jpeg},    {"picture.bmp", TKind::Bitmap},
+        {"broken.jpg", TKind::Jpeg}, {"small.jpg", TKind::Jpeg},    {"large.jpg", TKind::Jpeg},
+        {"small.jpg", TKind::Jpeg},  {"picture.bmp", TKind::Bitmap}};
+    TPicture reused;
+    for (const auto& [name, kind] : files) {
+        SCOPED_TRACE(name);
+        const std::string path = folder.Path(name);
+        TPicture fresh;
+        try {
+            fresh.LoadFromFile(path, kind);
+        } catch (const EImageError&) {
+            EXPECT_THROW(reused.LoadFromFile(path, kind), EImageError);
+            EXPECT_TRUE(reused.Empty());
+            continue;
+        }
+        reused.LoadFromFile(path, kind);
+        EXPECT_EQ(reused.GetWidth(), fresh.GetWidth());
+        EXPECT_EQ(reused.GetHeight(), fresh.GetHeight());
+        EXPECT_EQ(reused.MemoryBytes(), fresh.MemoryBytes());
+        // The whole picture, then a reduction: both kinds of row tables.
+        for (const int divisor : {1, 3}) {
+            const int width = fresh.GetWidth() / divisor, height = fresh.GetHeight() / divisor;
+            TBitmap expected, drawn;
+            fresh.Draw(expected, width, height);
+            reused.Draw(drawn, width, height);
+            EXPECT_TRUE(SameImage(drawn, expected)) << "1/" << divisor;
+        }
+    }
 }
 
 } // namespace
