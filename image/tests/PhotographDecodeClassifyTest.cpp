@@ -63,7 +63,8 @@ TEST_F(PhotographDecodeClassifyTest, GivesTheImageThatClassifyingAfterwardsGives
 }
 
 TEST_F(PhotographDecodeClassifyTest, AFailedDecodeOnAFollowerLeavesItReadyForTheNext) {
-    std::vector<uint8_t> bytes = ReadFileBytes(Folder.Path("noise.jpg"));
+    std::vector<uint8_t> bytes;
+    ReadFileBytes(Folder.Path("noise.jpg"), bytes);
     bytes.resize(bytes.size() / 2); // the data ends half way
     WriteFile(Folder.Path("cut.jpg"), bytes);
     TPhotograph photo;
