@@ -5,7 +5,8 @@
 //   6000 x 4000 JPEGs, each file read from the disk first;
 // - BM_BatchOneJob/R: a whole batch run over the same files with one worker,
 //   one sun day and the cell openness files, at reduction R (50 and 100),
-//   with its ratio to the bare decodes (the goal is at most 1.3);
+//   with the median ratio to bare decode loops run in turn with it (the goal
+//   is at most 1.3);
 // - BM_BatchScaling/R: one hundred 3000 x 2000 JPEGs with one worker and with
 //   one worker per processor, and the speed-up per processor.
 #include "BareJpegDecode.h"
@@ -14,6 +15,7 @@
 #include "tools/batch/BatchOptions.h"
 #include "tools/batch/BatchRunner.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <filesystem>
@@ -60,37 +62,51 @@ double RunBatch(benchmark::State& state, const std::string& folder, int reductio
     return seconds;
 }
 
-double BareDecodeSeconds = 0;
+// Seconds of one loop of bare decodes over every photograph of folder, each
+// file read from the disk first.
+double BareDecodeLoop(const std::string& folder, std::vector<uint8_t>& pixels) {
+    const auto start = TClock::now();
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::ifstream file(entry.path(), std::ios::binary | std::ios::ate);
+        std::vector<uint8_t> jpeg(size_t(file.tellg()));
+        file.seekg(0);
+        file.read(reinterpret_cast<char*>(jpeg.data()), std::streamsize(jpeg.size()));
+        zv::bench::BareJpegDecode(jpeg, pixels);
+    }
+    return Seconds(start);
+}
 
 void BM_BareDecode(benchmark::State& state) {
     std::vector<uint8_t> pixels;
     const std::string& folder = LargePhotos().Path(); // made before the clock runs
     double seconds = 0;
-    for (auto _ : state) {
-        const auto start = TClock::now();
-        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-            std::ifstream file(entry.path(), std::ios::binary | std::ios::ate);
-            std::vector<uint8_t> jpeg(size_t(file.tellg()));
-            file.seekg(0);
-            file.read(reinterpret_cast<char*>(jpeg.data()), std::streamsize(jpeg.size()));
-            zv::bench::BareJpegDecode(jpeg, pixels);
-        }
-        seconds += Seconds(start);
-    }
-    BareDecodeSeconds = seconds / double(state.iterations());
-    state.counters["photos_per_s"] = kLargeCount / BareDecodeSeconds;
+    for (auto _ : state)
+        seconds += BareDecodeLoop(folder, pixels);
+    state.counters["photos_per_s"] = kLargeCount * double(state.iterations()) / seconds;
 }
 
+// Each iteration runs the bare decodes and then the batch, untimed and timed,
+// and the ratio is the median of the pairs' ratios, so that the machine's
+// drift during the run moves both sides of each pair alike.
 void BM_BatchOneJob(benchmark::State& state) {
     const int reduction = int(state.range(0));
     const std::string& folder = LargePhotos().Path();
+    std::vector<uint8_t> pixels;
+    std::vector<double> ratios;
     double seconds = 0;
-    for (auto _ : state)
-        seconds += RunBatch(state, folder, reduction, 1);
-    seconds /= double(state.iterations());
-    state.counters["photos_per_s"] = kLargeCount / seconds;
-    if (BareDecodeSeconds > 0)
-        state.counters["ratio_to_bare_decode"] = seconds / BareDecodeSeconds;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const double bare = BareDecodeLoop(folder, pixels);
+        state.ResumeTiming();
+        const double batch = RunBatch(state, folder, reduction, 1);
+        seconds += batch;
+        ratios.push_back(batch / bare);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    const size_t n = ratios.size();
+    state.counters["photos_per_s"] = kLargeCount * double(n) / seconds;
+    state.counters["ratio_to_bare_decode"] =
+        n % 2 ? ratios[n / 2] : (ratios[n / 2 - 1] + ratios[n / 2]) / 2;
 }
 
 void BM_BatchScaling(benchmark::State& state) {
@@ -111,13 +127,12 @@ void BM_BatchScaling(benchmark::State& state) {
 
 } // namespace
 
-// The bare decodes first: the batch runs report their ratio to them.
 BENCHMARK(BM_BareDecode)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
 BENCHMARK(BM_BatchOneJob)
     ->Arg(100)
     ->Arg(50)
     ->Unit(benchmark::kSecond)
-    ->Iterations(2)
+    ->Iterations(5)
     ->UseRealTime();
 BENCHMARK(BM_BatchScaling)
     ->Arg(100)
