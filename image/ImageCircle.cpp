@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "image/ImageCircle.h"
 
+#include "image/CircleGeometry.h"
+#include "image/RimEnvelope.h"
 #include "platform/Bitmap.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <span>
 
 namespace zv {
 
@@ -23,15 +26,12 @@ constexpr int kMinRise = 36;
 // A rim point this close to a circle lies on it.
 constexpr double kNear = 2.0;
 
-struct TPoint {
-    double X = 0.0;
-    double Y = 0.0;
-};
-
 // The rim points of one photograph: one per ray at most. Kept in fixed
 // arrays so that a batch run allocates nothing per photograph.
 struct TRim {
-    std::array<TPoint, kRays> Points;
+    std::array<TRimPoint, kRays> Points;
+    std::array<double, kRays> Along; // distance from the rays' origin
+    std::array<int, kRays> Ray;
     int Count = 0;
 };
 
@@ -70,7 +70,7 @@ public:
         return p[0] + p[1] + p[2];
     }
 
-    TPoint At(int i, double t) const { return {OriginX + t * Cos(i), OriginY + t * Sin(i)}; }
+    TRimPoint At(int i, double t) const { return {OriginX + t * Cos(i), OriginY + t * Sin(i)}; }
 
 private:
     double Cos(int i) const { return CosOf[i]; }
@@ -130,60 +130,58 @@ double RimOnRay(const TRays& rays, int i, int threshold) {
     return -1.0;
 }
 
-// The circle through the points in the algebraic least-squares sense:
-// x² + y² + D x + E y + F = 0 solved by its normal equations.
-bool FitAlgebraic(const TRim& rim, const std::array<bool, kRays>& use, TImageCircle& circle) {
-    // Centred on the mean for a well-conditioned system.
-    double mx = 0, my = 0;
-    int n = 0;
-    for (int k = 0; k < rim.Count; ++k)
-        if (use[k]) {
-            mx += rim.Points[k].X;
-            my += rim.Points[k].Y;
-            ++n;
+// The rim points on rays 0..kRays-1 where the walk in from the frame finds
+// light above threshold.
+void FindRim(const TRays& rays, int threshold, TRim& rim) {
+    rim.Count = 0;
+    for (int i = 0; i < kRays; ++i) {
+        const double t = RimOnRay(rays, i, threshold);
+        if (t > 0) {
+            rim.Points[rim.Count] = rays.At(i, t);
+            rim.Along[rim.Count] = t;
+            rim.Ray[rim.Count++] = i;
         }
-    if (n < 3)
+    }
+}
+
+// A clear rim: the circle through three rim points a third of a turn apart
+// that most other rim points lie on, then least squares over those points.
+// True when most rim points lie on it, close to it, all round it.
+bool FitClearRim(const TRim& rim, double minRadius, TImageCircle& circle) {
+    int best = 0;
+    for (int k = 0; k + 2 * rim.Count / 3 < rim.Count; ++k) {
+        TImageCircle candidate;
+        if (!ThroughThree(rim.Points[k], rim.Points[k + rim.Count / 3],
+                          rim.Points[k + 2 * rim.Count / 3], candidate))
+            continue;
+        int near = 0;
+        for (int j = 0; j < rim.Count; ++j)
+            near += std::abs(Residual(rim.Points[j], candidate)) <= kNear;
+        if (near > best) {
+            best = near;
+            circle = candidate;
+        }
+    }
+    std::array<bool, kRays> use;
+    if (best == 0 || !Refine(std::span(rim.Points).first(rim.Count), kNear, circle,
+                             std::span(use).first(rim.Count)))
         return false;
-    mx /= n;
-    my /= n;
-    double suu = 0, svv = 0, suv = 0, suuu = 0, svvv = 0, suvv = 0, svuu = 0;
+    int kept = 0;
+    double squares = 0;
+    std::array<bool, 4> quadrants{};
     for (int k = 0; k < rim.Count; ++k) {
         if (!use[k])
             continue;
-        const double u = rim.Points[k].X - mx, v = rim.Points[k].Y - my;
-        suu += u * u;
-        svv += v * v;
-        suv += u * v;
-        suuu += u * u * u;
-        svvv += v * v * v;
-        suvv += u * v * v;
-        svuu += v * u * u;
+        ++kept;
+        const double e = Residual(rim.Points[k], circle);
+        squares += e * e;
+        const TRimPoint& p = rim.Points[k];
+        quadrants[(p.X >= circle.CenterX ? 1 : 0) + (p.Y >= circle.CenterY ? 2 : 0)] = true;
     }
-    const double det = suu * svv - suv * suv;
-    if (std::abs(det) < 1e-9)
-        return false;
-    const double a = 0.5 * (suuu + suvv), b = 0.5 * (svvv + svuu);
-    const double uc = (a * svv - b * suv) / det;
-    const double vc = (b * suu - a * suv) / det;
-    circle.CenterX = uc + mx;
-    circle.CenterY = vc + my;
-    circle.Radius = std::sqrt(uc * uc + vc * vc + (suu + svv) / n);
-    return true;
-}
-
-bool ThroughThree(const TPoint& a, const TPoint& b, const TPoint& c, TImageCircle& circle) {
-    const double bx = b.X - a.X, by = b.Y - a.Y, cx = c.X - a.X, cy = c.Y - a.Y;
-    const double d = 2 * (bx * cy - by * cx);
-    if (std::abs(d) < 1e-9)
-        return false;
-    const double b2 = bx * bx + by * by, c2 = cx * cx + cy * cy;
-    const double ux = (cy * b2 - by * c2) / d, uy = (bx * c2 - cx * b2) / d;
-    circle = {a.X + ux, a.Y + uy, std::hypot(ux, uy)};
-    return true;
-}
-
-double Residual(const TPoint& p, const TImageCircle& c) {
-    return std::hypot(p.X - c.CenterX, p.Y - c.CenterY) - c.Radius;
+    const double rms = std::sqrt(squares / std::max(1, kept));
+    const bool allRound = std::count(quadrants.begin(), quadrants.end(), true) == 4;
+    return kept >= rim.Count / 2 && allRound && rms <= std::max(1.5, 0.01 * circle.Radius) &&
+           circle.Radius >= minRadius;
 }
 
 } // namespace
@@ -211,59 +209,23 @@ TImageCircle FindImageCircle(const TBitmap& image) {
         throw ENoImageCircle("no image circle: no dark surround, the photograph looks full-frame");
 
     TRim rim;
-    for (int i = 0; i < kRays; ++i) {
-        const double t = RimOnRay(rays, i, threshold);
-        if (t > 0)
-            rim.Points[rim.Count++] = rays.At(i, t);
-    }
+    FindRim(rays, threshold, rim);
     if (rim.Count < kRays / 4)
         throw ENoImageCircle("no image circle: no dark surround around most of the frame, "
                              "the photograph looks full-frame");
-
-    // The circle through three rim points a third of a turn apart that most
-    // other rim points lie on, then least squares over those points, twice.
-    std::array<bool, kRays> use;
+    const double minRadius = std::min(image.Width(), image.Height()) / 8.0;
     TImageCircle circle;
-    int best = 0;
-    for (int k = 0; k + 2 * rim.Count / 3 < rim.Count; ++k) {
-        TImageCircle candidate;
-        if (!ThroughThree(rim.Points[k], rim.Points[k + rim.Count / 3],
-                          rim.Points[k + 2 * rim.Count / 3], candidate))
-            continue;
-        int near = 0;
-        for (int j = 0; j < rim.Count; ++j)
-            near += std::abs(Residual(rim.Points[j], candidate)) <= kNear;
-        if (near > best) {
-            best = near;
-            circle = candidate;
-        }
-    }
-    for (int round = 0; round < 3; ++round) {
-        for (int k = 0; k < rim.Count; ++k)
-            use[k] = std::abs(Residual(rim.Points[k], circle)) <= kNear;
-        if (!FitAlgebraic(rim, use, circle))
-            throw ENoImageCircle("no image circle: the rim of the picture is not a clear circle");
-    }
+    if (FitClearRim(rim, minRadius, circle))
+        return circle;
 
-    // A clear circle: most rim points on it, close to it, all round it.
-    int kept = 0;
-    double squares = 0;
-    std::array<bool, 4> quadrants{};
-    for (int k = 0; k < rim.Count; ++k) {
-        if (!use[k])
-            continue;
-        ++kept;
-        const double e = Residual(rim.Points[k], circle);
-        squares += e * e;
-        const TPoint& p = rim.Points[k];
-        quadrants[(p.X >= circle.CenterX ? 1 : 0) + (p.Y >= circle.CenterY ? 2 : 0)] = true;
-    }
-    const double rms = std::sqrt(squares / std::max(1, kept));
-    const bool allRound = std::count(quadrants.begin(), quadrants.end(), true) == 4;
-    if (kept < rim.Count / 2 || !allRound || rms > std::max(1.5, 0.01 * circle.Radius) ||
-        circle.Radius < std::min(image.Width(), image.Height()) / 8.0)
-        throw ENoImageCircle("no image circle: the rim of the picture is not a clear circle");
-    return circle;
+    // A rim hidden in places or soft: the outer edge of the light where it
+    // reaches the rim.
+    TRimEnvelope envelope;
+    FindRimEnvelope(std::span(rim.Points).first(rim.Count), std::span(rim.Along).first(rim.Count),
+                    std::span(rim.Ray).first(rim.Count), kRays, envelope);
+    if (FitRimEnvelope(envelope, minRadius, std::hypot(image.Width(), image.Height()) / 2, circle))
+        return circle;
+    throw ENoImageCircle("no image circle: the rim of the picture is not a clear circle");
 }
 
 } // namespace zv

@@ -27,8 +27,11 @@ struct TImageCircle {
 // centre, walking in from the frame, the first place where the brightness
 // rises clearly above the surround's level is a rim point; a least-squares
 // circle through the rim points, refitted without the points far from it,
-// is the answer. Throws ENoImageCircle when there is no dark surround or no
-// clear circle. Allocates nothing.
+// is the answer. Where dark canopy at the horizon hides the rim in many
+// directions, the answer is the circle that the outermost rim points of many
+// sectors of the turn lie on and hardly any lie beyond. Throws
+// ENoImageCircle when there is no dark surround or no clear circle.
+// Allocates nothing.
 TImageCircle FindImageCircle(const TBitmap& image);
 
 } // namespace zv

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <numbers>
 
 namespace zv {
 namespace {
@@ -36,6 +37,46 @@ std::unique_ptr<TBitmap> Fisheye(int width, int height, double cx, double cy, do
     return image;
 }
 
+// The rim hidden as a forest's edge hides it: dark canopy, brighter than the
+// surround but below any sky, stands up to a third of the radius high at the
+// horizon, except in gaps of 3 degrees every gapEvery degrees where the sky
+// reaches the rim, and none over a third of the turn. softness > 0 lets the
+// sky fade into the surround over that many pixels, as a vignetted rim does.
+std::unique_ptr<TBitmap> RaggedHorizon(int width, int height, double cx, double cy, double r,
+                                       double softness, double gapEvery = 10) {
+    auto image = std::make_unique<TBitmap>(width, height);
+    uint32_t noise = 11;
+    for (int y = 0; y < height; ++y) {
+        uint8_t* row = image->ScanLine(y);
+        for (int x = 0; x < width; ++x) {
+            noise = noise * 1664525u + 1013904223u;
+            const double d = std::hypot(x - cx, y - cy);
+            const double degrees = std::atan2(y - cy, x - cx) * 180 / std::numbers::pi + 180;
+            const bool gap =
+                std::fmod(degrees, gapEvery) < 3.0 && (degrees < 200 || degrees >= 320);
+            const double treeTop = r * (0.7 + 0.2 * std::abs(std::sin(degrees * 0.13)));
+            uint8_t level = uint8_t(noise >> 30); // 0..3
+            if (d <= r) {
+                const double fade = softness > 0 ? std::min(1.0, (r - d) / softness) : 1.0;
+                level = !gap && d > treeTop ? 8 : uint8_t(std::max(double(level), 200 * fade));
+            }
+            std::memset(row + size_t(x) * 3, level, 3);
+        }
+    }
+    return image;
+}
+
+// Light where inside(x, y) holds, x and y from the image centre, on black.
+std::unique_ptr<TBitmap> Shape(int width, int height,
+                               const std::function<bool(double, double)>& inside) {
+    auto image = std::make_unique<TBitmap>(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            std::memset(image->ScanLine(y) + size_t(x) * 3,
+                        inside(x - width / 2.0, y - height / 2.0) ? 200 : 0, 3);
+    return image;
+}
+
 struct TCircleCase {
     int Width, Height;
     double CenterX, CenterY, Radius;
@@ -59,6 +100,27 @@ INSTANTIATE_TEST_SUITE_P(Circles, ImageCircleFound,
                                            // cut by the frame's top and bottom
                                            TCircleCase{500, 300, 250.0, 150.0, 170}));
 
+struct THiddenCase {
+    int Width, Height;
+    double CenterX, CenterY, Radius, Softness;
+};
+
+class HiddenRimFound : public ::testing::TestWithParam<THiddenCase> {};
+
+TEST_P(HiddenRimFound, WithinAPixel) {
+    const THiddenCase c = GetParam();
+    const auto image = RaggedHorizon(c.Width, c.Height, c.CenterX, c.CenterY, c.Radius, c.Softness);
+    const TImageCircle found = FindImageCircle(*image);
+    EXPECT_NEAR(found.CenterX, c.CenterX, 1.0);
+    EXPECT_NEAR(found.CenterY, c.CenterY, 1.0);
+    EXPECT_NEAR(found.Radius, c.Radius, 1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Horizons, HiddenRimFound,
+                         ::testing::Values(THiddenCase{400, 300, 199.5, 149.5, 130, 0},
+                                           THiddenCase{640, 480, 330.0, 236.0, 210, 0},
+                                           THiddenCase{640, 480, 318.0, 244.0, 220, 6}));
+
 TEST(ImageCircle, NoCircleGivesItsReason) {
     const std::function<std::unique_ptr<TBitmap>()> photographs[] = {
         // full-frame: canopy and sky up to the frame
@@ -79,6 +141,21 @@ TEST(ImageCircle, NoCircleGivesItsReason) {
                     std::memset(image->ScanLine(y) + 100 * 3, 200, 200 * 3);
             }
             return image;
+        },
+        // a light hexagon: its corners lie on a circle, its sides inside it
+        [] {
+            return Shape(400, 300, [](double x, double y) {
+                const double a = std::atan2(y, x), sixth = std::numbers::pi / 3;
+                const double toCorner = a - sixth * std::round(a / sixth);
+                return std::hypot(x, y) * std::cos(toCorner) <= 120 * std::cos(sixth / 2);
+            });
+        },
+        // the rim seen in a few directions only
+        [] { return RaggedHorizon(400, 300, 199.5, 149.5, 130, 0, 60); },
+        // light reaching the rim on one side only: nothing pins the rest
+        [] {
+            return Shape(400, 300,
+                         [](double x, double y) { return std::hypot(x, y) <= (x > 0 ? 120 : 80); });
         },
         [] { return std::make_unique<TBitmap>(8, 8); },
     };
