@@ -13,28 +13,33 @@
 namespace zv {
 namespace {
 
+// A gray photograph: pixel (x, y) gets level(x, y, noise), noise a fresh
+// pseudo-random number for every pixel.
+using TLevel = std::function<uint8_t(int x, int y, uint32_t noise)>;
+std::unique_ptr<TBitmap> Paint(int width, int height, uint32_t seed, const TLevel& level) {
+    auto image = std::make_unique<TBitmap>(width, height);
+    uint32_t noise = seed;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            noise = noise * 1664525u + 1013904223u;
+            std::memset(image->ScanLine(y) + size_t(x) * 3, level(x, y, noise), 3);
+        }
+    return image;
+}
+
 // A fisheye-like photograph: a noisy black surround and, inside the circle,
 // sky broken by dark canopy; a black tree at the horizon hides the rim over
 // a sixth of the turn, as real horizons do.
 std::unique_ptr<TBitmap> Fisheye(int width, int height, double cx, double cy, double r) {
-    auto image = std::make_unique<TBitmap>(width, height);
-    uint32_t noise = 7;
-    for (int y = 0; y < height; ++y) {
-        uint8_t* row = image->ScanLine(y);
-        for (int x = 0; x < width; ++x) {
-            noise = noise * 1664525u + 1013904223u;
-            const double d = std::hypot(x - cx, y - cy);
-            const double bearing = std::atan2(y - cy, x - cx);
-            uint8_t level = uint8_t(noise >> 30); // 0..3
-            if (d <= r) {
-                const bool canopy = std::sin(x * 0.11) * std::cos(y * 0.07) > 0.4;
-                const bool horizonTree = d > 0.8 * r && bearing > 0.5 && bearing < 1.55;
-                level = horizonTree ? 0 : canopy ? 20 : uint8_t(180 + (noise >> 27));
-            }
-            std::memset(row + size_t(x) * 3, level, 3);
-        }
-    }
-    return image;
+    return Paint(width, height, 7, [=](int x, int y, uint32_t noise) {
+        const double d = std::hypot(x - cx, y - cy);
+        if (d > r)
+            return uint8_t(noise >> 30); // 0..3
+        const double bearing = std::atan2(y - cy, x - cx);
+        const bool canopy = std::sin(x * 0.11) * std::cos(y * 0.07) > 0.4;
+        const bool horizonTree = d > 0.8 * r && bearing > 0.5 && bearing < 1.55;
+        return horizonTree ? uint8_t(0) : canopy ? uint8_t(20) : uint8_t(180 + (noise >> 27));
+    });
 }
 
 // The rim hidden as a forest's edge hides it: dark canopy, brighter than the
@@ -44,37 +49,27 @@ std::unique_ptr<TBitmap> Fisheye(int width, int height, double cx, double cy, do
 // sky fade into the surround over that many pixels, as a vignetted rim does.
 std::unique_ptr<TBitmap> RaggedHorizon(int width, int height, double cx, double cy, double r,
                                        double softness, double gapEvery = 10) {
-    auto image = std::make_unique<TBitmap>(width, height);
-    uint32_t noise = 11;
-    for (int y = 0; y < height; ++y) {
-        uint8_t* row = image->ScanLine(y);
-        for (int x = 0; x < width; ++x) {
-            noise = noise * 1664525u + 1013904223u;
-            const double d = std::hypot(x - cx, y - cy);
-            const double degrees = std::atan2(y - cy, x - cx) * 180 / std::numbers::pi + 180;
-            const bool gap =
-                std::fmod(degrees, gapEvery) < 3.0 && (degrees < 200 || degrees >= 320);
-            const double treeTop = r * (0.7 + 0.2 * std::abs(std::sin(degrees * 0.13)));
-            uint8_t level = uint8_t(noise >> 30); // 0..3
-            if (d <= r) {
-                const double fade = softness > 0 ? std::min(1.0, (r - d) / softness) : 1.0;
-                level = !gap && d > treeTop ? 8 : uint8_t(std::max(double(level), 200 * fade));
-            }
-            std::memset(row + size_t(x) * 3, level, 3);
-        }
-    }
-    return image;
+    return Paint(width, height, 11, [=](int x, int y, uint32_t noise) {
+        const uint8_t surround = uint8_t(noise >> 30); // 0..3
+        const double d = std::hypot(x - cx, y - cy);
+        if (d > r)
+            return surround;
+        const double degrees = std::atan2(y - cy, x - cx) * 180 / std::numbers::pi + 180;
+        const bool gap = std::fmod(degrees, gapEvery) < 3.0 && (degrees < 200 || degrees >= 320);
+        const double treeTop = r * (0.7 + 0.2 * std::abs(std::sin(degrees * 0.13)));
+        if (!gap && d > treeTop)
+            return uint8_t(8);
+        const double fade = softness > 0 ? std::min(1.0, (r - d) / softness) : 1.0;
+        return uint8_t(std::max(double(surround), 200 * fade));
+    });
 }
 
 // Light where inside(x, y) holds, x and y from the image centre, on black.
 std::unique_ptr<TBitmap> Shape(int width, int height,
                                const std::function<bool(double, double)>& inside) {
-    auto image = std::make_unique<TBitmap>(width, height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            std::memset(image->ScanLine(y) + size_t(x) * 3,
-                        inside(x - width / 2.0, y - height / 2.0) ? 200 : 0, 3);
-    return image;
+    return Paint(width, height, 1, [=](int x, int y, uint32_t) {
+        return inside(x - width / 2.0, y - height / 2.0) ? uint8_t(200) : uint8_t(0);
+    });
 }
 
 struct TCircleCase {
