@@ -20,24 +20,27 @@ double Near(const TImageCircle& circle) {
 
 struct TSupport {
     int On = 0;     // sectors whose point lies on the circle
-    int Beyond = 0; // sectors whose point lies clearly outside it
+    int Beyond = 0; // sectors whose point lies outside it
     int Gap = 0;    // the most sectors in a row without a point on the circle
 };
 
 TSupport Support(const TRimEnvelope& envelope, const TImageCircle& circle) {
     // Squared distances against squared bounds: this runs for thousands of
     // candidates.
+    // No band between on and beyond: a point just outside the band counts
+    // against the circle, or a circle a little smaller than the rim could
+    // win with the hidden sectors' points while the rim's own points lie in
+    // between, neither for nor against it.
     const double near = Near(circle);
-    const double inner = std::max(0.0, circle.Radius - near), outer = circle.Radius + near,
-                 beyond = circle.Radius + 2 * near;
+    const double inner = std::max(0.0, circle.Radius - near), outer = circle.Radius + near;
     TSupport support;
     int first = -1, last = -1;
     for (int k = 0; k < envelope.Count; ++k) {
         const double dx = envelope.Points[k].X - circle.CenterX,
                      dy = envelope.Points[k].Y - circle.CenterY, d2 = dx * dx + dy * dy;
-        if (d2 > beyond * beyond) {
+        if (d2 > outer * outer) {
             ++support.Beyond;
-        } else if (d2 >= inner * inner && d2 <= outer * outer) {
+        } else if (d2 >= inner * inner) {
             const int s = envelope.Sector[k];
             ++support.On;
             if (first < 0)

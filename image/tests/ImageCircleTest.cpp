@@ -42,24 +42,32 @@ std::unique_ptr<TBitmap> Fisheye(int width, int height, double cx, double cy, do
     });
 }
 
-// The rim hidden as a forest's edge hides it: dark canopy, brighter than the
-// surround but below any sky, stands up to a third of the radius high at the
-// horizon, except in gaps of 3 degrees every gapEvery degrees where the sky
-// reaches the rim, and none over a third of the turn. softness > 0 lets the
-// sky fade into the surround over that many pixels, as a vignetted rim does.
+// How a forest's edge hides the rim: dark canopy, brighter than the surround
+// but below any sky, stands up to a third of the radius high at the horizon,
+// except in gaps of 3 degrees every GapEvery degrees where the sky reaches
+// the rim, and none from 200 to 320 degrees: the rim is hidden over a third
+// of the turn.
+struct THorizon {
+    double GapEvery = 10;
+    // The sky fades into the surround over that many pixels at the rim, as a
+    // vignetted rim does.
+    double Softness = 0;
+};
+
 std::unique_ptr<TBitmap> RaggedHorizon(int width, int height, double cx, double cy, double r,
-                                       double softness, double gapEvery = 10) {
+                                       const THorizon& horizon) {
     return Paint(width, height, 11, [=](int x, int y, uint32_t noise) {
         const uint8_t surround = uint8_t(noise >> 30); // 0..3
         const double d = std::hypot(x - cx, y - cy);
         if (d > r)
             return surround;
         const double degrees = std::atan2(y - cy, x - cx) * 180 / std::numbers::pi + 180;
-        const bool gap = std::fmod(degrees, gapEvery) < 3.0 && (degrees < 200 || degrees >= 320);
+        const bool gap =
+            std::fmod(degrees, horizon.GapEvery) < 3.0 && (degrees < 200 || degrees >= 320);
         const double treeTop = r * (0.7 + 0.2 * std::abs(std::sin(degrees * 0.13)));
         if (!gap && d > treeTop)
             return uint8_t(8);
-        const double fade = softness > 0 ? std::min(1.0, (r - d) / softness) : 1.0;
+        const double fade = horizon.Softness > 0 ? std::min(1.0, (r - d) / horizon.Softness) : 1.0;
         return uint8_t(std::max(double(surround), 200 * fade));
     });
 }
@@ -97,14 +105,15 @@ INSTANTIATE_TEST_SUITE_P(Circles, ImageCircleFound,
 
 struct THiddenCase {
     int Width, Height;
-    double CenterX, CenterY, Radius, Softness;
+    double CenterX, CenterY, Radius;
+    THorizon Horizon;
 };
 
 class HiddenRimFound : public ::testing::TestWithParam<THiddenCase> {};
 
 TEST_P(HiddenRimFound, WithinAPixel) {
     const THiddenCase c = GetParam();
-    const auto image = RaggedHorizon(c.Width, c.Height, c.CenterX, c.CenterY, c.Radius, c.Softness);
+    const auto image = RaggedHorizon(c.Width, c.Height, c.CenterX, c.CenterY, c.Radius, c.Horizon);
     const TImageCircle found = FindImageCircle(*image);
     EXPECT_NEAR(found.CenterX, c.CenterX, 1.0);
     EXPECT_NEAR(found.CenterY, c.CenterY, 1.0);
@@ -112,9 +121,10 @@ TEST_P(HiddenRimFound, WithinAPixel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Horizons, HiddenRimFound,
-                         ::testing::Values(THiddenCase{400, 300, 199.5, 149.5, 130, 0},
-                                           THiddenCase{640, 480, 330.0, 236.0, 210, 0},
-                                           THiddenCase{640, 480, 318.0, 244.0, 220, 6}));
+                         ::testing::Values(THiddenCase{400, 300, 199.5, 149.5, 130, {}},
+                                           THiddenCase{640, 480, 330.0, 236.0, 210, {}},
+                                           THiddenCase{
+                                               640, 480, 318.0, 244.0, 220, {.Softness = 6}}));
 
 TEST(ImageCircle, NoCircleGivesItsReason) {
     const std::function<std::unique_ptr<TBitmap>()> photographs[] = {
@@ -146,7 +156,7 @@ TEST(ImageCircle, NoCircleGivesItsReason) {
             });
         },
         // the rim seen in a few directions only
-        [] { return RaggedHorizon(400, 300, 199.5, 149.5, 130, 0, 60); },
+        [] { return RaggedHorizon(400, 300, 199.5, 149.5, 130, {.GapEvery = 60}); },
         // light reaching the rim on one side only: nothing pins the rest
         [] {
             return Shape(400, 300,
