@@ -25,12 +25,11 @@ struct TSupport {
 };
 
 TSupport Support(const TRimEnvelope& envelope, const TImageCircle& circle) {
-    // Squared distances against squared bounds: this runs for thousands of
-    // candidates.
     // No band between on and beyond: a point just outside the band counts
     // against the circle, or a circle a little smaller than the rim could
-    // win with the hidden sectors' points while the rim's own points lie in
-    // between, neither for nor against it.
+    // win with the hidden sectors' points while the rim's own points lay in
+    // between, neither for nor against it. Squared distances against squared
+    // bounds, as this runs for thousands of candidates.
     const double near = Near(circle);
     const double inner = std::max(0.0, circle.Radius - near), outer = circle.Radius + near;
     TSupport support;
