@@ -48,6 +48,8 @@ void TSky::StartOver() {
     *Grid = TGrid();
     for (int32_t i = 0; i < Cells->GetCount(); ++i)
         Cells->GetCell(i) = TCell();
+    for (std::unique_ptr<TSunInfo>& info : SunTracks)
+        SpareSunInfos.push_back(std::move(info));
     ClearSunTracks();
     *SolarTrack = TSolarTrack();
     ProjectedLoc = TGridLoc();

@@ -48,7 +48,8 @@ public:
     void LoadPhotograph(const std::string& fileName, int percent,
                         const std::function<bool(int64_t)>& reserve = {});
     // Back to the state of a new sky model, keeping the photograph's bitmap
-    // memory for the next photograph that is loaded at once.
+    // memory for the next photograph that is loaded at once, and the day
+    // records for NewSunInfo.
     void StartOver();
     TBitmap& GetColorImage();
     TBitmap& GetBWImage();
@@ -85,6 +86,9 @@ public:
     void SaveSunPenetration(const std::string& fileName);
     // Takes ownership of info.
     void AddSunTrack(std::unique_ptr<TSunInfo> info);
+    // A blank day record for AddSunTrack: one that StartOver or a replaced
+    // track left over, so that a worker's photographs reuse their records.
+    std::unique_ptr<TSunInfo> NewSunInfo();
     void DrawSunTracks(TCanvas& canvas);
     void ComputeSunPenetration(TSunInfo& info);
 
@@ -120,8 +124,9 @@ private:
     std::unique_ptr<TGrid> Grid;
     std::unique_ptr<TCells> Cells;
     std::unique_ptr<TSolarTrack> SolarTrack;
-    std::vector<std::unique_ptr<TSunInfo>> SunTracks; // oldest first
-    std::vector<TDrawnTrack> DrawnTracks;             // by index into SunTracks
+    std::vector<std::unique_ptr<TSunInfo>> SunTracks;     // oldest first
+    std::vector<std::unique_ptr<TSunInfo>> SpareSunInfos; // for NewSunInfo
+    std::vector<TDrawnTrack> DrawnTracks;                 // by index into SunTracks
     TGridLoc ProjectedLoc; // the web the drawn tracks were projected with
     int32_t ProjectedLensType = -1;
 };

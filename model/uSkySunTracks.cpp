@@ -45,9 +45,19 @@ void TSky::AddSunTrack(std::unique_ptr<TSunInfo> info) {
         const size_t index = size_t(same - SunTracks.begin());
         if (index < DrawnTracks.size())
             DrawnTracks.erase(DrawnTracks.begin() + std::ptrdiff_t(index));
+        SpareSunInfos.push_back(std::move(*same));
         SunTracks.erase(same);
     }
     SunTracks.push_back(std::move(info));
+}
+
+std::unique_ptr<TSunInfo> TSky::NewSunInfo() {
+    if (SpareSunInfos.empty())
+        return std::make_unique<TSunInfo>();
+    std::unique_ptr<TSunInfo> info = std::move(SpareSunInfos.back());
+    SpareSunInfos.pop_back();
+    *info = TSunInfo();
+    return info;
 }
 
 void TSky::ClearSunTracks() {

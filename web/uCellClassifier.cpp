@@ -123,7 +123,7 @@ void TCellClassifier::FindRingThresholds() {
         last = std::min(last, MaxN);
         for (int64_t n = first; n <= last; ++n) {
             if (beyond(n) != (n >= t)) {
-                SlowBands.push_back({first, last});
+                SlowBandStore[SlowBandCount++] = {first, last};
                 break;
             }
         }
@@ -139,7 +139,7 @@ int32_t TCellClassifier::ExactCell(int64_t dx, int64_t dy) const {
 int TCellClassifier::RingOf(int64_t n) const {
     if (n <= 0 || n > MaxN)
         return -1;
-    for (const TBand& band : SlowBands) {
+    for (const TBand& band : SlowBands()) {
         if (n >= band.First && n <= band.Last)
             return -1;
     }
@@ -232,14 +232,14 @@ void TCellClassifier::CountSpan(int64_t dy, int64_t dxFirst, int64_t dxLast, con
             ringLast = std::min(ringLast, FloorSqrt(Threshold[ring] - 1 - dy2));
         else if (ring > 0)
             ringLast = std::min(ringLast, -CeilSqrt(Threshold[ring - 1] - dy2));
-        if (!SlowBands.empty()) {
+        if (!SlowBands().empty()) {
             // Leave a run that touches a band of the exact formula to CellAt.
             const int64_t nA = dx * dx + dy2;
             const int64_t nB = ringLast * ringLast + dy2;
             const int64_t nLow = std::min(nA, nB);
             const int64_t nHigh = std::max(nA, nB);
             bool touches = false;
-            for (const TBand& band : SlowBands)
+            for (const TBand& band : SlowBands())
                 touches = touches || (band.First <= nHigh && band.Last >= nLow);
             if (touches) {
                 for (; dx <= ringLast; ++dx)

@@ -4,8 +4,9 @@
 #include "web/uGrid.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <span>
 
 namespace zv {
 
@@ -60,6 +61,7 @@ private:
     void CountRing(int ring, int64_t dy, int64_t dxFirst, int64_t dxLast, const uint8_t* skyRow,
                    int64_t* skyCounts, int64_t* allCounts) const;
     void FindRingThresholds();
+    std::span<const TBand> SlowBands() const { return {SlowBandStore.data(), SlowBandCount}; }
 
     const TGrid& Grid;
     bool UseFastRings = false;
@@ -67,7 +69,10 @@ private:
     int64_t MaxN = -1;
     // Threshold[k]: the smallest n beyond ring k; Threshold[11] is a sentinel.
     std::array<int64_t, TGrid::kRingCount + 1> Threshold{};
-    std::vector<TBand> SlowBands;
+    // At most one band per ring boundary: a fixed array keeps a classifier,
+    // built per photograph, off the heap.
+    std::array<TBand, TGrid::kRingCount> SlowBandStore{};
+    size_t SlowBandCount = 0;
     double North = 0.0;
     std::array<double, TGrid::kRingCount> SectorsPerDegree{};
     std::array<double, TGrid::kRingCount> SectorMargin{};

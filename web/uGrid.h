@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace zv {
 
@@ -17,12 +16,7 @@ class TCanvas;
 class TCells;
 class TPhotograph;
 
-// Pixels per cell of one sampling: Sky[i] sky pixels and Other[i] all others
-// (canopy or outside the image) of cell i.
-struct TCellCounts {
-    std::vector<int64_t> Sky;
-    std::vector<int64_t> Other;
-};
+struct TCellCounts;
 
 // The analysis web over the photograph: where the horizon circle lies, where
 // north points on the screen, which lens projection maps zenith angle to
@@ -114,6 +108,14 @@ private:
     std::array<double, kRingCount> SectorWidth{};
     std::array<int32_t, kRingCount> SectorCount{};
     std::array<int32_t, kRingCount> FirstCell{};
+};
+
+// Pixels per cell of one sampling: Sky[i] sky pixels and Other[i] all others
+// (canopy or outside the image) of cell i. Fixed arrays, so that sampling
+// photograph after photograph takes nothing from the heap.
+struct TCellCounts {
+    std::array<int64_t, TGrid::kCellCount> Sky{};
+    std::array<int64_t, TGrid::kCellCount> Other{};
 };
 
 } // namespace zv

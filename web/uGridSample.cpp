@@ -7,11 +7,12 @@
 #include "platform/Trunc.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <utility>
-#include <vector>
 
 namespace zv {
 
@@ -57,10 +58,6 @@ void ForEachSpan(const TGridLoc& loc, const TBitmap& image, CountSpan countSpan)
         if (onLast < last)
             countSpan(dy, onLast + 1 - cx, last - cx, nullptr);
     }
-}
-
-TCellCounts EmptyCounts() {
-    return {std::vector<int64_t>(TGrid::kCellCount, 0), std::vector<int64_t>(TGrid::kCellCount, 0)};
 }
 
 // Offsets dx, dy from the centre of a rectangle around every pixel of one
@@ -123,8 +120,8 @@ TCellCounts CountCellsOverImage(const TGrid& grid, const TBitmap& image) {
     const int64_t width = image.Width();
     const int64_t height = image.Height();
     const TCellClassifier classifier(grid);
-    TCellCounts counts = EmptyCounts();
-    std::vector<int64_t> all(TGrid::kCellCount, 0);
+    TCellCounts counts;
+    std::array<int64_t, TGrid::kCellCount> all{};
 
     // The offsets of a row that lie on the image; (0, -1) where none does.
     const auto onImage = [&](int64_t dy, int64_t h) -> std::pair<int64_t, int64_t> {
@@ -141,12 +138,15 @@ TCellCounts CountCellsOverImage(const TGrid& grid, const TBitmap& image) {
                                  counts.Sky.data(), all.data());
     }
 
-    std::vector<TCellBox> boxes;
+    // Fixed arrays with a count: at most one box per cell, one span per box.
+    std::array<TCellBox, TGrid::kCellCount> boxStore;
+    size_t boxCount = 0;
     for (int32_t cell = 0; cell < TGrid::kCellCount; ++cell)
         if (all[cell] > 0)
-            boxes.push_back(CellBox(grid, cell));
-    if (boxes.size() == size_t(TGrid::kCellCount))
+            boxStore[boxCount++] = CellBox(grid, cell);
+    if (boxCount == size_t(TGrid::kCellCount))
         return grid.CountCells(image);
+    const std::span<const TCellBox> boxes(boxStore.data(), boxCount);
 
     // The rest of those cells' pixels, off the image, row by row within
     // their boxes.
@@ -156,16 +156,17 @@ TCellCounts CountCellsOverImage(const TGrid& grid, const TBitmap& image) {
         dyFirst = std::min(dyFirst, box.DyFirst);
         dyLast = std::max(dyLast, box.DyLast);
     }
-    std::vector<std::pair<int64_t, int64_t>> spans;
+    std::array<std::pair<int64_t, int64_t>, TGrid::kCellCount> spanStore;
     for (int64_t dy = std::max(dyFirst, -r); dy <= std::min(dyLast, r); ++dy) {
         const int64_t h = HalfWidth(r, dy);
-        spans.clear();
+        size_t spanCount = 0;
         for (const TCellBox& box : boxes)
             if (dy >= box.DyFirst && dy <= box.DyLast &&
                 std::max(box.DxFirst, -h) <= std::min(box.DxLast, h))
-                spans.emplace_back(std::max(box.DxFirst, -h), std::min(box.DxLast, h));
-        if (spans.empty())
+                spanStore[spanCount++] = {std::max(box.DxFirst, -h), std::min(box.DxLast, h)};
+        if (spanCount == 0)
             continue;
+        const std::span<std::pair<int64_t, int64_t>> spans(spanStore.data(), spanCount);
         std::sort(spans.begin(), spans.end());
         // Plain variables: older compilers cannot capture structured bindings.
         const std::pair<int64_t, int64_t> on = onImage(dy, h);
@@ -203,9 +204,9 @@ TCellCounts CountCellsOverImage(const TGrid& grid, const TBitmap& image) {
 } // namespace
 
 TCellCounts TGrid::CountCells(const TBitmap& bwImage) const {
-    TCellCounts counts = EmptyCounts();
+    TCellCounts counts;
     const TCellClassifier classifier(*this);
-    std::vector<int64_t> all(kCellCount, 0);
+    std::array<int64_t, kCellCount> all{};
     ForEachSpan(GetGridLoc(), bwImage,
                 [&](int64_t dy, int64_t dxFirst, int64_t dxLast, const uint8_t* sky) {
                     classifier.CountSpan(dy, dxFirst, dxLast, sky, counts.Sky.data(), all.data());
@@ -216,7 +217,7 @@ TCellCounts TGrid::CountCells(const TBitmap& bwImage) const {
 }
 
 TCellCounts TGrid::CountCellsDirect(const TBitmap& bwImage) const {
-    TCellCounts counts = EmptyCounts();
+    TCellCounts counts;
     ForEachSpan(GetGridLoc(), bwImage,
                 [&](int64_t dy, int64_t dxFirst, int64_t dxLast, const uint8_t* sky) {
                     for (int64_t dx = dxFirst; dx <= dxLast; ++dx, sky = sky ? sky + 3 : sky) {

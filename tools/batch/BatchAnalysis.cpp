@@ -76,7 +76,7 @@ void Analyse(TSky& sky, const std::string& path, const TWindowSettings& settings
     result.Canopy = AnalyseCanopyOfPhotograph(canopy, settings, path, sky);
     sky.Evaluate(result.Openness);
     for (const TSunRequest& request : suns) {
-        auto info = std::make_unique<TSunInfo>();
+        std::unique_ptr<TSunInfo> info = sky.NewSunInfo();
         info->Latitude = request.Latitude;
         info->Month = request.Month;
         info->Day = request.Day;
@@ -106,11 +106,14 @@ std::string ResultFilePath(const std::string& folder, const std::string& photogr
     return !folder.empty() && folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
-TPhotoResult AnalysePhotograph(TSky& sky, const std::string& path, const TWindowSettings& settings,
-                               const std::vector<TSunRequest>& suns, const TResultFiles& files,
-                               const TCanopyOptions& canopy, bool fitCircle,
-                               const std::function<bool(int64_t)>& reserve) {
-    TPhotoResult result;
+void AnalysePhotograph(TSky& sky, const std::string& path, const TWindowSettings& settings,
+                       const std::vector<TSunRequest>& suns, const TResultFiles& files,
+                       TPhotoResult& result, const TCanopyOptions& canopy, bool fitCircle,
+                       const std::function<bool(int64_t)>& reserve) {
+    std::vector<TSunResult> sunList = std::move(result.Suns);
+    sunList.clear();
+    result = TPhotoResult();
+    result.Suns = std::move(sunList);
     try {
         Analyse(sky, path, settings, suns, files, canopy, fitCircle, reserve, result);
         result.Ok = true;
@@ -118,7 +121,6 @@ TPhotoResult AnalysePhotograph(TSky& sky, const std::string& path, const TWindow
         result = TPhotoResult();
         result.Error = e.what();
     }
-    return result;
 }
 
 } // namespace zv::batch

@@ -43,11 +43,12 @@ struct TPhotoResult {
 // one worker passes the same sky model for all its photographs and keeps its
 // bitmaps' memory; workers at the same time each use their own. reserve is
 // told the photograph's bytes before it is decoded (TPhotograph::TReserveMemory).
-TPhotoResult AnalysePhotograph(TSky& sky, const std::string& path, const TWindowSettings& settings,
-                               const std::vector<TSunRequest>& suns, const TResultFiles& files,
-                               const TCanopyOptions& canopy = TCanopyOptions(),
-                               bool fitCircle = false,
-                               const std::function<bool(int64_t)>& reserve = {});
+// result is overwritten; its sun list keeps its capacity, so that a list
+// reserved beforehand is filled without allocating.
+void AnalysePhotograph(TSky& sky, const std::string& path, const TWindowSettings& settings,
+                       const std::vector<TSunRequest>& suns, const TResultFiles& files,
+                       TPhotoResult& result, const TCanopyOptions& canopy = TCanopyOptions(),
+                       bool fitCircle = false, const std::function<bool(int64_t)>& reserve = {});
 
 // The result file of a photograph in folder: its name with extension ext,
 // as the window's save dialogs propose it.

@@ -70,6 +70,9 @@ std::vector<TJob> PlanJobs(const TBatchOptions& options, std::vector<std::string
             }
         }
         job.Done = !job.Result.Error.empty();
+        // Here, while the jobs are planned, rather than by the workers.
+        if (!job.Done)
+            job.Result.Suns.reserve(options.Suns.size());
     }
     return jobs;
 }
@@ -135,12 +138,12 @@ public:
                 const std::lock_guard<std::mutex> lock(Mutex);
                 Current = Jobs[index].Path;
             }
-            TPhotoResult result =
-                AnalysePhotograph(sky, Jobs[index].Path, Jobs[index].Settings, Options.Suns, Files,
-                                  Options.Canopy, Options.FitCircle, reserve);
+            // Filled in place: until Done is set, no other thread reads the job.
+            TJob& job = Jobs[index];
+            AnalysePhotograph(sky, job.Path, job.Settings, Options.Suns, Files, job.Result,
+                              Options.Canopy, Options.FitCircle, reserve);
             const std::lock_guard<std::mutex> lock(Mutex);
-            Jobs[index].Result = std::move(result);
-            Jobs[index].Done = true;
+            job.Done = true;
             ++DoneCount;
             Changed.notify_one();
         }

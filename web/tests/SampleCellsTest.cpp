@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 #include <numeric>
 #include <ostream>
+#include <span>
 #include <stdexcept>
+#include <vector>
 
 namespace zv {
 namespace {
@@ -32,7 +34,7 @@ void FillNoise(TBitmap& image) {
     }
 }
 
-int64_t Sum(const std::vector<int64_t>& v) {
+int64_t Sum(std::span<const int64_t> v) {
     return std::accumulate(v.begin(), v.end(), int64_t(0));
 }
 
