@@ -150,9 +150,10 @@ TEST_F(BatchRun, OneJobAndFourJobsGiveTheSameOutputAndFiles) {
 
 // A worker keeps its sky model from one photograph to the next: nothing of
 // one photograph (a lens type that the next line leaves unknown, a size, a
-// failure) may reach the next. Each line must be the one that the photograph
-// gives alone, also when a budget of one byte lets only one photograph be held
-// at a time.
+// failure, the counts of a web reaching past the image as e.jpg's and
+// f.jpg's do) may reach the next. Each line must be the one that the
+// photograph gives alone, also when a budget of one byte lets only one
+// photograph be held at a time.
 TEST_F(BatchRun, EachPhotographGivesTheLineItGivesAlone) {
     // b.jpg right after a.jpg: its lens type 7 is ignored, so it keeps the
     // lens type of a new sky model, not a.jpg's 2.
@@ -161,15 +162,17 @@ TEST_F(BatchRun, EachPhotographGivesTheLineItGivesAlone) {
     WriteFile(Photos.File("c.jpg"), "not a picture");
     WriteTestBmp(Photos.File("d.bmp"), 2, 500, 400);
     WriteTestJpeg(Photos.File("e.jpg"), 4, 900, 700);
+    WriteTestJpeg(Photos.File("f.jpg"), 5, 600, 500);
     WriteFile(Photos.File("zvl.ini"),
               "a.jpg\t0.400\t1.000\t1.000\t1.000\t400\t300\t250\t30.000\t100\t2\t170.00\r\n"
               "b.jpg\t0.600\t0.5\t1.000\t1.000\t200\t250\t180\t90.000\t55\t7\t150.00\r\n"
               "c.jpg\t0.500\t1.000\t1.000\t1.000\t300\t300\t200\t45.000\t50\r\n"
               "d.bmp\t0.500\t1.000\t1.000\t1.000\t100\t100\t80\t0.000\t60\r\n"
-              "e.jpg\t0.500\t1.000\t1.000\t1.000\t300\t300\t200\t45.000\t50\r\n");
+              "e.jpg\t0.500\t1.000\t1.000\t1.000\t300\t300\t200\t45.000\t50\r\n"
+              "f.jpg\t0.450\t1.000\t1.000\t1.000\t60\t450\t300\t10.000\t100\r\n");
     const std::vector<std::string> common = {"--sun", "35.5", "9", "20", "--decimals", "4"};
     std::string alone;
-    for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.bmp", "e.jpg"}) {
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.bmp", "e.jpg", "f.jpg"}) {
         std::vector<std::string> args = common;
         args.push_back(Photos.File(name));
         const TRun run = Run(args);
