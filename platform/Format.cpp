@@ -95,7 +95,7 @@ std::string FormatFixed(double value, int decimals, char decimalSeparator) {
     return result;
 }
 
-std::string FormatArgs(std::string_view format, const std::vector<TFormatArg>& args) {
+std::string FormatArgs(std::string_view format, std::span<const TFormatArg> args) {
     std::string out;
     size_t next = 0;
     for (size_t i = 0; i < format.size(); ++i) {

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <variant>
-#include <vector>
 
 namespace zv {
 
@@ -25,7 +26,7 @@ using TFormatArg = std::variant<int64_t, double, std::string>;
 // "%.Nf" rounds the exact binary value half away from zero (5.625 gives
 // "5.63") and writes the locale's decimal separator. A specifier that does not
 // match its argument, or a missing argument, throws std::runtime_error.
-std::string FormatArgs(std::string_view format, const std::vector<TFormatArg>& args);
+std::string FormatArgs(std::string_view format, std::span<const TFormatArg> args);
 
 template <typename T> TFormatArg ToFormatArg(const T& value) {
     if constexpr (std::is_integral_v<T>)
@@ -37,7 +38,9 @@ template <typename T> TFormatArg ToFormatArg(const T& value) {
 }
 
 template <typename... Args> std::string Format(std::string_view format, const Args&... args) {
-    return FormatArgs(format, std::vector<TFormatArg>{ToFormatArg(args)...});
+    // An array rather than a vector: result files format a line at a time.
+    const std::array<TFormatArg, sizeof...(Args)> list{ToFormatArg(args)...};
+    return FormatArgs(format, list);
 }
 
 // value in fixed notation with `decimals` digits after the separator,
