@@ -265,7 +265,11 @@ void ClassifyBW(const TBitmap& source, const TBW_Info& params, TBitmap& target) 
     target.SetSize(source.Width(), source.Height());
     if (target.Empty())
         return;
-    const TSkyClassifier classifier(params);
+    ClassifyBW(source, TSkyClassifier(params), target);
+}
+
+void ClassifyBW(const TBitmap& source, const TSkyClassifier& classifier, TBitmap& target) {
+    target.SetSize(source.Width(), source.Height());
     for (int y = 0; y < source.Height(); ++y)
         classifier.ClassifyRow(source.ScanLine(y), target.ScanLine(y), source.Width());
 }

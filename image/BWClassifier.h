@@ -77,5 +77,6 @@ private:
 
 // Makes target a black/white image of source's size by the rule.
 void ClassifyBW(const TBitmap& source, const TBW_Info& params, TBitmap& target);
+void ClassifyBW(const TBitmap& source, const TSkyClassifier& classifier, TBitmap& target);
 
 } // namespace zv

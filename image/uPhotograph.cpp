@@ -141,11 +141,7 @@ void TPhotograph::Reduce(const TPicture& picture, const TReserveMemory& reserve)
     }
     BWImage->SetSize(int(width), int(height));
     Scratch->SetSize(int(width), int(height)); // the decode keeps this size and its memory
-    if (!DecodeClassifier)
-        DecodeClassifier = std::make_unique<TSkyClassifier>(BWParams);
-    else
-        DecodeClassifier->SetParams(BWParams);
-    TRowClassification classify{*DecodeClassifier, *Scratch, *BWImage};
+    TRowClassification classify{CurrentClassifier(), *Scratch, *BWImage};
     if (Follower) {
         const TRowFollowerScope following(*Follower, classify);
         TRowFollower& follower = *Follower;
@@ -191,8 +187,16 @@ void TPhotograph::BuildBWImage() {
     const TBusyScope busy(BusyIndicator);
     // Classified straight from the colour image: every pixel is overwritten,
     // so copying it first would change nothing.
-    ClassifyBW(*ColorImage, BWParams, *BWImage);
+    ClassifyBW(*ColorImage, CurrentClassifier(), *BWImage);
     BWDirty = false;
+}
+
+const TSkyClassifier& TPhotograph::CurrentClassifier() {
+    if (!Classifier)
+        Classifier = std::make_unique<TSkyClassifier>(BWParams);
+    else
+        Classifier->SetParams(BWParams);
+    return *Classifier;
 }
 
 } // namespace zv

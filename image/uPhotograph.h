@@ -90,6 +90,8 @@ private:
     void Reduce(const TPicture& picture, const TReserveMemory& reserve = {});
     void FreeBitmaps();
     void BuildBWImage();
+    // The kept classifier, set to BWParams.
+    const TSkyClassifier& CurrentClassifier();
 
     std::unique_ptr<TPicture> Picture;
     // The last picture once it is no longer current (after StartOver or a
@@ -101,9 +103,9 @@ private:
     bool BWDirty = false;
     bool ClassifyWhileDecoding = false;
     TRowFollower* Follower = nullptr;
-    // Kept for the next decode while classifying during it, so that its table
-    // is rebuilt only when the parameters change.
-    std::unique_ptr<TSkyClassifier> DecodeClassifier;
+    // Kept for the next classification, during a decode or after it, so that
+    // its table is rebuilt only when the parameters change, in the same memory.
+    std::unique_ptr<TSkyClassifier> Classifier;
     int Reduction = 50;
     TBW_Info BWParams;
     // Spare for the next reduced image, decoded here before it replaces
