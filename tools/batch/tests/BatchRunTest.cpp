@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "tools/batch/BatchRunner.h"
 #include "tools/batch/tests/TestPhotos.h"
+#include "tools/batch/tests/ToolProcess.h"
 
 #include "model/uSky.h"
 #include "platform/Format.h"
@@ -28,26 +29,15 @@ using test::WriteFile;
 using test::WriteTestBmp;
 using test::WriteTestJpeg;
 
-struct TRun {
-    int Status = -1;
-    std::string Out;
-    std::string Err;
-};
+using test::RunInProcess;
+using TRun = test::TToolRun;
 
 class BatchRun : public testing::Test {
 protected:
     void SetUp() override { FormatSettings().DecimalSeparator = '.'; }
     void TearDown() override { FormatSettings().DecimalSeparator = SavedSeparator; }
 
-    TRun Run(std::vector<std::string> args) {
-        const TBatchOptions options = ParseBatchOptions(args);
-        std::ostringstream out, err;
-        TRun run;
-        run.Status = RunBatch(options, out, err, false);
-        run.Out = out.str();
-        run.Err = err.str();
-        return run;
-    }
+    TRun Run(std::vector<std::string> args) { return RunInProcess(args); }
 
     const char SavedSeparator = FormatSettings().DecimalSeparator;
     TTempDir Photos;

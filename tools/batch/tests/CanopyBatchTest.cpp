@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "tools/batch/BatchRunner.h"
 #include "tools/batch/tests/TestPhotos.h"
+#include "tools/batch/tests/ToolProcess.h"
 
 #include "canopy/CanopyAnalysis.h"
 #include "image/uPhotograph.h"
@@ -9,7 +10,6 @@
 #include "web/uGrid.h"
 
 #include <gtest/gtest.h>
-#include <sstream>
 
 namespace zv::batch {
 namespace {
@@ -19,11 +19,8 @@ using test::Split;
 using test::TTempDir;
 using test::WriteTestJpeg;
 
-struct TRun {
-    int Status = -1;
-    std::string Out;
-    std::string Err;
-};
+using test::RunInProcess;
+using TRun = test::TToolRun;
 
 class CanopyBatch : public testing::Test {
 protected:
@@ -31,13 +28,7 @@ protected:
 
     TRun Run(std::vector<std::string> args) {
         args.push_back(Photos.File("a.jpg"));
-        const TBatchOptions options = ParseBatchOptions(args);
-        std::ostringstream out, err;
-        TRun run;
-        run.Status = RunBatch(options, out, err, false);
-        run.Out = out.str();
-        run.Err = err.str();
-        return run;
+        return RunInProcess(args);
     }
     // The header and the photograph's line, split into fields.
     std::pair<std::vector<std::string>, std::vector<std::string>>

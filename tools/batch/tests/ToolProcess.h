@@ -14,4 +14,8 @@ using TToolRun = zv::test::TProgramRun;
 // error not a terminal.
 TToolRun RunTool(const std::vector<std::string>& args, const std::string& locale = "C");
 
+// The same run inside this process (options parsed, the run's two streams
+// kept, no progress line), for tests that need no separate process.
+TToolRun RunInProcess(const std::vector<std::string>& args);
+
 } // namespace zv::batch::test
