@@ -2,11 +2,10 @@
 #pragma once
 
 #include "platform/Bitmap.h"
+#include "platform/RowsDone.h"
 
 #include <cstdint>
-#include <memory>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 namespace zv {
@@ -22,27 +21,6 @@ struct TJpegSize {
 // Reads the header of the JPEG file content data. Throws EImageError naming
 // fileName when the header cannot be read or the picture would be too large.
 TJpegSize ReadJpegHeader(const std::vector<uint8_t>& data, const std::string& fileName);
-
-// Told each range of finished target rows (first row, count). It refers to
-// the callable given instead of copying it to the heap, so that callable (a
-// lambda written in the call) must outlive the call it is passed to.
-class TRowsDone {
-public:
-    TRowsDone() = default;
-    template <typename TCall,
-              typename = std::enable_if_t<!std::is_same_v<std::decay_t<TCall>, TRowsDone>>>
-    TRowsDone(TCall&& call) // not explicit: a lambda converts in the call
-        : Target(const_cast<void*>(static_cast<const void*>(std::addressof(call)))),
-          Invoke([](void* target, int firstRow, int count) {
-              (*static_cast<std::remove_reference_t<TCall>*>(target))(firstRow, count);
-          }) {}
-    explicit operator bool() const { return Invoke != nullptr; }
-    void operator()(int firstRow, int count) const { Invoke(Target, firstRow, count); }
-
-private:
-    void* Target = nullptr;
-    void (*Invoke)(void* target, int firstRow, int count) = nullptr;
-};
 
 // A decode's own row tables, kept by a caller that decodes picture after
 // picture so that they are allocated again only for a larger one.

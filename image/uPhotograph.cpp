@@ -148,7 +148,7 @@ void TPhotograph::Reduce(const TPicture& picture, const TReserveMemory& reserve)
         picture.Draw(*Scratch, int(width), int(height),
                      [&follower](int first, int count) { follower.RowsReady(first + count); });
     } else {
-        picture.Draw(*Scratch, int(width), int(height), std::ref(classify));
+        picture.Draw(*Scratch, int(width), int(height), classify);
     }
     ColorImage->Swap(*Scratch);
     BWDirty = false;

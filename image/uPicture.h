@@ -38,7 +38,7 @@ public:
     // Fills target, resized to width x height, with the picture point
     // sampled to that size (the picture itself when the size is its own).
     // Throws EImageError when the JPEG data fails to decode. rowsDone is told
-    // the target's rows as they are complete (JpegReader's TRowsDone). Not
+    // the target's rows as they are complete (TRowsDone). Not
     // for two threads at once on one picture: they share its row tables.
     void Draw(TBitmap& target, int width, int height, const TRowsDone& rowsDone = {}) const;
 

@@ -14,10 +14,9 @@ TRowFollower::~TRowFollower() {
     Thread.join();
 }
 
-void TRowFollower::Begin(void* context, TTrampoline trampoline) {
+void TRowFollower::Start(TRowsDone handler) {
     const std::lock_guard<std::mutex> lock(Mutex);
-    Context = context;
-    Trampoline = trampoline;
+    Handler = handler;
     Ready = 0;
     Handled = 0;
 }
@@ -35,8 +34,7 @@ void TRowFollower::RowsReady(int rows) {
 void TRowFollower::Finish() {
     std::unique_lock<std::mutex> lock(Mutex);
     Idle.wait(lock, [this] { return Handled == Ready; });
-    Trampoline = nullptr;
-    Context = nullptr;
+    Handler = TRowsDone();
 }
 
 void TRowFollower::Run() {
@@ -47,10 +45,9 @@ void TRowFollower::Run() {
             return; // stopping, and nothing left
         const int first = Handled;
         const int last = Ready;
-        void* const context = Context;
-        const TTrampoline trampoline = Trampoline;
+        const TRowsDone handler = Handler;
         lock.unlock();
-        trampoline(context, first, last - first);
+        handler(first, last - first);
         lock.lock();
         Handled = last;
         if (Handled == Ready)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "platform/RowsDone.h"
+
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -20,12 +22,8 @@ public:
 
     // Starts an image: handler(first, count) runs on the follower's thread for
     // the rows that RowsReady makes complete. The handler must not throw and
-    // must outlive the next Finish.
-    template <class THandler> void Begin(THandler& handler) {
-        Begin(&handler, [](void* context, int first, int count) {
-            (*static_cast<THandler*>(context))(first, count);
-        });
-    }
+    // must outlive the next Finish, which is why it is taken as an lvalue.
+    template <class THandler> void Begin(THandler& handler) { Start(TRowsDone(handler)); }
     // Rows 0 up to rows (not included) are complete; the count never falls
     // within one image.
     void RowsReady(int rows);
@@ -34,15 +32,13 @@ public:
     void Finish();
 
 private:
-    using TTrampoline = void (*)(void* context, int first, int count);
-    void Begin(void* context, TTrampoline trampoline);
+    void Start(TRowsDone handler);
     void Run();
 
     std::mutex Mutex;
     std::condition_variable Wake; // rows ready, or stopping
     std::condition_variable Idle; // every ready row handled
-    void* Context = nullptr;
-    TTrampoline Trampoline = nullptr;
+    TRowsDone Handler;
     int Ready = 0;
     int Handled = 0;
     bool Stopping = false;
