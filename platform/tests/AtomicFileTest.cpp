@@ -1,15 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "platform/AtomicFile.h"
 #include "platform/Errors.h"
+#include "platform/tests/FileSizeLimit.h"
 
 #include <QTemporaryDir>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
 #ifndef _WIN32
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -110,14 +109,9 @@ TEST_F(AtomicFileTest, WriteFailingPartWayLeavesTheOldFileAndNoScratchFile) {
 #else
     const std::string target = PathOf("table.tsv");
     WriteBytes(target, "old");
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit small = saved;
-    small.rlim_cur = 65536;
-    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &small);
     std::string reason;
     try {
+        const test::TFileSizeLimit limit(65536);
         TAtomicFile file(target);
         file.Write(Big);
         file.Commit();
@@ -125,8 +119,6 @@ TEST_F(AtomicFileTest, WriteFailingPartWayLeavesTheOldFileAndNoScratchFile) {
         EXPECT_EQ(e.Path(), target);
         reason = e.Reason();
     }
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
     EXPECT_EQ(reason, "File too large");
     EXPECT_EQ(ReadBytes(target), "old");
     EXPECT_EQ(Names(), std::vector<std::string>{"table.tsv"});

@@ -5,17 +5,16 @@
 
 #include "model/uSky.h"
 #include "platform/Format.h"
+#include "platform/tests/FileSizeLimit.h"
 #include "sun/uSunInfo.h"
 
 #include <QImage>
 #include <algorithm>
 #include <cmath>
-#include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sstream>
 #ifndef _WIN32
-#include <sys/resource.h>
 #include <sys/stat.h>
 #endif
 
@@ -252,15 +251,10 @@ TEST_F(BatchRun, AnOverlayWrittenOnlyPartlyFailsItsPhotographAndLeavesNoFile) {
     GTEST_SKIP() << "needs the POSIX file-size limit (setrlimit)";
 #else
     WriteTestJpeg(Photos.File("a.jpg"), 1);
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit small = saved;
-    small.rlim_cur = 2048;
-    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &small);
-    const TRun run = Run({Photos.File("a.jpg"), "--overlay", Results.Path()});
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
+    const TRun run = [&] {
+        const zv::test::TFileSizeLimit limit(2048);
+        return Run({Photos.File("a.jpg"), "--overlay", Results.Path()});
+    }();
     EXPECT_EQ(run.Status, kExitFailed);
     EXPECT_EQ(Lines(run.Out).size(), 1u); // the header alone
     EXPECT_EQ(run.Err, Photos.File("a.jpg") + ": cannot write " + Results.File("a.png") +
