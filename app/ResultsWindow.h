@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "model/ResultTable.h"
+#include "model/ResultColumns.h"
 
 #include <QWidget>
 #include <functional>

@@ -5,9 +5,9 @@
 
 #include "app/AppTexts.h"
 #include "app/ClientArea.h"
-#include "app/settings/uSettings.h"
 #include "platform/Bitmap.h"
 #include "platform/Format.h"
+#include "settings/SettingsFile.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>

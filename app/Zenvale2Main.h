@@ -6,7 +6,7 @@
 #include "canopy/CanopyEstimates.h"
 #include "canopy/ThresholdMethods.h"
 #include "image/uBW_Info.h"
-#include "model/ResultTable.h"
+#include "model/ResultColumns.h"
 #include "model/uSky.h"
 
 #include <QMainWindow>

@@ -3,7 +3,7 @@
 
 #include "canopy/CanopyError.h"
 #include "canopy/CircleRows.h"
-#include "image/BWClassifier.h"
+#include "image/SkyClassifier.h"
 #include "web/uGrid.h"
 
 #include <algorithm>

@@ -13,7 +13,7 @@ namespace zv {
 class TBitmap;
 class TGrid;
 
-// Histogram of the black/white rule's weighted sum S (image/BWClassifier.h
+// Histogram of the black/white rule's weighted sum S (image/SkyClassifier.h
 // WeightedSum, the value compared with the threshold level) over the pixels
 // of the colour image that lie inside the web's circle: bins[v] counts the
 // pixels with ceil(S) = v, v = 0 .. ceil((wR + wG + wB) * 255). Sky where

@@ -3,8 +3,8 @@
 // as "Resume setting" applies it, then formatted back. A malformed line may
 // only throw EConvertError.
 
-#include "app/settings/uSettings.h"
 #include "platform/Errors.h"
+#include "settings/SettingsFile.h"
 
 #include <cstddef>
 #include <cstdint>

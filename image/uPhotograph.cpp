@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "image/uPhotograph.h"
 
-#include "image/BWClassifier.h"
 #include "image/ImageLimits.h"
-#include "image/uPicture.h"
+#include "image/Picture.h"
+#include "image/SkyClassifier.h"
 #include "platform/Errors.h"
 #include "platform/FilePath.h"
 #include "platform/RowFollower.h"

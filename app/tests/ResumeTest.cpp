@@ -2,8 +2,8 @@
 // Resume setting and the settings line written by the window.
 #include "app/tests/WindowFixture.h"
 
-#include "app/settings/uSettings.h"
 #include "image/uPhotograph.h"
+#include "settings/SettingsFile.h"
 #include "web/uGrid.h"
 
 #include <QLabel>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "canopy/AutoThreshold.h"
 #include "canopy/CanopyError.h"
-#include "image/BWClassifier.h"
+#include "image/SkyClassifier.h"
 #include "platform/Bitmap.h"
 #include "web/uGrid.h"
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "TestImages.h"
 #include "image/JpegWriter.h"
+#include "image/Picture.h"
 #include "image/uPhotograph.h"
-#include "image/uPicture.h"
 #include "platform/Errors.h"
 
 #include <filesystem>

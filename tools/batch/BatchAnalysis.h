@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "app/settings/uSettings.h"
 #include "model/uSky.h"
+#include "settings/SettingsFile.h"
 #include "tools/batch/BatchOptions.h"
 #include "tools/batch/CanopyColumns.h"
 

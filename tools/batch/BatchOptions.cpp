@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "tools/batch/BatchOptions.h"
 
-#include "app/settings/uSettings.h"
 #include "image/uPhotograph.h"
 #include "platform/Errors.h"
 #include "platform/FilePath.h"
 #include "platform/Format.h"
+#include "settings/SettingsFile.h"
 #include "sun/uSunInfo.h"
 #include "tools/batch/BatchAnalysis.h"
 #include "tools/batch/PhotoList.h"

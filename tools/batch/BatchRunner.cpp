@@ -11,7 +11,7 @@
 #include "tools/batch/MemoryBudget.h"
 #include "tools/batch/PhotoList.h"
 #include "tools/batch/Progress.h"
-#include "tools/batch/ResultTable.h"
+#include "tools/batch/TableLines.h"
 
 #include <algorithm>
 #include <atomic>

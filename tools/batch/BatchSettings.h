@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "app/settings/uSettings.h"
+#include "settings/SettingsFile.h"
 
 #include <map>
 #include <string>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "web/uCellClassifier.h"
+#include "web/CellClassifier.h"
 #include "web/uCells.h"
 #include "web/uGrid.h"
 

@@ -3,9 +3,9 @@
 // Resume setting.
 #include "app/Zenvale2Main.h"
 
-#include "app/settings/uSettings.h"
 #include "platform/FilePath.h"
 #include "platform/Format.h"
+#include "settings/SettingsFile.h"
 
 #include <QLabel>
 #include <QScrollBar>

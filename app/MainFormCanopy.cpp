@@ -5,12 +5,12 @@
 #include "app/Zenvale2Main.h"
 
 #include "app/CanopyDialog.h"
-#include "app/settings/uSettings.h"
 #include "canopy/CanopyAnalysis.h"
 #include "canopy/CanopyError.h"
 #include "image/uPhotograph.h"
 #include "platform/FilePath.h"
 #include "platform/Format.h"
+#include "settings/SettingsFile.h"
 
 #include <QAction>
 #include <QMenu>

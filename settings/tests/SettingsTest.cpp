@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The settings file without a window: reading rule, line format, the save and
 // the model of Resume setting.
-#include "app/settings/uSettings.h"
 #include "platform/Errors.h"
 #include "platform/FilePath.h"
 #include "platform/Format.h"
+#include "settings/SettingsFile.h"
 
 #include <QTemporaryDir>
 #include <filesystem>

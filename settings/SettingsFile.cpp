@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/settings/uSettings.h"
+#include "settings/SettingsFile.h"
 
 #include "model/uSky.h"
 #include "platform/Errors.h"

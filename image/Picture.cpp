@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "image/uPicture.h"
+#include "image/Picture.h"
 
 #include "image/BmpReader.h"
 #include "image/FileBytes.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "tools/batch/ResultTable.h"
+#include "tools/batch/TableLines.h"
 
-#include "model/ResultTable.h"
+#include "model/ResultColumns.h"
 #include "platform/EscapeText.h"
 
 namespace zv::batch {

@@ -3,8 +3,8 @@
 #include "app/Zenvale2Main.h"
 
 #include "app/AppTexts.h"
-#include "app/settings/uSettings.h"
 #include "platform/Format.h"
+#include "settings/SettingsFile.h"
 
 #include <QLabel>
 #include <QScrollBar>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "image/BWClassifier.h"
+#include "image/SkyClassifier.h"
 
 #include "platform/CpuFeatures.h"
 #include "platform/Extended.h"

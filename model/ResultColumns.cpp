@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "model/ResultTable.h"
+#include "model/ResultColumns.h"
 
 #include "platform/Format.h"
 
