@@ -18,6 +18,9 @@ class QSpinBox;
 class QTableWidget;
 
 namespace zv {
+namespace test {
+class TMainFormTestAccess;
+}
 
 // The canopy structure of the current photograph: the zone set, segments
 // and lens function to measure with, the estimates and the per-ring table,
@@ -47,6 +50,12 @@ public:
     // No figures: why not.
     void ShowProblem(const std::string& text);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    friend class test::TMainFormTestAccess;
+
     QRadioButton* EqualRingsButton = nullptr;
     QRadioButton* Lai2000Button = nullptr;
     QDoubleSpinBox* StartBox = nullptr;
@@ -62,10 +71,6 @@ public:
     QPushButton* CopyBtn = nullptr;
     QPushButton* SaveBtn = nullptr;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
     void EnableChoice();
     THandlers Handlers;
     bool Setting = false; // SetChoice is moving the controls

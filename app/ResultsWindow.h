@@ -11,6 +11,9 @@ class QPushButton;
 class QTableWidget;
 
 namespace zv {
+namespace test {
+class TMainFormTestAccess;
+}
 
 // The results table of the session: one row per Eval, in order, with
 // buttons to remove the selected rows, copy the table and save it. It only
@@ -26,12 +29,14 @@ public:
 
     void ShowRows(const std::vector<TResultRow>& rows);
 
+private:
+    friend class test::TMainFormTestAccess;
+
     QTableWidget* Table = nullptr;
     QPushButton* RemoveBtn = nullptr;
     QPushButton* CopyBtn = nullptr;
     QPushButton* SaveBtn = nullptr;
 
-private:
     THandlers Handlers;
 };
 

@@ -35,6 +35,9 @@ class TCanopyDialog;
 class TClientArea;
 class TResultsWindow;
 struct TWindowSettings;
+namespace test {
+class TMainFormTestAccess;
+}
 
 // The main window: a panel of controls on the left and the reduced
 // photograph painted unscaled at the image origin, with the web and the sun
@@ -45,9 +48,24 @@ public:
     static constexpr int kImageLeft = 210;
     static constexpr int kImageTop = 10;
 
-    // dialogs outlives the window; it also becomes the core's user interface.
+    // dialogs outlives the window.
     explicit TMainForm(TUserDialogs& dialogs);
     ~TMainForm() override;
+
+    // What Load Image does once a file is chosen; also run for a photograph
+    // named on the command line or dropped on the window.
+    void LoadImageFile(const std::string& fileName);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    // A photograph file dropped on the window is loaded as Load Image would.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    friend class TClientArea;
+    friend class TResumeSteps;
+    friend class test::TMainFormTestAccess;
 
     // The client area below the menu bar, where the image is painted and
     // pointer events arrive.
@@ -177,9 +195,6 @@ public:
 
     // ---- Image loading ----
     void OpenFileBtnClick();
-    // What Load Image does once a file is chosen; also run for a photograph
-    // named on the command line or dropped on the window.
-    void LoadImageFile(const std::string& fileName);
 
     // ---- Pointer ----
     bool IsInImage(int x, int y) const;
@@ -259,15 +274,6 @@ public:
     // Runs a handler with the default error report around it.
     void Guarded(const std::function<void()>& handler);
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    // A photograph file dropped on the window is loaded as Load Image would.
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
-
-private:
-    friend class TClientArea;
-    friend class TResumeSteps;
     void CreateControls();
     void SetTabOrder();
     void SetExposureHints();

@@ -55,29 +55,32 @@ protected:
     void OpenAnalysis() {
         QMenuBar* bar = Form->menuBar();
         QTest::mouseClick(bar, Qt::LeftButton, {},
-                          bar->actionGeometry(Form->AnalysisMenu->menuAction()).center());
+                          bar->actionGeometry(Win().AnalysisMenu()->menuAction()).center());
     }
     // Through the access keys: a click on a submenu's item waits for a hover.
     void AutoThreshold(Qt::Key method) {
         OpenAnalysis();
-        ASSERT_TRUE(Form->AnalysisMenu->isVisible());
-        QTest::keyClick(Form->AnalysisMenu, Qt::Key_U);
-        ASSERT_TRUE(Form->AutoThresholdMenu->isVisible());
-        QTest::keyClick(Form->AutoThresholdMenu, method);
+        ASSERT_TRUE(Win().AnalysisMenu()->isVisible());
+        QTest::keyClick(Win().AnalysisMenu(), Qt::Key_U);
+        ASSERT_TRUE(Win().AutoThresholdMenu()->isVisible());
+        QTest::keyClick(Win().AutoThresholdMenu(), method);
     }
     TCanopyDialog* OpenCanopy() {
         OpenAnalysis();
-        Choose(Form->AnalysisMenu, Form->CanopyStructure1);
-        EXPECT_TRUE(Form->Canopy && Form->Canopy->isVisible());
-        return Form->Canopy;
+        Choose(Win().AnalysisMenu(), Win().CanopyStructure1());
+        EXPECT_TRUE(Win().Canopy() && Win().Canopy()->isVisible());
+        return Win().Canopy();
+    }
+    static TMainFormTestAccess::TCanopyControls Controls(const TCanopyDialog* dialog) {
+        return TMainFormTestAccess::Controls(*dialog);
     }
     // What the core measures for the window's web and black/white image now.
     TCanopyResult CoreFigures(const TCanopyChoice& choice) {
-        return AnalyseCanopy(Form->SkyRef().GridRef(), Form->SkyRef().PhotographRef().BWImageRef(),
+        return AnalyseCanopy(Win().SkyRef().GridRef(), Win().SkyRef().PhotographRef().BWImageRef(),
                              choice.Zones(), choice.LensFunction());
     }
     std::vector<std::string> CoreValues(const TCanopyChoice& choice) {
-        return CanopyColumnValues(CoreFigures(choice), Form->BWInfo->GetThreshold(), std::nullopt,
+        return CanopyColumnValues(CoreFigures(choice), Win().BWInfo()->GetThreshold(), std::nullopt,
                                   '.');
     }
 };
@@ -86,30 +89,30 @@ protected:
 // web: Otsu's classes split at the lower one, IsoData at their mean.
 TEST_F(CanopyWindow, AutoThresholdMovesTheBarToTheMethodsLevel) {
     Load(WritePhoto("half.bmp", HalfSky));
-    Form->ReductionScrollBar->setValue(20);
+    Win().ReductionScrollBar()->setValue(20);
     Dialogs.WebAnswers.push_back(TGridLoc{400, 400, 300, 0.0});
     OpenAnalysis();
-    Choose(Form->AnalysisMenu, Form->WebNumbers1);
+    Choose(Win().AnalysisMenu(), Win().WebNumbers1());
     ASSERT_EQ(GridLoc().CenterX, 400);
     const std::pair<Qt::Key, int> cases[] = {{Qt::Key_O, 120}, {Qt::Key_I, 360}};
     for (const auto& [method, level] : cases) {
         SCOPED_TRACE(level);
-        MoveBar(Form->ThresholdBar, 900);
+        MoveBar(Win().ThresholdBar(), 900);
         AutoThreshold(method);
         ASSERT_TRUE(Dialogs.Boxes.empty()) << Dialogs.Boxes.front().Text;
-        const int expected = ThresholdBarPosition(*Form->BWInfo, level);
-        EXPECT_EQ(Form->ThresholdBar->value(), expected);
-        EXPECT_EQ(Form->BWInfo->GetThreshold(), expected / 1000.0);
-        EXPECT_EQ(Text(Form->ThresholdValLabel), Format("%.3f", expected / 1000.0));
+        const int expected = ThresholdBarPosition(*Win().BWInfo(), level);
+        EXPECT_EQ(Win().ThresholdBar()->value(), expected);
+        EXPECT_EQ(Win().BWInfo()->GetThreshold(), expected / 1000.0);
+        EXPECT_EQ(Text(Win().ThresholdValLabel()), Format("%.3f", expected / 1000.0));
         // The black/white view follows: the left part canopy, the right part sky.
-        Click(Form->BWCOToggleBtn);
+        Click(Win().BWCOToggleBtn());
         const QImage screen = Paint();
         EXPECT_EQ(screen.pixel(kLeft + 300, kTop + 300), qRgb(0, 0, 0));
         EXPECT_EQ(screen.pixel(kLeft + 500, kTop + 300), qRgb(255, 255, 255));
-        Click(Form->BWCOToggleBtn);
+        Click(Win().BWCOToggleBtn());
     }
     // The settings line written on closing holds the threshold used.
-    const std::string threshold = Format("%.3f", Form->BWInfo->GetThreshold());
+    const std::string threshold = Format("%.3f", Win().BWInfo()->GetThreshold());
     Form->close();
     EXPECT_EQ(ReadFile(Path("zvl.ini")).rfind("half.bmp\t" + threshold + "\t", 0), 0u);
 }
@@ -117,19 +120,19 @@ TEST_F(CanopyWindow, AutoThresholdMovesTheBarToTheMethodsLevel) {
 TEST_F(CanopyWindow, AutoThresholdThatFindsNoneSaysWhyAndLeavesTheBar) {
     // A single level has no threshold; gamma with three weights is refused.
     Load(WriteWhitePhoto("white.bmp"));
-    MoveBar(Form->ThresholdBar, 700);
+    MoveBar(Win().ThresholdBar(), 700);
     AutoThreshold(Qt::Key_O);
     ASSERT_EQ(Dialogs.Boxes.size(), 1u);
     EXPECT_EQ(Dialogs.Boxes[0].Caption, "Auto threshold");
     EXPECT_EQ(Dialogs.Boxes[0].Text.rfind("Otsu: ", 0), 0u) << Dialogs.Boxes[0].Text;
 
     Load(WritePhoto("half.bmp", HalfSky));
-    Form->Gamma1->setChecked(true);
+    Win().Gamma1()->setChecked(true);
     AutoThreshold(Qt::Key_M);
     ASSERT_EQ(Dialogs.Boxes.size(), 2u);
     EXPECT_EQ(Dialogs.Boxes[1].Caption, "Auto threshold");
-    EXPECT_EQ(Form->ThresholdBar->value(), 700);
-    EXPECT_EQ(Text(Form->ThresholdValLabel), "0.700");
+    EXPECT_EQ(Win().ThresholdBar()->value(), 700);
+    EXPECT_EQ(Text(Win().ThresholdValLabel()), "0.700");
     EXPECT_TRUE(Dialogs.Errors.empty());
 }
 
@@ -144,10 +147,10 @@ TEST_F(CanopyWindow, DialogFollowsTheWebTheExposureAndTheReduction) {
     EXPECT_EQ(choice, TCanopyChoice()); // 0-70 in 7 rings, 8 segments, the web's projection
     const std::vector<std::string> names = {"threshold", "le",   "l",   "lx", "lxg1",
                                             "lxg2",      "difn", "mta", "x"};
-    EXPECT_EQ(Header(dialog->EstimatesTable), names);
-    const std::vector<std::string> centred = Cells(dialog->EstimatesTable, 0);
+    EXPECT_EQ(Header(Controls(dialog).EstimatesTable), names);
+    const std::vector<std::string> centred = Cells(Controls(dialog).EstimatesTable, 0);
     EXPECT_EQ(centred, CoreValues(choice));
-    EXPECT_EQ(dialog->RingTable->rowCount(), 7);
+    EXPECT_EQ(Controls(dialog).RingTable->rowCount(), 7);
 
     // Drag the web's centre 60 pixels right: more of the circle is sky.
     Press(Qt::LeftButton, kLeft + 300, kTop + 300);
@@ -156,32 +159,32 @@ TEST_F(CanopyWindow, DialogFollowsTheWebTheExposureAndTheReduction) {
     Release(Qt::LeftButton, kLeft + 360, kTop + 300);
     ASSERT_EQ(GridLoc().CenterX, 360);
     QCoreApplication::processEvents();
-    const std::vector<std::string> moved = Cells(dialog->EstimatesTable, 0);
+    const std::vector<std::string> moved = Cells(Controls(dialog).EstimatesTable, 0);
     EXPECT_NE(moved, centred);
     EXPECT_EQ(moved, CoreValues(choice));
 
-    MoveBar(Form->ThresholdBar, 1000); // everything canopy
+    MoveBar(Win().ThresholdBar(), 1000); // everything canopy
     QCoreApplication::processEvents();
-    EXPECT_EQ(Cells(dialog->EstimatesTable, 0), CoreValues(choice));
-    EXPECT_EQ(Cells(dialog->EstimatesTable, 0)[0], "1.000");
+    EXPECT_EQ(Cells(Controls(dialog).EstimatesTable, 0), CoreValues(choice));
+    EXPECT_EQ(Cells(Controls(dialog).EstimatesTable, 0)[0], "1.000");
 
     // Hidden, it does not measure; shown again, it shows the current state.
     dialog->hide();
-    MoveBar(Form->ThresholdBar, 500);
-    Form->ReductionScrollBar->setValue(12); // 60 %
+    MoveBar(Win().ThresholdBar(), 500);
+    Win().ReductionScrollBar()->setValue(12); // 60 %
     QCoreApplication::processEvents();
-    EXPECT_EQ(Cells(dialog->EstimatesTable, 0)[0], "1.000");
+    EXPECT_EQ(Cells(Controls(dialog).EstimatesTable, 0)[0], "1.000");
     OpenCanopy();
-    EXPECT_EQ(Cells(dialog->EstimatesTable, 0), CoreValues(choice));
-    EXPECT_EQ(Cells(dialog->EstimatesTable, 0)[0], "0.500");
+    EXPECT_EQ(Cells(Controls(dialog).EstimatesTable, 0), CoreValues(choice));
+    EXPECT_EQ(Cells(Controls(dialog).EstimatesTable, 0)[0], "0.500");
 
     // A lens that does not fit the rings says why instead of figures.
-    dialog->EndBox->setValue(90.0);
-    dialog->LensBox->setCurrentIndex(dialog->LensBox->findText("Nikkor-OP-10"));
+    Controls(dialog).EndBox->setValue(90.0);
+    Controls(dialog).LensBox->setCurrentIndex(Controls(dialog).LensBox->findText("Nikkor-OP-10"));
     QCoreApplication::processEvents();
-    EXPECT_EQ(dialog->EstimatesTable->rowCount(), 0);
-    EXPECT_FALSE(dialog->StatusLabel->text().isEmpty());
-    EXPECT_FALSE(dialog->CopyBtn->isEnabled());
+    EXPECT_EQ(Controls(dialog).EstimatesTable->rowCount(), 0);
+    EXPECT_FALSE(Controls(dialog).StatusLabel->text().isEmpty());
+    EXPECT_FALSE(Controls(dialog).CopyBtn->isEnabled());
     EXPECT_TRUE(Dialogs.Errors.empty());
 }
 
@@ -190,18 +193,18 @@ TEST_F(CanopyWindow, CopyAndSaveGiveTheBlockAndTheRingTable) {
     Load(photo);
     TCanopyDialog* dialog = OpenCanopy();
     ASSERT_TRUE(dialog);
-    dialog->Lai2000Button->setChecked(true);
+    Controls(dialog).Lai2000Button->setChecked(true);
     QCoreApplication::processEvents();
-    Click(dialog->CopyBtn);
+    Click(Controls(dialog).CopyBtn);
     const std::string header = "threshold\tle\tl\tlx\tlxg1\tlxg2\tdifn\tmta\tx\tlai2000\tdifn2000";
     std::string values;
-    for (const std::string& cell : Cells(dialog->EstimatesTable, 0))
+    for (const std::string& cell : Cells(Controls(dialog).EstimatesTable, 0))
         values += (values.empty() ? "" : "\t") + cell;
     EXPECT_EQ(Dialogs.Clipboard, header + "\r\n" + values + "\r\n");
     EXPECT_EQ(values.substr(0, 6), "0.500\t");
 
     Dialogs.SaveAnswers.push_back(Path("rings"));
-    Click(dialog->SaveBtn);
+    Click(Controls(dialog).SaveBtn);
     ASSERT_EQ(Dialogs.SaveRequests.size(), 1u);
     EXPECT_EQ(Dialogs.SaveRequests[0].Folder, Folder);
     EXPECT_EQ(Dialogs.SaveRequests[0].FileName, "half.gf.tsv");
@@ -211,18 +214,18 @@ TEST_F(CanopyWindow, CopyAndSaveGiveTheBlockAndTheRingTable) {
         expected += line + "\r\n";
     EXPECT_EQ(ReadFile(Path("rings.tsv")), expected);
     // The table in the dialog is the file's.
-    EXPECT_EQ(dialog->RingTable->rowCount(), 5);
+    EXPECT_EQ(Controls(dialog).RingTable->rowCount(), 5);
     const size_t second = expected.find("\r\n") + 2;
     std::string first;
-    for (const std::string& cell : Cells(dialog->RingTable, 0))
+    for (const std::string& cell : Cells(Controls(dialog).RingTable, 0))
         first += (first.empty() ? "" : "\t") + cell;
     EXPECT_EQ(expected.substr(second, expected.find("\r\n", second) - second), first);
 
     // A comma locale writes commas in both.
     FormatSettings().DecimalSeparator = ',';
-    MoveBar(Form->ThresholdBar, 400);
+    MoveBar(Win().ThresholdBar(), 400);
     QCoreApplication::processEvents();
-    Click(dialog->CopyBtn);
+    Click(Controls(dialog).CopyBtn);
     EXPECT_NE(Dialogs.Clipboard.find("\r\n0,400\t"), std::string::npos) << Dialogs.Clipboard;
     EXPECT_TRUE(Dialogs.Errors.empty());
 }
@@ -232,13 +235,13 @@ TEST_F(CanopyWindow, ChoiceIsRememberedInTheUsersSettingsNotInTheFolder) {
     Load(photo);
     TCanopyDialog* dialog = OpenCanopy();
     ASSERT_TRUE(dialog);
-    dialog->StartBox->setValue(5.0);
-    dialog->EndBox->setValue(75.0);
-    dialog->CountBox->setValue(5);
-    dialog->SegmentsBox->setValue(12);
-    dialog->LensBox->setCurrentIndex(dialog->LensBox->count() - 1);
-    dialog->VariableBox->setCurrentIndex(1);
-    dialog->CoefficientsEdit->setText("0.6427 0.0346 -0.024491");
+    Controls(dialog).StartBox->setValue(5.0);
+    Controls(dialog).EndBox->setValue(75.0);
+    Controls(dialog).CountBox->setValue(5);
+    Controls(dialog).SegmentsBox->setValue(12);
+    Controls(dialog).LensBox->setCurrentIndex(Controls(dialog).LensBox->count() - 1);
+    Controls(dialog).VariableBox->setCurrentIndex(1);
+    Controls(dialog).CoefficientsEdit->setText("0.6427 0.0346 -0.024491");
     const TCanopyChoice chosen = dialog->Choice();
     EXPECT_EQ(chosen.Lens, kCustomLens);
     ASSERT_EQ(chosen.CustomCoefficients.size(), 3u);
@@ -251,8 +254,8 @@ TEST_F(CanopyWindow, ChoiceIsRememberedInTheUsersSettingsNotInTheFolder) {
     dialog = OpenCanopy();
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->Choice(), chosen);
-    EXPECT_EQ(dialog->RingTable->rowCount(), 5);
-    EXPECT_EQ(dialog->RingTable->item(0, 0)->text().toStdString(), "5.00");
+    EXPECT_EQ(Controls(dialog).RingTable->rowCount(), 5);
+    EXPECT_EQ(Controls(dialog).RingTable->item(0, 0)->text().toStdString(), "5.00");
     EXPECT_EQ(ReadFile(Path("zvl.ini")).find("0.6427"), std::string::npos);
 }
 

@@ -85,11 +85,12 @@ TEST_F(CommandLineLoadTest, NamedPhotographIsLoadedAtStart) {
     std::filesystem::current_path(before);
     Form->LoadImageFile(photo);
     EXPECT_EQ(Form->windowTitle().toStdString(), "Zenvale2 a.bmp");
-    EXPECT_EQ(Form->ImageDir, std::filesystem::canonical(Dir.path().toStdString()).string() + "/");
-    EXPECT_TRUE(Form->GridONOFFBtn->isEnabled());
+    EXPECT_EQ(Win().ImageDir(),
+              std::filesystem::canonical(Dir.path().toStdString()).string() + "/");
+    EXPECT_TRUE(Win().GridONOFFBtn()->isEnabled());
     EXPECT_TRUE(Dialogs.OpenRequests.empty());
     Paint();
-    EXPECT_EQ(Form->ImageWidth, 600);
+    EXPECT_EQ(Win().ImageWidth(), 600);
 }
 
 TEST_F(CommandLineLoadTest, MissingPhotographShowsTheLoadError) {
@@ -97,7 +98,7 @@ TEST_F(CommandLineLoadTest, MissingPhotographShowsTheLoadError) {
     ASSERT_EQ(Dialogs.Boxes.size(), 1u);
     EXPECT_EQ(Dialogs.Boxes[0].Text, "gone.jpg");
     EXPECT_EQ(Dialogs.Boxes[0].Caption, "File Open Error");
-    EXPECT_FALSE(Form->ImageLoaded);
+    EXPECT_FALSE(Win().ImageLoaded());
 }
 
 } // namespace

@@ -16,41 +16,41 @@ namespace {
 using ExposureTest = TWindowTest;
 
 TEST_F(ExposureTest, ThresholdBarUpdatesLabelAndParameters) {
-    MoveBar(Form->ThresholdBar, 600);
-    EXPECT_EQ(Text(Form->ThresholdValLabel), "0.600");
-    EXPECT_EQ(Form->BWInfo->GetThreshold(), 0.6);
+    MoveBar(Win().ThresholdBar(), 600);
+    EXPECT_EQ(Text(Win().ThresholdValLabel()), "0.600");
+    EXPECT_EQ(Win().BWInfo()->GetThreshold(), 0.6);
 }
 
 TEST_F(ExposureTest, ColourBarRewritesTheUnchangedThreshold) {
-    MoveBar(Form->RedBar, 100);
-    EXPECT_EQ(Text(Form->ThresholdValLabel), "0.500");
-    EXPECT_EQ(Form->BWInfo->GetRedWeight(), 100.0 / 255);
-    EXPECT_EQ(Form->BWInfo->GetGreenWeight(), 1.0);
+    MoveBar(Win().RedBar(), 100);
+    EXPECT_EQ(Text(Win().ThresholdValLabel()), "0.500");
+    EXPECT_EQ(Win().BWInfo()->GetRedWeight(), 100.0 / 255);
+    EXPECT_EQ(Win().BWInfo()->GetGreenWeight(), 1.0);
 }
 
 TEST_F(ExposureTest, LabelUsesTheLocaleDecimalSeparator) {
     FormatSettings().DecimalSeparator = ',';
-    MoveBar(Form->ThresholdBar, 499);
-    EXPECT_EQ(Text(Form->ThresholdValLabel), "0,499");
+    MoveBar(Win().ThresholdBar(), 499);
+    EXPECT_EQ(Text(Win().ThresholdValLabel()), "0,499");
 }
 
 // Neighbouring steps look alike on a short bar: the hint tells them apart,
 // also after the bars were set from a settings line.
 TEST_F(ExposureTest, BarHintsShowTheCurrentValue) {
-    MoveBar(Form->RedBar, 252);
-    EXPECT_EQ(Form->RedBar->toolTip().toStdString(),
+    MoveBar(Win().RedBar(), 252);
+    EXPECT_EQ(Win().RedBar()->toolTip().toStdString(),
               "Change contribution of Red component: 252/255 = 0.988");
-    EXPECT_EQ(Form->GreenBar->toolTip().toStdString(),
+    EXPECT_EQ(Win().GreenBar()->toolTip().toStdString(),
               "Change contribution of Green component: 255/255 = 1.000");
     FormatSettings().DecimalSeparator = ',';
-    MoveBar(Form->ThresholdBar, 637);
-    EXPECT_EQ(Form->ThresholdBar->toolTip().toStdString(), "Change exposure: 637/1000 = 0,637");
+    MoveBar(Win().ThresholdBar(), 637);
+    EXPECT_EQ(Win().ThresholdBar()->toolTip().toStdString(), "Change exposure: 637/1000 = 0,637");
     WriteFile(Path("zvl.ini"), "p.bmp\t0,5\t1\t0,004\t1\t300\t300\t200\t45\t50\r\n");
     Load(WriteWhitePhoto("p.bmp"));
-    Click(Form->ResumeSetBtn);
-    EXPECT_EQ(Form->GreenBar->toolTip().toStdString(),
+    Click(Win().ResumeSetBtn());
+    EXPECT_EQ(Win().GreenBar()->toolTip().toStdString(),
               "Change contribution of Green component: 1/255 = 0,004");
-    EXPECT_EQ(Form->BlueBar->toolTip().toStdString(),
+    EXPECT_EQ(Win().BlueBar()->toolTip().toStdString(),
               "Change contribution of Blue component: 255/255 = 1,000");
 }
 
@@ -58,11 +58,11 @@ TEST_F(ExposureTest, BlackWhiteViewFollowsTheThresholdAtTheNextPaint) {
     // Left half mid grey, right half white: a high threshold makes the grey canopy.
     Load(WritePhoto(
         "p.bmp", [](int x, int) { return x < 600 ? qRgb(128, 128, 128) : qRgb(255, 255, 255); }));
-    Click(Form->BWCOToggleBtn);
-    MoveBar(Form->ThresholdBar, 300);
+    Click(Win().BWCOToggleBtn());
+    MoveBar(Win().ThresholdBar(), 300);
     EXPECT_EQ(Paint().pixel(215, 400), qRgb(255, 255, 255));
-    MoveBar(Form->ThresholdBar, 800);
-    Click(Form->RenewBWBtn);
+    MoveBar(Win().ThresholdBar(), 800);
+    Click(Win().RenewBWBtn());
     EXPECT_EQ(Paint().pixel(215, 400), qRgb(0, 0, 0));
     EXPECT_EQ(Paint().pixel(800, 400), qRgb(255, 255, 255));
 }
@@ -70,29 +70,29 @@ TEST_F(ExposureTest, BlackWhiteViewFollowsTheThresholdAtTheNextPaint) {
 using LensTest = TWindowTest;
 
 TEST_F(LensTest, ChoosingAProjectionBeforeAnImageShowsItsNameOnly) {
-    Click(Form->EquiSolidButton);
+    Click(Win().EquiSolidButton());
     EXPECT_EQ(Dialogs.Messages, std::vector<std::string>{"EquiSolid Angle Projection"});
-    EXPECT_EQ(Form->LensType, 1);
-    EXPECT_EQ(Form->SkyRef().GridRef().GetLensType(), 1);
-    EXPECT_FALSE(Form->WebVisible);
+    EXPECT_EQ(Win().LensType(), 1);
+    EXPECT_EQ(Win().SkyRef().GridRef().GetLensType(), 1);
+    EXPECT_FALSE(Win().WebVisible());
 }
 
 TEST_F(LensTest, ChoosingAProjectionWithAnImageShowsTheWeb) {
     Load(WriteWhitePhoto("p.bmp"));
-    Click(Form->OrthogonalButton);
+    Click(Win().OrthogonalButton());
     EXPECT_EQ(Dialogs.Messages, std::vector<std::string>{"Orthogonal Projection"});
-    EXPECT_TRUE(Form->OrthogonalButton->isChecked());
-    EXPECT_FALSE(Form->EquiDistButton->isChecked());
-    EXPECT_TRUE(Form->WebVisible);
-    Click(Form->EquiDistButton);
+    EXPECT_TRUE(Win().OrthogonalButton()->isChecked());
+    EXPECT_FALSE(Win().EquiDistButton()->isChecked());
+    EXPECT_TRUE(Win().WebVisible());
+    Click(Win().EquiDistButton());
     EXPECT_EQ(Dialogs.Messages.back(), "EquiDistance Projection");
-    EXPECT_EQ(Form->SkyRef().GridRef().GetLensType(), 0);
+    EXPECT_EQ(Win().SkyRef().GridRef().GetLensType(), 0);
 }
 
 TEST_F(LensTest, ChoosingTheSelectedProjectionDoesNothing) {
-    Click(Form->EquiDistButton);
+    Click(Win().EquiDistButton());
     EXPECT_TRUE(Dialogs.Messages.empty());
-    EXPECT_TRUE(Form->EquiDistButton->isChecked());
+    EXPECT_TRUE(Win().EquiDistButton()->isChecked());
 }
 
 struct TViewAngleCase {
@@ -111,12 +111,12 @@ class ViewAngleTest : public TWindowTest, public ::testing::WithParamInterface<T
 TEST_P(ViewAngleTest, ApplySetsTheEdgeZenithToHalfTheAngle) {
     const TViewAngleCase& c = GetParam();
     Load(WriteWhitePhoto("p.bmp"));
-    Type(Form->ViewAngleEdit, c.Typed);
-    Click(Form->ViewAngleApplyBtn);
-    EXPECT_EQ(Form->ViewAngle, c.Angle);
-    EXPECT_EQ(Text(Form->ViewAngleEdit), c.Shown);
-    EXPECT_EQ(Form->SkyRef().GridRef().GetEdgeZenith(), c.Angle / 2);
-    EXPECT_TRUE(Form->WebVisible);
+    Type(Win().ViewAngleEdit(), c.Typed);
+    Click(Win().ViewAngleApplyBtn());
+    EXPECT_EQ(Win().ViewAngle(), c.Angle);
+    EXPECT_EQ(Text(Win().ViewAngleEdit()), c.Shown);
+    EXPECT_EQ(Win().SkyRef().GridRef().GetEdgeZenith(), c.Angle / 2);
+    EXPECT_TRUE(Win().WebVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(Angles, ViewAngleTest,
@@ -128,8 +128,8 @@ INSTANTIATE_TEST_SUITE_P(Angles, ViewAngleTest,
 TEST_F(LensTest, DottedEdgeCircleIsPaintedForANarrowLens) {
     Load(WriteWhitePhoto("p.bmp"));
     const QImage before = Paint();
-    Type(Form->ViewAngleEdit, "150");
-    Click(Form->ViewAngleApplyBtn);
+    Type(Win().ViewAngleEdit(), "150");
+    Click(Win().ViewAngleApplyBtn());
     EXPECT_NE(Paint(), before);
 }
 

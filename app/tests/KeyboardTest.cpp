@@ -24,19 +24,20 @@ protected:
 
 TEST_F(KeyboardTest, TabWalksThePanelFromTopToBottom) {
     Load(WriteWhitePhoto("p.bmp"));
-    Click(Form->DrawSunBtn);
-    Click(Form->BWCOToggleBtn);
-    TMainForm& f = *Form;
+    Click(Win().DrawSunBtn());
+    Click(Win().BWCOToggleBtn());
+    const TMainFormTestAccess f = Win();
     // Copy of the results is disabled until an evaluation, the reduction bar
     // in the black/white view; of the projection buttons only the checked one
     // takes the focus.
     const std::vector<QWidget*> expected = {
-        f.ResumeSetBtn, f.GridONOFFBtn, f.BWCOToggleBtn,  f.ThresholdBar,  f.RedBar,
-        f.GreenBar,     f.BlueBar,      f.RenewBWBtn,     f.CalcOpnBtn,    f.MakeOpnFileBtn,
-        f.LatitudeEdit, f.MoEdit,       f.DayEdit,        f.DrawSunBtn,    f.ClearSunBtn,
-        f.CopySunBtn,   f.SaveSunBtn,   f.EquiDistButton, f.ViewAngleEdit, f.ViewAngleApplyBtn,
-        f.OpenFileBtn};
-    f.OpenFileBtn->setFocus();
+        f.ResumeSetBtn(), f.GridONOFFBtn(),   f.BWCOToggleBtn(), f.ThresholdBar(),
+        f.RedBar(),       f.GreenBar(),       f.BlueBar(),       f.RenewBWBtn(),
+        f.CalcOpnBtn(),   f.MakeOpnFileBtn(), f.LatitudeEdit(),  f.MoEdit(),
+        f.DayEdit(),      f.DrawSunBtn(),     f.ClearSunBtn(),   f.CopySunBtn(),
+        f.SaveSunBtn(),   f.EquiDistButton(), f.ViewAngleEdit(), f.ViewAngleApplyBtn(),
+        f.OpenFileBtn()};
+    f.OpenFileBtn()->setFocus();
     std::vector<QWidget*> walked;
     for (size_t i = 0; i < expected.size(); ++i) {
         Key(Qt::Key_Tab);
@@ -47,51 +48,51 @@ TEST_F(KeyboardTest, TabWalksThePanelFromTopToBottom) {
 
 TEST_F(KeyboardTest, ReductionBarTakesItsTurnInTheColourView) {
     Load(WriteWhitePhoto("p.bmp"));
-    Form->BWCOToggleBtn->setFocus();
+    Win().BWCOToggleBtn()->setFocus();
     Key(Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), Form->ReductionScrollBar);
+    EXPECT_EQ(QApplication::focusWidget(), Win().ReductionScrollBar());
     Key(Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), Form->ThresholdBar);
+    EXPECT_EQ(QApplication::focusWidget(), Win().ThresholdBar());
 }
 
 TEST_F(KeyboardTest, ReturnInEachSunBoxDrawsTheTrack) {
     Load(WriteWhitePhoto("p.bmp"));
-    for (QLineEdit* edit : {Form->LatitudeEdit, Form->MoEdit, Form->DayEdit}) {
-        if (Form->SunDrawn)
-            Click(Form->ClearSunBtn);
-        ASSERT_EQ(Text(Form->DayLenLabel), "---- min");
+    for (QLineEdit* edit : {Win().LatitudeEdit(), Win().MoEdit(), Win().DayEdit()}) {
+        if (Win().SunDrawn())
+            Click(Win().ClearSunBtn());
+        ASSERT_EQ(Text(Win().DayLenLabel()), "---- min");
         Type(edit, Text(edit));
         QTest::keyClick(edit, Qt::Key_Return);
-        EXPECT_TRUE(Form->SunDrawn) << Text(edit);
-        EXPECT_EQ(Text(Form->DayLenLabel), " 718 min");
-        EXPECT_TRUE(Form->CopySunBtn->isEnabled());
+        EXPECT_TRUE(Win().SunDrawn()) << Text(edit);
+        EXPECT_EQ(Text(Win().DayLenLabel()), " 718 min");
+        EXPECT_TRUE(Win().CopySunBtn()->isEnabled());
     }
 }
 
 TEST_F(KeyboardTest, ReturnInTheViewAngleBoxAppliesIt) {
-    Type(Form->ViewAngleEdit, "150");
-    QTest::keyClick(Form->ViewAngleEdit, Qt::Key_Return);
-    EXPECT_EQ(Form->ViewAngle, 150.0);
-    EXPECT_EQ(Text(Form->ViewAngleEdit), "150.0");
+    Type(Win().ViewAngleEdit(), "150");
+    QTest::keyClick(Win().ViewAngleEdit(), Qt::Key_Return);
+    EXPECT_EQ(Win().ViewAngle(), 150.0);
+    EXPECT_EQ(Text(Win().ViewAngleEdit()), "150.0");
 }
 
 TEST_F(KeyboardTest, ArrowKeysMoveTheFocusedBarByOneStep) {
-    Form->RedBar->setFocus();
+    Win().RedBar()->setFocus();
     Key(Qt::Key_Left);
     Key(Qt::Key_Left);
-    EXPECT_EQ(Form->RedBar->value(), 253);
-    EXPECT_EQ(Form->BWInfo->GetRedWeight(), 253.0 / 255);
+    EXPECT_EQ(Win().RedBar()->value(), 253);
+    EXPECT_EQ(Win().BWInfo()->GetRedWeight(), 253.0 / 255);
     Key(Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), Form->GreenBar);
-    Form->ThresholdBar->setFocus();
+    EXPECT_EQ(QApplication::focusWidget(), Win().GreenBar());
+    Win().ThresholdBar()->setFocus();
     Key(Qt::Key_Right);
-    EXPECT_EQ(Text(Form->ThresholdValLabel), "0.501");
-    Form->ReductionScrollBar->setFocus();
+    EXPECT_EQ(Text(Win().ThresholdValLabel()), "0.501");
+    Win().ReductionScrollBar()->setFocus();
     Key(Qt::Key_Down);
-    EXPECT_EQ(Text(Form->CurReductionLabel), "55%");
+    EXPECT_EQ(Text(Win().CurReductionLabel()), "55%");
     Key(Qt::Key_Up);
     Key(Qt::Key_Up);
-    EXPECT_EQ(Text(Form->CurReductionLabel), "45%");
+    EXPECT_EQ(Text(Win().CurReductionLabel()), "45%");
 }
 
 } // namespace

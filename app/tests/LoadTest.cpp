@@ -28,12 +28,12 @@ QRgb Gradient(int x, int y) {
 
 TEST_F(LoadTest, CancelledDialogChangesNothing) {
     Dialogs.OpenAnswers.push_back(std::nullopt);
-    Click(Form->OpenFileBtn);
+    Click(Win().OpenFileBtn());
     ASSERT_EQ(Dialogs.OpenRequests.size(), 1u);
     EXPECT_EQ(Dialogs.OpenRequests[0].Filter, "image files |*.JPG;*.BMP");
     EXPECT_EQ(Dialogs.OpenRequests[0].Title, "Load image file of hemispherical photo...");
     EXPECT_TRUE(Dialogs.OpenRequests[0].MustExist);
-    EXPECT_FALSE(Form->ImageLoaded);
+    EXPECT_FALSE(Win().ImageLoaded());
     EXPECT_EQ(Form->windowTitle().toStdString(), "Zenvale2");
 }
 
@@ -42,13 +42,13 @@ TEST_F(LoadTest, CancelledDialogChangesNothing) {
 TEST_F(LoadTest, OpenDialogStartsInThePhotographsFolder) {
     ASSERT_TRUE(QDir(Dir.path()).mkpath(QStringLiteral("site1/more")));
     Dialogs.OpenAnswers.push_back(std::nullopt);
-    Click(Form->OpenFileBtn);
+    Click(Win().OpenFileBtn());
     EXPECT_EQ(Dialogs.OpenRequests.back().Folder, "");
     Load(WriteWhitePhoto("site1/a.bmp"));
     Load(WriteWhitePhoto("site1/more/b.bmp"));
     EXPECT_EQ(Dialogs.OpenRequests.back().Folder, Path("site1/"));
     Dialogs.OpenAnswers.push_back(std::nullopt);
-    Click(Form->OpenFileBtn);
+    Click(Win().OpenFileBtn());
     EXPECT_EQ(Dialogs.OpenRequests.back().Folder, Path("site1/more/"));
     // A failed load leaves the folder where it was.
     WriteFile(Path("bad.jpg"), "not a picture");
@@ -56,19 +56,19 @@ TEST_F(LoadTest, OpenDialogStartsInThePhotographsFolder) {
     Form.reset();
     Form = std::make_unique<TMainForm>(Dialogs);
     Dialogs.OpenAnswers.push_back(std::nullopt);
-    Click(Form->OpenFileBtn);
+    Click(Win().OpenFileBtn());
     EXPECT_EQ(Dialogs.OpenRequests.back().Folder, Path("site1/more/"));
 }
 
 TEST_F(LoadTest, SaveDialogsProposeTheNameInThePhotographsFolder) {
     ASSERT_TRUE(QDir(Dir.path()).mkpath(QStringLiteral("site1")));
     Load(WriteWhitePhoto("site1/img7.bmp"));
-    Click(Form->BWCOToggleBtn);
+    Click(Win().BWCOToggleBtn());
     Dialogs.SaveAnswers.push_back(std::nullopt);
-    Click(Form->MakeOpnFileBtn);
-    Click(Form->DrawSunBtn);
+    Click(Win().MakeOpnFileBtn());
+    Click(Win().DrawSunBtn());
     Dialogs.SaveAnswers.push_back(std::nullopt);
-    Click(Form->SaveSunBtn);
+    Click(Win().SaveSunBtn());
     ASSERT_EQ(Dialogs.SaveRequests.size(), 2u);
     EXPECT_EQ(Dialogs.SaveRequests[0].Folder, Path("site1/"));
     EXPECT_EQ(Dialogs.SaveRequests[0].FileName, "img7.zvl");
@@ -96,9 +96,9 @@ bool DropFiles(QWidget& window, const QStringList& paths) {
 
 TEST_F(LoadTest, DroppedPhotographIsLoadedAsLoadImageWould) {
     Load(WriteWhitePhoto("a.bmp"));
-    MoveBar(Form->ThresholdBar, 400);
+    MoveBar(Win().ThresholdBar(), 400);
     ASSERT_TRUE(DropFiles(*Form, {QString::fromStdString(WritePhoto("b.bmp", Gradient))}));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Form->ImageFileName == "b.bmp"; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Win().ImageFileName() == "b.bmp"; }));
     EXPECT_EQ(Form->windowTitle().toStdString(), "Zenvale2 b.bmp");
     EXPECT_EQ(ReadFile(Path("zvl.ini")),
               "a.bmp\t0.400\t1.000\t1.000\t1.000\t300\t300\t200\t45.000\t50\t0\t180.00\r\n");
@@ -117,22 +117,22 @@ TEST_F(LoadTest, OnlyASingleLocalPhotographFileCanBeDropped) {
     QApplication::sendEvent(Form.get(), &enter);
     EXPECT_FALSE(enter.isAccepted());
     QApplication::processEvents();
-    EXPECT_FALSE(Form->ImageLoaded);
+    EXPECT_FALSE(Win().ImageLoaded());
 }
 
 TEST_F(LoadTest, FirstLoadShowsThePhotographAtTheImageOrigin) {
     const std::string path = WritePhoto("img001.bmp", Gradient);
     Load(path);
-    EXPECT_TRUE(Form->ImageLoaded);
+    EXPECT_TRUE(Win().ImageLoaded());
     EXPECT_EQ(Form->windowTitle().toStdString(), "Zenvale2 img001.bmp");
-    EXPECT_EQ(Form->ImageDir, Folder);
-    EXPECT_EQ(Form->ImageFileName, "img001.bmp");
-    EXPECT_EQ(Text(Form->MeanOpnLabel), "--.-%");
-    EXPECT_EQ(Text(Form->SunPenetLabel), "---- min");
+    EXPECT_EQ(Win().ImageDir(), Folder);
+    EXPECT_EQ(Win().ImageFileName(), "img001.bmp");
+    EXPECT_EQ(Text(Win().MeanOpnLabel()), "--.-%");
+    EXPECT_EQ(Text(Win().SunPenetLabel()), "---- min");
     EXPECT_FALSE(FileExists(Path("zvl.ini")));
     const QImage shot = Paint();
-    EXPECT_EQ(Form->ImageWidth, 600);
-    EXPECT_EQ(Form->ImageHeight, 400);
+    EXPECT_EQ(Win().ImageWidth(), 600);
+    EXPECT_EQ(Win().ImageHeight(), 400);
     const QRgb background = shot.pixel(205, 300);
     EXPECT_EQ(shot.pixel(210, 10), Gradient(0, 0));
     EXPECT_EQ(shot.pixel(209, 10), background);
@@ -148,9 +148,9 @@ TEST_F(LoadTest, LoadsAJpegPhotograph) {
         std::fill_n(bitmap.ScanLine(y), 64 * 3, uint8_t(200));
     SaveJpeg(bitmap, Path("small.jpg"), 95);
     Load(Path("small.jpg"));
-    EXPECT_EQ(Form->ImageFileName, "small.jpg");
+    EXPECT_EQ(Win().ImageFileName(), "small.jpg");
     Paint();
-    EXPECT_EQ(Form->ImageWidth, 32);
+    EXPECT_EQ(Win().ImageWidth(), 32);
     EXPECT_TRUE(Dialogs.Boxes.empty());
 }
 
@@ -160,18 +160,18 @@ TEST_F(LoadTest, SecondLoadWritesTheFirstImagesLineAndKeepsTheSettings) {
     Press(Qt::LeftButton, 510, 310);
     MoveTo(520, 330);
     Release(Qt::LeftButton, 520, 330);
-    Click(Form->BWCOToggleBtn);
-    Click(Form->GridONOFFBtn);
-    MoveBar(Form->ThresholdBar, 400);
+    Click(Win().BWCOToggleBtn());
+    Click(Win().GridONOFFBtn());
+    MoveBar(Win().ThresholdBar(), 400);
     Load(WritePhoto("b.bmp", Gradient));
     EXPECT_EQ(ReadFile(Path("zvl.ini")),
               "a.bmp\t0.400\t1.000\t1.000\t1.000\t310\t320\t200\t45.000\t50\t0\t180.00\r\n");
     EXPECT_EQ(Form->windowTitle().toStdString(), "Zenvale2 b.bmp");
-    EXPECT_FALSE(Form->ShowingBW);
-    EXPECT_FALSE(Form->WebVisible);
-    EXPECT_TRUE(Form->ReductionScrollBar->isEnabled());
+    EXPECT_FALSE(Win().ShowingBW());
+    EXPECT_FALSE(Win().WebVisible());
+    EXPECT_TRUE(Win().ReductionScrollBar()->isEnabled());
     EXPECT_EQ(GridLoc().CenterX, 310);
-    EXPECT_EQ(Form->ThresholdBar->value(), 400);
+    EXPECT_EQ(Win().ThresholdBar()->value(), 400);
 }
 
 TEST_F(LoadTest, LoadingTheSameFileAgainWritesItsOwnLineFirst) {
@@ -193,7 +193,7 @@ TEST_F(LoadTest, UndecodableFileKeepsThePreviousImage) {
     EXPECT_NE(Dialogs.Boxes[0].Detail.find("Not a JPEG file"), std::string::npos)
         << Dialogs.Boxes[0].Detail;
     EXPECT_EQ(Form->windowTitle().toStdString(), "Zenvale2 a.bmp");
-    EXPECT_EQ(Form->ImageFileName, "a.bmp");
+    EXPECT_EQ(Win().ImageFileName(), "a.bmp");
     EXPECT_FALSE(FileExists(Path("zvl.ini")));
 }
 
@@ -202,7 +202,7 @@ TEST_F(LoadTest, RefusedExtensionLeavesTheWindowAsItWas) {
     WriteWhitePhoto("c.png");
     Load(Path("c.png"));
     EXPECT_EQ(Dialogs.Messages, std::vector<std::string>{"Invalid file <" + Path("c.png") + ">"});
-    EXPECT_EQ(Form->ImageFileName, "a.bmp");
+    EXPECT_EQ(Win().ImageFileName(), "a.bmp");
     EXPECT_EQ(Form->windowTitle().toStdString(), "Zenvale2 a.bmp");
     EXPECT_FALSE(FileExists(Path("zvl.ini")));
     EXPECT_TRUE(Dialogs.Boxes.empty());
@@ -210,18 +210,18 @@ TEST_F(LoadTest, RefusedExtensionLeavesTheWindowAsItWas) {
 
 TEST_F(LoadTest, ExtensionIsAcceptedInAnyLetterCase) {
     Load(WriteWhitePhoto("UPPER.BMP"));
-    EXPECT_EQ(Form->ImageFileName, "UPPER.BMP");
+    EXPECT_EQ(Win().ImageFileName(), "UPPER.BMP");
     EXPECT_TRUE(Dialogs.Messages.empty());
 }
 
 TEST_F(LoadTest, SunTracksStayOverTheNewImage) {
     Load(WriteWhitePhoto("a.bmp"));
-    Click(Form->DrawSunBtn);
+    Click(Win().DrawSunBtn());
     Load(WriteWhitePhoto("b.bmp"));
-    EXPECT_EQ(Text(Form->DayLenLabel), "---- min");
-    EXPECT_TRUE(Form->SunDrawn);
-    EXPECT_TRUE(Form->ClearSunBtn->isEnabled());
-    EXPECT_EQ(Form->SkyRef().SunTracksRef().size(), 1u);
+    EXPECT_EQ(Text(Win().DayLenLabel()), "---- min");
+    EXPECT_TRUE(Win().SunDrawn());
+    EXPECT_TRUE(Win().ClearSunBtn()->isEnabled());
+    EXPECT_EQ(Win().SkyRef().SunTracksRef().size(), 1u);
 }
 
 } // namespace

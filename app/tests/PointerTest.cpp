@@ -24,32 +24,32 @@ protected:
 
 TEST_F(PointerTest, DragInsideTheCircleMovesTheWeb) {
     Press(Qt::LeftButton, WX(300), WY(300));
-    EXPECT_TRUE(Form->MovingWeb);
+    EXPECT_TRUE(Win().MovingWeb());
     MoveTo(WX(315), WY(293));
     EXPECT_EQ(GridLoc().CenterX, 315);
     EXPECT_EQ(GridLoc().CenterY, 293);
     Release(Qt::LeftButton, WX(315), WY(293));
-    EXPECT_FALSE(Form->MovingWeb);
+    EXPECT_FALSE(Win().MovingWeb());
     EXPECT_TRUE(Dialogs.Boxes.empty());
 }
 
 TEST_F(PointerTest, DragOnTheArrowResizesByTheHorizontalMovementOnly) {
     Press(Qt::LeftButton, WX(530), WY(300));
-    EXPECT_TRUE(Form->ResizingWeb);
+    EXPECT_TRUE(Win().ResizingWeb());
     MoveTo(WX(540), WY(340));
     EXPECT_EQ(GridLoc().Radius, 210);
     EXPECT_EQ(GridLoc().CenterX, 300);
     MoveTo(WX(300), WY(340)); // -240 would leave no radius
     EXPECT_EQ(GridLoc().Radius, 210);
     Release(Qt::LeftButton, WX(300), WY(340));
-    EXPECT_FALSE(Form->ResizingWeb);
+    EXPECT_FALSE(Win().ResizingWeb());
 }
 
 TEST_F(PointerTest, NorthMarkInsideTheCircleTurnsNorthInsteadOfMoving) {
     // The north mark at bearing 45 lies at (441, 158); this point is also in the circle.
     Press(Qt::LeftButton, WX(431), WY(168));
-    EXPECT_TRUE(Form->TurningNorth);
-    EXPECT_FALSE(Form->MovingWeb);
+    EXPECT_TRUE(Win().TurningNorth());
+    EXPECT_FALSE(Win().MovingWeb());
     // Straight right of the centre; the bearing goes through the rounded
     // degree constants, hence the tolerance.
     MoveTo(WX(400), WY(300));
@@ -58,7 +58,7 @@ TEST_F(PointerTest, NorthMarkInsideTheCircleTurnsNorthInsteadOfMoving) {
     MoveTo(WX(900), WY(300)); // off the image: ignored
     EXPECT_EQ(GridLoc().North, north);
     Release(Qt::LeftButton, WX(400), WY(300));
-    EXPECT_FALSE(Form->TurningNorth);
+    EXPECT_FALSE(Win().TurningNorth());
 }
 
 TEST_F(PointerTest, LeavingTheImageAppliesTheWholeDisplacementOnReturn) {
@@ -73,12 +73,12 @@ TEST_F(PointerTest, LeavingTheImageAppliesTheWholeDisplacementOnReturn) {
 TEST_F(PointerTest, RightReleaseEndsADrag) {
     Press(Qt::LeftButton, WX(300), WY(300));
     Release(Qt::RightButton, WX(300), WY(300));
-    EXPECT_FALSE(Form->MovingWeb);
+    EXPECT_FALSE(Win().MovingWeb());
 }
 
 TEST_F(PointerTest, PressOutsideTheImageStartsNothing) {
     Press(Qt::LeftButton, WX(-5), WY(300));
-    EXPECT_FALSE(Form->MovingWeb || Form->ResizingWeb || Form->TurningNorth);
+    EXPECT_FALSE(Win().MovingWeb() || Win().ResizingWeb() || Win().TurningNorth());
 }
 
 TEST_F(PointerTest, RightClickAtTheCentreShowsTheDirection) {
@@ -94,11 +94,11 @@ TEST_F(PointerTest, AzimuthIsShownBetweenMinusAndPlusHalfATurn) {
     // With north up, one side of the centre is east (90) and the other west (270).
     TGridLoc loc = GridLoc();
     loc.North = 0.0;
-    Form->SkyRef().SetGridLoc(loc);
+    Win().SkyRef().SetGridLoc(loc);
     for (const int x : {200, 400}) {
         Dialogs.Boxes.clear();
         TPolar p;
-        Form->SkyRef().DirectionAt(x, 300, p);
+        Win().SkyRef().DirectionAt(x, 300, p);
         Press(Qt::RightButton, WX(x), WY(300));
         Release(Qt::RightButton, WX(x), WY(300));
         ASSERT_EQ(Dialogs.Boxes.size(), 1u);
@@ -112,14 +112,14 @@ TEST_F(PointerTest, RightClickOutsideTheCircleAndMiddleClickDoNothing) {
     Press(Qt::RightButton, WX(590), WY(20));
     Press(Qt::MiddleButton, WX(300), WY(300));
     EXPECT_TRUE(Dialogs.Boxes.empty());
-    EXPECT_FALSE(Form->MovingWeb);
+    EXPECT_FALSE(Win().MovingWeb());
 }
 
 using UnpaintedPointerTest = TWindowTest;
 
 TEST_F(UnpaintedPointerTest, NoImageNoDragButTheDirectionQueryWorks) {
     Press(Qt::LeftButton, 510, 310);
-    EXPECT_FALSE(Form->MovingWeb);
+    EXPECT_FALSE(Win().MovingWeb());
     Press(Qt::RightButton, 510, 310);
     EXPECT_EQ(Dialogs.Boxes.size(), 1u);
 }

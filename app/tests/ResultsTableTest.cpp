@@ -21,10 +21,13 @@ protected:
     void SetUp() override {
         TWindowTest::SetUp();
         Load(WriteWhitePhoto("a.bmp"));
-        Click(Form->BWCOToggleBtn);
+        Click(Win().BWCOToggleBtn());
     }
-    void Eval() { Click(Form->CalcOpnBtn); }
-    TResultsWindow& Window() { return *Form->Results; }
+    void Eval() { Click(Win().CalcOpnBtn()); }
+    TResultsWindow& Window() { return *Win().Results(); }
+    TMainFormTestAccess::TResultsControls Controls() {
+        return TMainFormTestAccess::Controls(Window());
+    }
     static std::vector<std::string> Lines(const std::string& text, const std::string& end) {
         std::vector<std::string> lines;
         for (size_t start = 0, next; start < text.size(); start = next + end.size()) {
@@ -51,25 +54,25 @@ const char* kHeader = "file\ttime\topenness\tsoc\tuoc\tthreshold\tred\tgreen\tbl
 TEST_F(ResultsTableTest, EveryEvalAddsARowWithTheSunOfItsPhotograph) {
     QMenuBar* bar = Form->menuBar();
     QTest::mouseClick(bar, Qt::LeftButton, {},
-                      bar->actionGeometry(Form->AnalysisMenu->menuAction()).center());
-    QTest::mouseClick(Form->AnalysisMenu, Qt::LeftButton, {},
-                      Form->AnalysisMenu->actionGeometry(Form->ResultsTable1).center());
+                      bar->actionGeometry(Win().AnalysisMenu()->menuAction()).center());
+    QTest::mouseClick(Win().AnalysisMenu(), Qt::LeftButton, {},
+                      Win().AnalysisMenu()->actionGeometry(Win().ResultsTable1()).center());
     ASSERT_TRUE(Window().isVisible());
-    EXPECT_EQ(Window().Table->rowCount(), 0);
-    EXPECT_FALSE(Window().SaveBtn->isEnabled());
+    EXPECT_EQ(Controls().Table->rowCount(), 0);
+    EXPECT_FALSE(Controls().SaveBtn->isEnabled());
 
     Eval();
-    Click(Form->DrawSunBtn);
+    Click(Win().DrawSunBtn());
     Eval();
     Load(WriteWhitePhoto("b.bmp")); // the track stays, but was drawn for a.bmp
-    Click(Form->BWCOToggleBtn);
+    Click(Win().BWCOToggleBtn());
     Eval();
 
-    ASSERT_EQ(Form->ResultRows.size(), 3u);
-    ASSERT_EQ(Window().Table->rowCount(), 3);
-    EXPECT_EQ(Window().Table->item(2, 0)->text().toStdString(), "b.bmp");
+    ASSERT_EQ(Win().ResultRows().size(), 3u);
+    ASSERT_EQ(Controls().Table->rowCount(), 3);
+    EXPECT_EQ(Controls().Table->item(2, 0)->text().toStdString(), "b.bmp");
     std::smatch match;
-    const std::vector<std::string> lines = Lines(ResultTableText(Form->ResultRows, "\n"), "\n");
+    const std::vector<std::string> lines = Lines(ResultTableText(Win().ResultRows(), "\n"), "\n");
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0], kHeader);
     ASSERT_TRUE(std::regex_match(lines[1], match, kWhiteRow)) << lines[1];
@@ -82,19 +85,19 @@ TEST_F(ResultsTableTest, EveryEvalAddsARowWithTheSunOfItsPhotograph) {
 
 TEST_F(ResultsTableTest, RemoveCopyAndSaveTheRowsLeft) {
     Eval();
-    Type(Form->LatitudeEdit, "-20");
-    Click(Form->DrawSunBtn);
+    Type(Win().LatitudeEdit(), "-20");
+    Click(Win().DrawSunBtn());
     Eval();
     Eval();
-    Window().Table->selectRow(0);
-    Window().Table->selectionModel()->select(Window().Table->model()->index(2, 0),
-                                             QItemSelectionModel::Select |
-                                                 QItemSelectionModel::Rows);
-    Click(Window().RemoveBtn);
-    ASSERT_EQ(Form->ResultRows.size(), 1u);
-    ASSERT_EQ(Window().Table->rowCount(), 1);
+    Controls().Table->selectRow(0);
+    Controls().Table->selectionModel()->select(Controls().Table->model()->index(2, 0),
+                                               QItemSelectionModel::Select |
+                                                   QItemSelectionModel::Rows);
+    Click(Controls().RemoveBtn);
+    ASSERT_EQ(Win().ResultRows().size(), 1u);
+    ASSERT_EQ(Controls().Table->rowCount(), 1);
 
-    Click(Window().CopyBtn);
+    Click(Controls().CopyBtn);
     const std::vector<std::string> copied = Lines(Dialogs.Clipboard, "\r\n");
     ASSERT_EQ(copied.size(), 2u);
     EXPECT_EQ(copied[0], kHeader);
@@ -105,7 +108,7 @@ TEST_F(ResultsTableTest, RemoveCopyAndSaveTheRowsLeft) {
     // Nothing is written until Save; the file is the table with LF line ends.
     EXPECT_TRUE(QDir(QString::fromStdString(Folder)).entryList({"*.tsv"}).isEmpty());
     Dialogs.SaveAnswers.push_back(Path("day one"));
-    Click(Window().SaveBtn);
+    Click(Controls().SaveBtn);
     ASSERT_EQ(Dialogs.SaveRequests.size(), 1u);
     EXPECT_EQ(Dialogs.SaveRequests[0].FileName, "results.tsv");
     EXPECT_EQ(Dialogs.SaveRequests[0].Folder, Folder);
@@ -116,11 +119,11 @@ TEST_F(ResultsTableTest, RemoveCopyAndSaveTheRowsLeft) {
 TEST_F(ResultsTableTest, ASaveThatFailsSaysSoAndKeepsTheRows) {
     Eval();
     Dialogs.SaveAnswers.push_back(Path("no such folder/r.tsv"));
-    Click(Window().SaveBtn);
+    Click(Controls().SaveBtn);
     ASSERT_EQ(Dialogs.Boxes.size(), 1u);
     EXPECT_EQ(Dialogs.Boxes[0].Text, Path("no such folder/r.tsv"));
     EXPECT_FALSE(Dialogs.Boxes[0].Detail.empty());
-    EXPECT_EQ(Form->ResultRows.size(), 1u);
+    EXPECT_EQ(Win().ResultRows().size(), 1u);
 }
 
 } // namespace

@@ -29,7 +29,7 @@ protected:
         Release(Qt::LeftButton, 730, 210);
         ASSERT_EQ(GridLoc().CenterY, 200);
         ASSERT_EQ(GridLoc().Radius, 190);
-        Click(Form->BWCOToggleBtn);
+        Click(Win().BWCOToggleBtn());
     }
     int YellowPixels() {
         const QImage shot = Paint();
@@ -42,56 +42,56 @@ protected:
 };
 
 TEST_F(ResultsTest, EvalShowsPercentAndCopyPutsTheResultsLine) {
-    EXPECT_FALSE(Form->CopyResultBtn->isEnabled());
-    ClickMenu(Form->Eval1);
-    EXPECT_EQ(Form->OpennessResult.MeanOpenness, 1.0);
-    EXPECT_EQ(Text(Form->MeanOpnLabel), "100.0%");
-    ASSERT_TRUE(Form->CopyResultBtn->isEnabled());
-    Click(Form->CopyResultBtn);
-    const TOpennessResult& r = Form->OpennessResult;
+    EXPECT_FALSE(Win().CopyResultBtn()->isEnabled());
+    ClickMenu(Win().Eval1());
+    EXPECT_EQ(Win().OpennessResult().MeanOpenness, 1.0);
+    EXPECT_EQ(Text(Win().MeanOpnLabel()), "100.0%");
+    ASSERT_TRUE(Win().CopyResultBtn()->isEnabled());
+    Click(Win().CopyResultBtn());
+    const TOpennessResult& r = Win().OpennessResult();
     EXPECT_EQ(Dialogs.Clipboard, "p.bmp\t100.0\t" + Format("%.1f", r.SiteFactorSOC * 100) + "\t" +
                                      Format("%.1f", r.SiteFactorUOC * 100) + "\r\n");
-    EXPECT_EQ(Text(Form->SiteFctSOCLabel), Format("%.1f%%", r.SiteFactorSOC * 100));
+    EXPECT_EQ(Text(Win().SiteFctSOCLabel()), Format("%.1f%%", r.SiteFactorSOC * 100));
 }
 
 TEST_F(ResultsTest, QuarterOpennessIsCopiedAs25Point0) {
-    Form->OpennessResult.MeanOpenness = 0.25;
-    Form->CopyResultBtn->setEnabled(true);
-    Click(Form->CopyResultBtn);
+    Win().OpennessResult().MeanOpenness = 0.25;
+    Win().CopyResultBtn()->setEnabled(true);
+    Click(Win().CopyResultBtn());
     EXPECT_EQ(Dialogs.Clipboard.substr(0, 11), "p.bmp\t25.0\t");
 }
 
 TEST_F(ResultsTest, SwitchingTheViewDisablesCopy) {
-    Click(Form->CalcOpnBtn);
-    Click(Form->BWCOToggleBtn);
-    EXPECT_FALSE(Form->CopyResultBtn->isEnabled());
+    Click(Win().CalcOpnBtn());
+    Click(Win().BWCOToggleBtn());
+    EXPECT_FALSE(Win().CopyResultBtn()->isEnabled());
 }
 
 TEST_F(ResultsTest, CancelledSaveRunsNoEvaluation) {
     Dialogs.SaveAnswers.push_back(std::nullopt);
-    Click(Form->MakeOpnFileBtn);
+    Click(Win().MakeOpnFileBtn());
     ASSERT_EQ(Dialogs.SaveRequests.size(), 1u);
     EXPECT_EQ(Dialogs.SaveRequests[0].Filter, "zvl files (*.zvl)|*.ZVL");
     EXPECT_EQ(Dialogs.SaveRequests[0].Title, "Save openness of all cells to a file...");
     EXPECT_EQ(Dialogs.SaveRequests[0].FileName, "p.zvl");
     EXPECT_TRUE(Dialogs.SaveRequests[0].OverwritePrompt);
-    EXPECT_EQ(Text(Form->MeanOpnLabel), "--.-%");
-    EXPECT_FALSE(Form->CopyResultBtn->isEnabled());
+    EXPECT_EQ(Text(Win().MeanOpnLabel()), "--.-%");
+    EXPECT_FALSE(Win().CopyResultBtn()->isEnabled());
 }
 
 class SaveNameTest : public ResultsTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(SaveNameTest, ExtensionIsForced) {
     Dialogs.SaveAnswers.push_back(Path(GetParam()));
-    Click(Form->MakeOpnFileBtn);
+    Click(Win().MakeOpnFileBtn());
     EXPECT_TRUE(FileExists(Path("site1.zvl")));
     EXPECT_FALSE(FileExists(Path(GetParam())) && std::string(GetParam()) != "site1.zvl");
-    EXPECT_EQ(Text(Form->MeanOpnLabel), "100.0%");
-    EXPECT_TRUE(Form->CopyResultBtn->isEnabled());
+    EXPECT_EQ(Text(Win().MeanOpnLabel()), "100.0%");
+    EXPECT_TRUE(Win().CopyResultBtn()->isEnabled());
 
-    Click(Form->DrawSunBtn);
+    Click(Win().DrawSunBtn());
     Dialogs.SaveAnswers.push_back(Path(GetParam()));
-    Click(Form->SaveSunBtn);
+    Click(Win().SaveSunBtn());
     EXPECT_TRUE(FileExists(Path("site1.sun")));
     EXPECT_EQ(Dialogs.SaveRequests.back().Filter, "sun files (*.sun)|*.SUN");
     EXPECT_EQ(Dialogs.SaveRequests.back().Title, "Save solar beam penetration info in a day...");
@@ -104,7 +104,7 @@ TEST_F(ResultsTest, ForcedNameOfAnExistingFileIsConfirmed) {
     WriteFile(Path("site1.zvl"), "old");
     Dialogs.SaveAnswers.push_back(Path("site1"));
     Dialogs.BoxAnswers.push_back(TMsgResult::No);
-    Click(Form->MakeOpnFileBtn);
+    Click(Win().MakeOpnFileBtn());
     ASSERT_EQ(Dialogs.Boxes.size(), 1u);
     EXPECT_EQ(Dialogs.Boxes[0].Text,
               Path("site1.zvl") + " already exists.\rDo you want to replace it?");
@@ -113,50 +113,50 @@ TEST_F(ResultsTest, ForcedNameOfAnExistingFileIsConfirmed) {
 
     Dialogs.SaveAnswers.push_back(Path("site1"));
     Dialogs.BoxAnswers.push_back(TMsgResult::Yes);
-    Click(Form->MakeOpnFileBtn);
+    Click(Win().MakeOpnFileBtn());
     EXPECT_NE(ReadFile(Path("site1.zvl")), "old");
 }
 
 TEST_F(ResultsTest, UnwritableResultFileShowsThePathAloneWithTheReasonBehindIt) {
-    Click(Form->DrawSunBtn);
-    for (QPushButton* save : {Form->MakeOpnFileBtn, Form->SaveSunBtn}) {
+    Click(Win().DrawSunBtn());
+    for (QPushButton* save : {Win().MakeOpnFileBtn(), Win().SaveSunBtn()}) {
         Dialogs.Boxes.clear();
         Dialogs.SaveAnswers.push_back(Path("no such folder/site1"));
         Click(save);
-        const std::string target = Path(save == Form->SaveSunBtn ? "no such folder/site1.sun"
-                                                                 : "no such folder/site1.zvl");
+        const std::string target = Path(save == Win().SaveSunBtn() ? "no such folder/site1.sun"
+                                                                   : "no such folder/site1.zvl");
         ASSERT_EQ(Dialogs.Boxes.size(), 1u);
         EXPECT_EQ(Dialogs.Boxes[0].Text, target);
         EXPECT_EQ(Dialogs.Boxes[0].Caption, "Zenvale2");
         EXPECT_NE(Dialogs.Boxes[0].Detail.find("No such file or directory"), std::string::npos)
             << Dialogs.Boxes[0].Detail;
     }
-    EXPECT_EQ(Text(Form->MeanOpnLabel), "100.0%");
-    EXPECT_EQ(Text(Form->SunPenetLabel), " 718 min");
+    EXPECT_EQ(Text(Win().MeanOpnLabel()), "100.0%");
+    EXPECT_EQ(Text(Win().SunPenetLabel()), " 718 min");
 }
 
 // ---- Sun panel ----
 
 TEST_F(ResultsTest, DrawWithTheStartValuesOverOpenSky) {
     EXPECT_EQ(YellowPixels(), 0);
-    Click(Form->DrawSunBtn);
-    EXPECT_EQ(Text(Form->DayLenLabel), " 718 min");
-    EXPECT_EQ(Text(Form->SunPenetLabel), " 718 min");
-    EXPECT_TRUE(Form->SunDrawn);
+    Click(Win().DrawSunBtn());
+    EXPECT_EQ(Text(Win().DayLenLabel()), " 718 min");
+    EXPECT_EQ(Text(Win().SunPenetLabel()), " 718 min");
+    EXPECT_TRUE(Win().SunDrawn());
     EXPECT_GT(YellowPixels(), 0);
-    Click(Form->CopySunBtn);
+    Click(Win().CopySunBtn());
     EXPECT_EQ(Dialogs.Clipboard, "p.bmp\t35.5\t9\t20\t718\t718\r\n");
 }
 
 TEST_F(ResultsTest, PolarDayAndNightFillTheFourPlaces) {
-    Type(Form->LatitudeEdit, "70");
-    Type(Form->MoEdit, "6");
-    Type(Form->DayEdit, "21");
-    Click(Form->DrawSunBtn);
-    EXPECT_EQ(Text(Form->DayLenLabel), "1439 min");
-    Type(Form->MoEdit, "12");
-    Click(Form->DrawSunBtn);
-    EXPECT_EQ(Text(Form->DayLenLabel), "   0 min");
+    Type(Win().LatitudeEdit(), "70");
+    Type(Win().MoEdit(), "6");
+    Type(Win().DayEdit(), "21");
+    Click(Win().DrawSunBtn());
+    EXPECT_EQ(Text(Win().DayLenLabel()), "1439 min");
+    Type(Win().MoEdit(), "12");
+    Click(Win().DrawSunBtn());
+    EXPECT_EQ(Text(Win().DayLenLabel()), "   0 min");
 }
 
 struct TSunRequest {
@@ -175,12 +175,12 @@ class SunRequestTest : public ResultsTest, public ::testing::WithParamInterface<
 
 TEST_P(SunRequestTest, OnlyCalendarDatesAndLatitudesUpTo89Point9AreDrawn) {
     const TSunRequest& r = GetParam();
-    Type(Form->LatitudeEdit, r.Latitude);
-    Type(Form->MoEdit, r.Month);
-    Type(Form->DayEdit, r.Day);
-    Click(Form->DrawSunBtn);
-    EXPECT_EQ(Form->SkyRef().SunTracksRef().size(), r.Valid ? 1u : 0u);
-    EXPECT_EQ(Form->SunDrawn, r.Valid);
+    Type(Win().LatitudeEdit(), r.Latitude);
+    Type(Win().MoEdit(), r.Month);
+    Type(Win().DayEdit(), r.Day);
+    Click(Win().DrawSunBtn());
+    EXPECT_EQ(Win().SkyRef().SunTracksRef().size(), r.Valid ? 1u : 0u);
+    EXPECT_EQ(Win().SunDrawn(), r.Valid);
     EXPECT_TRUE(Dialogs.Messages.empty());
     EXPECT_TRUE(Dialogs.Errors.empty());
 }
@@ -201,47 +201,47 @@ INSTANTIATE_TEST_SUITE_P(Requests, SunRequestTest,
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(ResultsTest, NonNumberInAnEditBoxIsReportedAndAddsNoTrack) {
-    Type(Form->MoEdit, "Sep");
-    Click(Form->DrawSunBtn);
+    Type(Win().MoEdit(), "Sep");
+    Click(Win().DrawSunBtn());
     EXPECT_EQ(Dialogs.Errors, std::vector<std::string>{"'Sep' is not a valid integer value"});
-    EXPECT_TRUE(Form->SkyRef().SunTracksRef().empty());
+    EXPECT_TRUE(Win().SkyRef().SunTracksRef().empty());
 }
 
 TEST_F(ResultsTest, LatitudeIsCopiedWithOneDecimal) {
-    Type(Form->LatitudeEdit, "35.47");
-    Click(Form->DrawSunBtn);
-    Click(Form->CopySunBtn);
+    Type(Win().LatitudeEdit(), "35.47");
+    Click(Win().DrawSunBtn());
+    Click(Win().CopySunBtn());
     EXPECT_EQ(Dialogs.Clipboard.substr(0, 11), "p.bmp\t35.5\t");
 }
 
 TEST_F(ResultsTest, EditingAfterDrawDisablesOnlyCopy) {
-    Click(Form->DrawSunBtn);
-    Type(Form->DayEdit, "21");
-    EXPECT_FALSE(Form->CopySunBtn->isEnabled());
-    EXPECT_TRUE(Form->ClearSunBtn->isEnabled());
-    EXPECT_TRUE(Form->SaveSunBtn->isEnabled());
-    Click(Form->DrawSunBtn);
-    EXPECT_TRUE(Form->CopySunBtn->isEnabled());
-    EXPECT_EQ(Form->SkyRef().SunTracksRef().size(), 2u);
+    Click(Win().DrawSunBtn());
+    Type(Win().DayEdit(), "21");
+    EXPECT_FALSE(Win().CopySunBtn()->isEnabled());
+    EXPECT_TRUE(Win().ClearSunBtn()->isEnabled());
+    EXPECT_TRUE(Win().SaveSunBtn()->isEnabled());
+    Click(Win().DrawSunBtn());
+    EXPECT_TRUE(Win().CopySunBtn()->isEnabled());
+    EXPECT_EQ(Win().SkyRef().SunTracksRef().size(), 2u);
 }
 
 TEST_F(ResultsTest, SameRequestTwiceKeepsOneTrack) {
-    Click(Form->DrawSunBtn);
-    Click(Form->DrawSunBtn);
-    EXPECT_EQ(Form->SkyRef().SunTracksRef().size(), 1u);
-    EXPECT_EQ(Text(Form->SunPenetLabel), " 718 min");
+    Click(Win().DrawSunBtn());
+    Click(Win().DrawSunBtn());
+    EXPECT_EQ(Win().SkyRef().SunTracksRef().size(), 1u);
+    EXPECT_EQ(Text(Win().SunPenetLabel()), " 718 min");
 }
 
 TEST_F(ResultsTest, ClearRemovesAllTracks) {
-    Click(Form->DrawSunBtn);
-    Type(Form->DayEdit, "21");
-    Click(Form->DrawSunBtn);
-    Click(Form->ClearSunBtn);
-    EXPECT_TRUE(Form->SkyRef().SunTracksRef().empty());
-    EXPECT_EQ(Text(Form->DayLenLabel), "---- min");
-    EXPECT_FALSE(Form->ClearSunBtn->isEnabled());
-    EXPECT_FALSE(Form->CopySunBtn->isEnabled());
-    EXPECT_FALSE(Form->SaveSunBtn->isEnabled());
+    Click(Win().DrawSunBtn());
+    Type(Win().DayEdit(), "21");
+    Click(Win().DrawSunBtn());
+    Click(Win().ClearSunBtn());
+    EXPECT_TRUE(Win().SkyRef().SunTracksRef().empty());
+    EXPECT_EQ(Text(Win().DayLenLabel()), "---- min");
+    EXPECT_FALSE(Win().ClearSunBtn()->isEnabled());
+    EXPECT_FALSE(Win().CopySunBtn()->isEnabled());
+    EXPECT_FALSE(Win().SaveSunBtn()->isEnabled());
     EXPECT_EQ(YellowPixels(), 0);
 }
 

@@ -29,26 +29,26 @@ TEST_F(ResumeTest, RestoresTheLineAndSaysSo) {
     WriteIni("other.jpg\t0.1\t0.1\t0.1\t0.1\t1\t1\t1\t1\t100\r\n"
              "p.bmp\t0.600\t0.030\t1.000\t1.000\t320\t290\t150\t10.000\t35\t1\t150.00\r\n");
     Load(Photo);
-    ClickMenu(Form->ResumeSetting1);
+    ClickMenu(Win().ResumeSetting1());
     EXPECT_EQ(Dialogs.Messages, std::vector<std::string>{"Prev. Setting for this file resumed"});
-    EXPECT_EQ(Form->ThresholdBar->value(), 600);
-    EXPECT_EQ(Form->RedBar->value(), 7);
-    EXPECT_EQ(Form->BWInfo->GetRedWeight(), 7.0 / 255);
-    EXPECT_EQ(Text(Form->ThresholdValLabel), "0.600");
+    EXPECT_EQ(Win().ThresholdBar()->value(), 600);
+    EXPECT_EQ(Win().RedBar()->value(), 7);
+    EXPECT_EQ(Win().BWInfo()->GetRedWeight(), 7.0 / 255);
+    EXPECT_EQ(Text(Win().ThresholdValLabel()), "0.600");
     EXPECT_EQ(GridLoc().CenterX, 320);
     EXPECT_EQ(GridLoc().CenterY, 290);
     EXPECT_EQ(GridLoc().Radius, 150);
     EXPECT_EQ(GridLoc().North, 10.0);
-    EXPECT_EQ(Form->ReductionPercent, 35);
-    EXPECT_EQ(Form->ReductionScrollBar->value(), 7);
-    EXPECT_EQ(Text(Form->CurReductionLabel), "35%");
-    EXPECT_EQ(Form->LensType, 1);
-    EXPECT_TRUE(Form->EquiSolidButton->isChecked());
-    EXPECT_EQ(Form->SkyRef().GridRef().GetLensType(), 1);
-    EXPECT_EQ(Text(Form->ViewAngleEdit), "150.0");
-    EXPECT_EQ(Form->SkyRef().GridRef().GetEdgeZenith(), 75.0);
+    EXPECT_EQ(Win().ReductionPercent(), 35);
+    EXPECT_EQ(Win().ReductionScrollBar()->value(), 7);
+    EXPECT_EQ(Text(Win().CurReductionLabel()), "35%");
+    EXPECT_EQ(Win().LensType(), 1);
+    EXPECT_TRUE(Win().EquiSolidButton()->isChecked());
+    EXPECT_EQ(Win().SkyRef().GridRef().GetLensType(), 1);
+    EXPECT_EQ(Text(Win().ViewAngleEdit()), "150.0");
+    EXPECT_EQ(Win().SkyRef().GridRef().GetEdgeZenith(), 75.0);
     Paint();
-    EXPECT_EQ(Form->ImageWidth, 420);
+    EXPECT_EQ(Win().ImageWidth(), 420);
 }
 
 // The window and the settings model the batch tool uses end in the same state.
@@ -59,21 +59,21 @@ TEST_P(ResumeMatchesModelTest, WindowStateEqualsTheModel) {
     const std::string line = std::string("p.bmp\t") + GetParam();
     WriteIni(line + "\r\n");
     Load(Photo);
-    Click(Form->ResumeSetBtn);
+    Click(Win().ResumeSetBtn());
     TWindowSettings expected = FreshWindowSettings();
     ApplySettingsFields(SplitSettingsFields(line), expected);
-    EXPECT_EQ(Form->BWInfo->GetThreshold(), expected.BWInfo.GetThreshold());
-    EXPECT_EQ(Form->BWInfo->GetRedWeight(), expected.BWInfo.GetRedWeight());
-    EXPECT_EQ(Form->BWInfo->GetBlueWeight(), expected.BWInfo.GetBlueWeight());
-    EXPECT_EQ(Form->ThresholdBar->value(), expected.ThresholdPos);
-    EXPECT_EQ(Form->GreenBar->value(), expected.GreenPos);
+    EXPECT_EQ(Win().BWInfo()->GetThreshold(), expected.BWInfo.GetThreshold());
+    EXPECT_EQ(Win().BWInfo()->GetRedWeight(), expected.BWInfo.GetRedWeight());
+    EXPECT_EQ(Win().BWInfo()->GetBlueWeight(), expected.BWInfo.GetBlueWeight());
+    EXPECT_EQ(Win().ThresholdBar()->value(), expected.ThresholdPos);
+    EXPECT_EQ(Win().GreenBar()->value(), expected.GreenPos);
     EXPECT_EQ(GridLoc().Radius, expected.GridLoc.Radius);
     EXPECT_EQ(GridLoc().North, expected.GridLoc.North);
-    EXPECT_EQ(Form->ReductionPercent, expected.ReductionPercent);
-    EXPECT_EQ(Form->ReductionScrollBar->value(), expected.ReductionPosition);
-    EXPECT_EQ(Form->SkyRef().PhotographRef().GetReduction(), expected.ReductionPercent);
-    EXPECT_EQ(Form->LensType, expected.LensType);
-    EXPECT_EQ(Form->ViewAngle, expected.ViewAngle);
+    EXPECT_EQ(Win().ReductionPercent(), expected.ReductionPercent);
+    EXPECT_EQ(Win().ReductionScrollBar()->value(), expected.ReductionPosition);
+    EXPECT_EQ(Win().SkyRef().PhotographRef().GetReduction(), expected.ReductionPercent);
+    EXPECT_EQ(Win().LensType(), expected.LensType);
+    EXPECT_EQ(Win().ViewAngle(), expected.ViewAngle);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, ResumeMatchesModelTest,
@@ -84,23 +84,23 @@ INSTANTIATE_TEST_SUITE_P(Lines, ResumeMatchesModelTest,
 TEST_F(ResumeTest, StoredOffStepReductionIsKeptWhileTheBarStays) {
     WriteIni("p.bmp\t0.5\t1\t1\t1\t300\t300\t200\t45\t52\r\n");
     Load(Photo);
-    Click(Form->ResumeSetBtn);
-    EXPECT_EQ(Text(Form->CurReductionLabel), "52%");
-    EXPECT_EQ(Form->ReductionPercent, 52);
+    Click(Win().ResumeSetBtn());
+    EXPECT_EQ(Text(Win().CurReductionLabel()), "52%");
+    EXPECT_EQ(Win().ReductionPercent(), 52);
     Paint();
-    EXPECT_EQ(Form->ImageWidth, 624);
+    EXPECT_EQ(Win().ImageWidth(), 624);
 }
 
 TEST_F(ResumeTest, MissingLineSaysNotFound) {
     WriteIni("P.BMP\t0.5\t1\t1\t1\t300\t300\t200\t45\t50\r\n");
     Load(Photo);
-    Click(Form->ResumeSetBtn);
+    Click(Win().ResumeSetBtn());
     EXPECT_EQ(Dialogs.Messages, std::vector<std::string>{"Prev. Setting for this file NOT FOUND"});
 }
 
 TEST_F(ResumeTest, NoSettingsFileDoesNothing) {
     Load(Photo);
-    Click(Form->ResumeSetBtn);
+    Click(Win().ResumeSetBtn());
     EXPECT_TRUE(Dialogs.Messages.empty());
     EXPECT_TRUE(Dialogs.Errors.empty());
 }
@@ -108,13 +108,13 @@ TEST_F(ResumeTest, NoSettingsFileDoesNothing) {
 TEST_F(ResumeTest, MalformedFieldIsReportedAfterTheFieldsBeforeIt) {
     WriteIni("p.bmp\t0.6\t1\t1\t1\t320\t290\t150\t10\tfifty\t1\t150\r\n");
     Load(Photo);
-    Click(Form->ResumeSetBtn);
+    Click(Win().ResumeSetBtn());
     EXPECT_EQ(Dialogs.Errors, std::vector<std::string>{"'fifty' is not a valid integer value"});
     EXPECT_TRUE(Dialogs.Messages.empty());
-    EXPECT_EQ(Form->ThresholdBar->value(), 600);
+    EXPECT_EQ(Win().ThresholdBar()->value(), 600);
     EXPECT_EQ(GridLoc().CenterX, 320);
-    EXPECT_EQ(Form->ReductionPercent, 50);
-    EXPECT_EQ(Form->LensType, 0);
+    EXPECT_EQ(Win().ReductionPercent(), 50);
+    EXPECT_EQ(Win().LensType(), 0);
 }
 
 // A radius no photograph can have is refused like a malformed field, before
@@ -123,12 +123,12 @@ TEST_F(ResumeTest, RadiusBeyondAnyPhotographIsReportedAndLeavesTheWeb) {
     WriteIni("p.bmp\t0.6\t1\t1\t1\t320\t290\t2147483647\t10\t50\t1\t150\r\n");
     Load(Photo);
     const TGridLoc before = GridLoc();
-    Click(Form->ResumeSetBtn);
+    Click(Win().ResumeSetBtn());
     EXPECT_EQ(Dialogs.Errors, std::vector<std::string>{"radius 2147483647 is beyond any "
                                                        "photograph: at most 1048576 pixels "
                                                        "either way"});
     EXPECT_TRUE(Dialogs.Messages.empty());
-    EXPECT_EQ(Form->ThresholdBar->value(), 600);
+    EXPECT_EQ(Win().ThresholdBar()->value(), 600);
     EXPECT_EQ(GridLoc().Radius, before.Radius);
     EXPECT_EQ(GridLoc().CenterX, before.CenterX);
 }
@@ -136,21 +136,21 @@ TEST_F(ResumeTest, RadiusBeyondAnyPhotographIsReportedAndLeavesTheWeb) {
 TEST_F(ResumeTest, UnknownLensTypeIsStoredButChangesNoButtonNorTheWeb) {
     WriteIni("p.bmp\t0.5\t1\t1\t1\t300\t300\t200\t45\t50\t7\t180\r\n");
     Load(Photo);
-    Click(Form->ResumeSetBtn);
-    EXPECT_EQ(Form->LensType, 7);
-    EXPECT_TRUE(Form->EquiDistButton->isChecked());
-    EXPECT_EQ(Form->SkyRef().GridRef().GetLensType(), 0);
-    Click(Form->EquiDistButton);
+    Click(Win().ResumeSetBtn());
+    EXPECT_EQ(Win().LensType(), 7);
+    EXPECT_TRUE(Win().EquiDistButton()->isChecked());
+    EXPECT_EQ(Win().SkyRef().GridRef().GetLensType(), 0);
+    Click(Win().EquiDistButton());
     EXPECT_EQ(Dialogs.Messages.back(), "EquiDistance Projection");
-    EXPECT_EQ(Form->LensType, 0);
+    EXPECT_EQ(Win().LensType(), 0);
 }
 
 TEST_F(ResumeTest, LensTypeRestoredWithoutAMessage) {
     WriteIni("p.bmp\t0.5\t1\t1\t1\t300\t300\t200\t45\t50\t2\t180\r\n");
     Load(Photo);
-    Click(Form->ResumeSetBtn);
+    Click(Win().ResumeSetBtn());
     EXPECT_EQ(Dialogs.Messages, std::vector<std::string>{"Prev. Setting for this file resumed"});
-    EXPECT_TRUE(Form->OrthogonalButton->isChecked());
+    EXPECT_TRUE(Win().OrthogonalButton()->isChecked());
 }
 
 TEST_F(ResumeTest, FailedSaveShowsTheFileNameAndKeepsTheOldFile) {
@@ -162,13 +162,13 @@ TEST_F(ResumeTest, FailedSaveShowsTheFileNameAndKeepsTheOldFile) {
     EXPECT_EQ(Dialogs.Messages, std::vector<std::string>{"zvl.ini"});
     EXPECT_NE(Dialogs.MessageDetails[0].find("zvl"), std::string::npos);
     EXPECT_EQ(ReadFile(Path("zvl.ini")), old);
-    EXPECT_EQ(Form->ImageFileName, "r.bmp");
+    EXPECT_EQ(Win().ImageFileName(), "r.bmp");
 }
 
 TEST_F(ResumeTest, CloseWritesAChangedLineAfterTheOtherPhotographs) {
     WriteIni("\r\n  p.bmp\told\r\nq.bmp\tkeep\r\n");
     Load(Photo);
-    MoveBar(Form->ThresholdBar, 600);
+    MoveBar(Win().ThresholdBar(), 600);
     Form->close();
     EXPECT_EQ(ReadFile(Path("zvl.ini")),
               "q.bmp\tkeep\r\n"
@@ -217,7 +217,7 @@ void PrintTo(const TChangeCase& c, std::ostream* os) {
 
 class SettingsChangeTest : public ResumeTest, public ::testing::WithParamInterface<TChangeCase> {
 public:
-    TMainForm& Window() { return *Form; }
+    TMainFormTestAccess Window() { return Win(); }
     void Drag(int fromX, int fromY, int toX, int toY) {
         Paint();
         Press(Qt::LeftButton, fromX, fromY);
@@ -240,22 +240,22 @@ TEST_P(SettingsChangeTest, ChangedOrResumedPhotographIsWritten) {
 INSTANTIATE_TEST_SUITE_P(
     Changes, SettingsChangeTest,
     ::testing::Values(
-        TChangeCase{"Resume", [](SettingsChangeTest& t) { t.Click(t.Window().ResumeSetBtn); },
+        TChangeCase{"Resume", [](SettingsChangeTest& t) { t.Click(t.Window().ResumeSetBtn()); },
                     "a.bmp\t0.600\t0.988\t1.000\t1.000\t320\t290\t150\t10.000\t50\t0\t180.00"},
         TChangeCase{"ExposureBar",
-                    [](SettingsChangeTest& t) { t.MoveBar(t.Window().BlueBar, 200); },
+                    [](SettingsChangeTest& t) { t.MoveBar(t.Window().BlueBar(), 200); },
                     "a.bmp\t0.500\t1.000\t1.000\t0.784\t300\t300\t200\t45.000\t50\t0\t180.00"},
         TChangeCase{"WebDrag", [](SettingsChangeTest& t) { t.Drag(510, 310, 500, 300); },
                     "a.bmp\t0.500\t1.000\t1.000\t1.000\t290\t290\t200\t45.000\t50\t0\t180.00"},
         TChangeCase{"Reduction",
-                    [](SettingsChangeTest& t) { t.MoveBar(t.Window().ReductionScrollBar, 8); },
+                    [](SettingsChangeTest& t) { t.MoveBar(t.Window().ReductionScrollBar(), 8); },
                     "a.bmp\t0.500\t1.000\t1.000\t1.000\t300\t300\t200\t45.000\t40\t0\t180.00"},
-        TChangeCase{"Lens", [](SettingsChangeTest& t) { t.Click(t.Window().OrthogonalButton); },
+        TChangeCase{"Lens", [](SettingsChangeTest& t) { t.Click(t.Window().OrthogonalButton()); },
                     "a.bmp\t0.500\t1.000\t1.000\t1.000\t300\t300\t200\t45.000\t50\t2\t180.00"},
         TChangeCase{"ViewAngle",
                     [](SettingsChangeTest& t) {
-                        t.Type(t.Window().ViewAngleEdit, "170");
-                        t.Click(t.Window().ViewAngleApplyBtn);
+                        t.Type(t.Window().ViewAngleEdit(), "170");
+                        t.Click(t.Window().ViewAngleApplyBtn());
                     },
                     "a.bmp\t0.500\t1.000\t1.000\t1.000\t300\t300\t200\t45.000\t50\t0\t170.00"}),
     [](const auto& info) { return std::string(info.param.Name); });
@@ -265,7 +265,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ResumeTest, PhotographsWithoutALineTakeTheSettingsShown) {
     WriteIni(kStoredA + "\r\n");
     Load(WriteWhitePhoto("a.bmp"));
-    Click(Form->ResumeSetBtn);
+    Click(Win().ResumeSetBtn());
     Load(WriteWhitePhoto("c.bmp"));
     Load(WriteWhitePhoto("d.bmp"));
     Form->close();
@@ -283,11 +283,11 @@ TEST_F(ResumeTest, ResumeRoundsKeepTheStoredExposure) {
     const std::string other = WriteWhitePhoto("q.bmp");
     for (int round = 0; round < 3; ++round) {
         Load(Photo);
-        Click(Form->ResumeSetBtn);
-        EXPECT_EQ(Form->ThresholdBar->value(), 637);
-        EXPECT_EQ(Form->RedBar->value(), 252);
-        EXPECT_EQ(Form->GreenBar->value(), 1);
-        EXPECT_EQ(Form->BlueBar->value(), 128);
+        Click(Win().ResumeSetBtn());
+        EXPECT_EQ(Win().ThresholdBar()->value(), 637);
+        EXPECT_EQ(Win().RedBar()->value(), 252);
+        EXPECT_EQ(Win().GreenBar()->value(), 1);
+        EXPECT_EQ(Win().BlueBar()->value(), 128);
         Load(other);
         EXPECT_EQ(FindSettingsLine(SplitSettingsText(ReadFile(Path("zvl.ini"))), "p.bmp"), line);
     }

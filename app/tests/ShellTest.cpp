@@ -23,22 +23,22 @@ using ShellTest = TWindowTest;
 
 TEST_F(ShellTest, StartsWithTheDesignState) {
     EXPECT_EQ(Form->windowTitle().toStdString(), "Zenvale2");
-    EXPECT_EQ(Form->ClientArea()->size(), QSize(811, 621));
-    EXPECT_TRUE(Form->EquiDistButton->isChecked());
-    EXPECT_EQ(Text(Form->CurReductionLabel), "50%");
-    EXPECT_EQ(Text(Form->ThresholdValLabel), "0.500");
-    EXPECT_EQ(Form->ThresholdBar->value(), 500);
-    EXPECT_EQ(Form->RedBar->value(), 255);
-    EXPECT_EQ(Form->ReductionScrollBar->value(), 10);
-    EXPECT_EQ(Text(Form->MeanOpnLabel), "---.-%");
-    EXPECT_EQ(Text(Form->DayLenLabel), "---- min");
-    EXPECT_EQ(Text(Form->ViewAngleEdit), "180.0");
+    EXPECT_EQ(Win().ClientArea()->size(), QSize(811, 621));
+    EXPECT_TRUE(Win().EquiDistButton()->isChecked());
+    EXPECT_EQ(Text(Win().CurReductionLabel()), "50%");
+    EXPECT_EQ(Text(Win().ThresholdValLabel()), "0.500");
+    EXPECT_EQ(Win().ThresholdBar()->value(), 500);
+    EXPECT_EQ(Win().RedBar()->value(), 255);
+    EXPECT_EQ(Win().ReductionScrollBar()->value(), 10);
+    EXPECT_EQ(Text(Win().MeanOpnLabel()), "---.-%");
+    EXPECT_EQ(Text(Win().DayLenLabel()), "---- min");
+    EXPECT_EQ(Text(Win().ViewAngleEdit()), "180.0");
     for (QWidget* w : std::initializer_list<QWidget*>{
-             Form->OpenFileBtn, Form->ReductionScrollBar, Form->ThresholdBar, Form->RedBar,
-             Form->GreenBar, Form->BlueBar, Form->EquiDistButton, Form->EquiSolidButton,
-             Form->OrthogonalButton, Form->ViewAngleEdit, Form->ViewAngleApplyBtn})
+             Win().OpenFileBtn(), Win().ReductionScrollBar(), Win().ThresholdBar(), Win().RedBar(),
+             Win().GreenBar(), Win().BlueBar(), Win().EquiDistButton(), Win().EquiSolidButton(),
+             Win().OrthogonalButton(), Win().ViewAngleEdit(), Win().ViewAngleApplyBtn()})
         EXPECT_TRUE(w->isEnabled()) << w->metaObject()->className();
-    for (QAction* a : {Form->LoadImage1, Form->VerInfo1, Form->Exit1})
+    for (QAction* a : {Win().LoadImage1(), Win().VerInfo1(), Win().Exit1()})
         EXPECT_TRUE(a->isEnabled());
     // Nothing is painted right of the panel.
     const QImage shot = Paint();
@@ -49,7 +49,7 @@ TEST_F(ShellTest, StartsWithTheDesignState) {
 
 struct TPlace {
     const char* Name;
-    std::function<QWidget*(TMainForm&)> Control;
+    std::function<QWidget*(const TMainFormTestAccess&)> Control;
     QRect Geometry;
     const char* Caption;
     const char* Hint;
@@ -75,13 +75,13 @@ std::string CaptionOf(QWidget* w) {
 
 TEST_P(LayoutTest, ControlHasItsPlaceCaptionAndHint) {
     const TPlace& p = GetParam();
-    QWidget* w = p.Control(*Form);
+    QWidget* w = p.Control(Win());
     EXPECT_EQ(w->geometry(), p.Geometry);
     EXPECT_EQ(CaptionOf(w), p.Caption);
     EXPECT_EQ(w->toolTip().toStdString(), p.Hint);
 }
 
-#define CONTROL(name) [](TMainForm& f) -> QWidget* { return f.name; }
+#define CONTROL(name) [](const TMainFormTestAccess& f) -> QWidget* { return f.name(); }
 
 INSTANTIATE_TEST_SUITE_P(
     Controls, LayoutTest,
@@ -128,19 +128,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ShellTest, FontsAndColoursFollowTheDesign) {
     EXPECT_EQ(Form->font().pixelSize(), 12);
-    EXPECT_EQ(Form->Panel1->font().pixelSize(), 15);
-    EXPECT_EQ(Form->OpenFileBtn->font().pixelSize(), 13);
-    EXPECT_EQ(Form->ExposureGroupBox->font().pixelSize(), 13);
-    EXPECT_EQ(Form->OpennessGroupBox->font().pixelSize(), 15);
-    EXPECT_EQ(Form->Label5->font().pixelSize(), 13);
-    EXPECT_EQ(Form->MeanOpnLabel->font().pixelSize(), 15);
-    EXPECT_EQ(Form->CurReductionLabel->palette().color(QPalette::WindowText), QColor(0, 128, 0));
-    EXPECT_EQ(Form->SunPenetLabel->palette().color(QPalette::WindowText), QColor(0, 0, 255));
-    EXPECT_EQ(Form->MoEdit->palette().color(QPalette::Active, QPalette::Text), QColor(0, 128, 0));
+    EXPECT_EQ(Win().Panel1()->font().pixelSize(), 15);
+    EXPECT_EQ(Win().OpenFileBtn()->font().pixelSize(), 13);
+    EXPECT_EQ(Win().ExposureGroupBox()->font().pixelSize(), 13);
+    EXPECT_EQ(Win().OpennessGroupBox()->font().pixelSize(), 15);
+    EXPECT_EQ(Win().Label5()->font().pixelSize(), 13);
+    EXPECT_EQ(Win().MeanOpnLabel()->font().pixelSize(), 15);
+    EXPECT_EQ(Win().CurReductionLabel()->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+    EXPECT_EQ(Win().SunPenetLabel()->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    EXPECT_EQ(Win().MoEdit()->palette().color(QPalette::Active, QPalette::Text), QColor(0, 128, 0));
     // Disabled before an image is loaded, the sun edit boxes grey their text.
-    EXPECT_FALSE(Form->MoEdit->isEnabled());
-    EXPECT_NE(Form->MoEdit->palette().color(QPalette::Disabled, QPalette::Text), QColor(0, 128, 0));
-    EXPECT_EQ(Form->ViewAngleEdit->palette().color(QPalette::Text), QColor(0, 128, 128));
+    EXPECT_FALSE(Win().MoEdit()->isEnabled());
+    EXPECT_NE(Win().MoEdit()->palette().color(QPalette::Disabled, QPalette::Text),
+              QColor(0, 128, 0));
+    EXPECT_EQ(Win().ViewAngleEdit()->palette().color(QPalette::Text), QColor(0, 128, 128));
 }
 
 // However small the window is dragged, every menu item and the whole panel
@@ -154,10 +155,10 @@ TEST_F(ShellTest, WindowKeepsTheMenuAndThePanelWhenShrunk) {
         EXPECT_FALSE(place.isEmpty()) << a->text().toStdString();
         EXPECT_TRUE(bar->rect().contains(place)) << a->text().toStdString();
     }
-    const QPoint panelEnd = Form->Panel1->mapTo(Form.get(), Form->Panel1->rect().bottomRight());
+    const QPoint panelEnd = Win().Panel1()->mapTo(Form.get(), Win().Panel1()->rect().bottomRight());
     EXPECT_TRUE(Form->rect().contains(panelEnd));
-    EXPECT_TRUE(Form->ClientArea()->rect().contains(
-        Form->ViewAngleEdit->mapTo(Form->ClientArea(), Form->ViewAngleEdit->rect().bottomRight())));
+    EXPECT_TRUE(Win().ClientArea()->rect().contains(Win().ViewAngleEdit()->mapTo(
+        Win().ClientArea(), Win().ViewAngleEdit()->rect().bottomRight())));
 }
 
 TEST_F(ShellTest, MenuBarHoldsSixItemsWithAccessKeysThenAnalysis) {
@@ -193,37 +194,37 @@ protected:
             return;
         Load(WriteWhitePhoto("p.bmp"));
         if (state == TState::ColourWithSun || state == TState::BlackWhiteWithSun)
-            Click(Form->DrawSunBtn);
+            Click(Win().DrawSunBtn());
         if (state == TState::BlackWhite || state == TState::BlackWhiteWithSun)
-            Click(Form->BWCOToggleBtn);
+            Click(Win().BWCOToggleBtn());
     }
 };
 
 TEST_P(EnablingTest, ControlsFollowTheTable) {
     const TEnablingCase& c = GetParam();
     Enter(c.State);
-    TMainForm& f = *Form;
-    EXPECT_EQ(f.ResumeSetBtn->isEnabled(), c.Image);
-    EXPECT_EQ(f.ResumeSetting1->isEnabled(), c.Image);
-    EXPECT_EQ(f.BWCOToggleBtn->isEnabled(), c.Image);
-    EXPECT_EQ(f.BW1->isEnabled(), c.Image);
-    EXPECT_EQ(f.GridONOFFBtn->isEnabled(), c.Image);
-    EXPECT_EQ(f.DrawSunBtn->isEnabled(), c.Image);
-    EXPECT_EQ(f.LatitudeEdit->isEnabled(), c.Image);
-    EXPECT_EQ(f.MoEdit->isEnabled(), c.Image);
-    EXPECT_EQ(f.DayEdit->isEnabled(), c.Image);
-    EXPECT_EQ(f.RenewBWBtn->isEnabled(), c.BW);
-    EXPECT_EQ(f.CalcOpnBtn->isEnabled(), c.BW);
-    EXPECT_EQ(f.Eval1->isEnabled(), c.BW);
-    EXPECT_EQ(f.MakeOpnFileBtn->isEnabled(), c.BW);
-    EXPECT_EQ(f.ReductionScrollBar->isEnabled(), !c.BW);
-    EXPECT_FALSE(f.CopyResultBtn->isEnabled());
-    EXPECT_EQ(f.ClearSunBtn->isEnabled(), c.Sun);
-    EXPECT_EQ(f.CopySunBtn->isEnabled(), c.Sun);
-    EXPECT_EQ(f.SaveSunBtn->isEnabled(), c.Sun);
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{f.OpenFileBtn, f.ThresholdBar, f.RedBar, f.EquiDistButton,
-                                         f.ViewAngleEdit, f.ViewAngleApplyBtn})
+    const TMainFormTestAccess f = Win();
+    EXPECT_EQ(f.ResumeSetBtn()->isEnabled(), c.Image);
+    EXPECT_EQ(f.ResumeSetting1()->isEnabled(), c.Image);
+    EXPECT_EQ(f.BWCOToggleBtn()->isEnabled(), c.Image);
+    EXPECT_EQ(f.BW1()->isEnabled(), c.Image);
+    EXPECT_EQ(f.GridONOFFBtn()->isEnabled(), c.Image);
+    EXPECT_EQ(f.DrawSunBtn()->isEnabled(), c.Image);
+    EXPECT_EQ(f.LatitudeEdit()->isEnabled(), c.Image);
+    EXPECT_EQ(f.MoEdit()->isEnabled(), c.Image);
+    EXPECT_EQ(f.DayEdit()->isEnabled(), c.Image);
+    EXPECT_EQ(f.RenewBWBtn()->isEnabled(), c.BW);
+    EXPECT_EQ(f.CalcOpnBtn()->isEnabled(), c.BW);
+    EXPECT_EQ(f.Eval1()->isEnabled(), c.BW);
+    EXPECT_EQ(f.MakeOpnFileBtn()->isEnabled(), c.BW);
+    EXPECT_EQ(f.ReductionScrollBar()->isEnabled(), !c.BW);
+    EXPECT_FALSE(f.CopyResultBtn()->isEnabled());
+    EXPECT_EQ(f.ClearSunBtn()->isEnabled(), c.Sun);
+    EXPECT_EQ(f.CopySunBtn()->isEnabled(), c.Sun);
+    EXPECT_EQ(f.SaveSunBtn()->isEnabled(), c.Sun);
+    for (QWidget* w : std::initializer_list<QWidget*>{f.OpenFileBtn(), f.ThresholdBar(), f.RedBar(),
+                                                      f.EquiDistButton(), f.ViewAngleEdit(),
+                                                      f.ViewAngleApplyBtn()})
         EXPECT_TRUE(w->isEnabled());
 }
 
@@ -239,39 +240,39 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ShellTest, ViewToggleFromTheMenuSwitchesBackAndForth) {
     Load(WriteWhitePhoto("p.bmp"));
-    ClickMenu(Form->BW1);
-    EXPECT_TRUE(Form->ShowingBW);
-    EXPECT_FALSE(Form->ReductionScrollBar->isEnabled());
-    ClickMenu(Form->BW1);
-    EXPECT_FALSE(Form->ShowingBW);
-    EXPECT_TRUE(Form->ReductionScrollBar->isEnabled());
-    EXPECT_FALSE(Form->CalcOpnBtn->isEnabled());
+    ClickMenu(Win().BW1());
+    EXPECT_TRUE(Win().ShowingBW());
+    EXPECT_FALSE(Win().ReductionScrollBar()->isEnabled());
+    ClickMenu(Win().BW1());
+    EXPECT_FALSE(Win().ShowingBW());
+    EXPECT_TRUE(Win().ReductionScrollBar()->isEnabled());
+    EXPECT_FALSE(Win().CalcOpnBtn()->isEnabled());
 }
 
 TEST_F(ShellTest, ReductionBarEndsGiveTenAndHundredPercent) {
-    Form->ReductionScrollBar->triggerAction(QAbstractSlider::SliderToMinimum);
-    EXPECT_EQ(Text(Form->CurReductionLabel), "10%");
-    EXPECT_EQ(Form->ReductionPercent, 10);
-    Form->ReductionScrollBar->triggerAction(QAbstractSlider::SliderToMaximum);
-    EXPECT_EQ(Text(Form->CurReductionLabel), "100%");
-    Form->ReductionScrollBar->triggerAction(QAbstractSlider::SliderSingleStepSub);
-    EXPECT_EQ(Text(Form->CurReductionLabel), "95%");
+    Win().ReductionScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+    EXPECT_EQ(Text(Win().CurReductionLabel()), "10%");
+    EXPECT_EQ(Win().ReductionPercent(), 10);
+    Win().ReductionScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+    EXPECT_EQ(Text(Win().CurReductionLabel()), "100%");
+    Win().ReductionScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    EXPECT_EQ(Text(Win().CurReductionLabel()), "95%");
 }
 
 TEST_F(ShellTest, ReductionChangesThePaintedImageSize) {
     Load(WriteWhitePhoto("p.bmp"));
-    MoveBar(Form->ReductionScrollBar, 5); // 25 %
+    MoveBar(Win().ReductionScrollBar(), 5); // 25 %
     Paint();
-    EXPECT_EQ(Form->ImageWidth, 300);
-    EXPECT_EQ(Form->ImageHeight, 200);
+    EXPECT_EQ(Win().ImageWidth(), 300);
+    EXPECT_EQ(Win().ImageHeight(), 200);
 }
 
 TEST_F(ShellTest, GridToggledTwiceShowsTheMarksAlone) {
     Load(WriteWhitePhoto("p.bmp"));
     const QImage marks = Paint();
-    Click(Form->GridONOFFBtn);
+    Click(Win().GridONOFFBtn());
     const QImage web = Paint();
-    Click(Form->GridONOFFBtn);
+    Click(Win().GridONOFFBtn());
     EXPECT_NE(web, marks);
     EXPECT_EQ(Paint(), marks);
 }
@@ -279,7 +280,7 @@ TEST_F(ShellTest, GridToggledTwiceShowsTheMarksAlone) {
 TEST_F(ShellTest, ExitAnsweredNoKeepsEverything) {
     Load(WriteWhitePhoto("p.bmp"));
     Dialogs.BoxAnswers.push_back(TMsgResult::No);
-    ClickMenu(Form->Exit1);
+    ClickMenu(Win().Exit1());
     ASSERT_EQ(Dialogs.Boxes.size(), 1u);
     EXPECT_EQ(Dialogs.Boxes[0].Text, "Quit Job?");
     EXPECT_EQ(Dialogs.Boxes[0].Caption, "Zenvale2");
@@ -291,7 +292,7 @@ TEST_F(ShellTest, ExitAnsweredNoKeepsEverything) {
 TEST_F(ShellTest, ExitAnsweredYesSavesAndCloses) {
     Load(WriteWhitePhoto("p.bmp"));
     Dialogs.BoxAnswers.push_back(TMsgResult::Yes);
-    ClickMenu(Form->Exit1);
+    ClickMenu(Win().Exit1());
     EXPECT_FALSE(Form->isVisible());
     EXPECT_EQ(ReadFile(Path("zvl.ini")),
               "p.bmp\t0.500\t1.000\t1.000\t1.000\t300\t300\t200\t45.000\t50\t0\t180.00\r\n");
@@ -306,7 +307,7 @@ TEST_F(ShellTest, ClosingWithoutImageWritesNothing) {
 
 // Until the project has a web page the box shows no address line.
 TEST_F(ShellTest, AboutBoxHasTheVersionAndTheNoticeSeparatedByACarriageReturn) {
-    ClickMenu(Form->VerInfo1);
+    ClickMenu(Win().VerInfo1());
     ASSERT_EQ(Dialogs.Boxes.size(), 1u);
     const std::string& text = Dialogs.Boxes[0].Text;
     EXPECT_EQ(text.rfind("Zenvale 2 (Ver 2.03c)\r", 0), 0u);
@@ -319,15 +320,15 @@ TEST_F(ShellTest, AboutBoxHasTheVersionAndTheNoticeSeparatedByACarriageReturn) {
 }
 
 TEST_F(ShellTest, UncaughtErrorIsReportedAndTheProgramGoesOn) {
-    Type(Form->ViewAngleEdit, "abc");
-    Click(Form->ViewAngleApplyBtn);
+    Type(Win().ViewAngleEdit(), "abc");
+    Click(Win().ViewAngleApplyBtn());
     ASSERT_EQ(Dialogs.Errors.size(), 1u);
     EXPECT_EQ(Dialogs.Errors[0], "'abc' is not a valid floating point value");
-    EXPECT_EQ(Form->ViewAngle, 180.0);
-    EXPECT_EQ(Text(Form->ViewAngleEdit), "abc");
-    Type(Form->ViewAngleEdit, "150");
-    Click(Form->ViewAngleApplyBtn);
-    EXPECT_EQ(Form->ViewAngle, 150.0);
+    EXPECT_EQ(Win().ViewAngle(), 180.0);
+    EXPECT_EQ(Text(Win().ViewAngleEdit()), "abc");
+    Type(Win().ViewAngleEdit(), "150");
+    Click(Win().ViewAngleApplyBtn());
+    EXPECT_EQ(Win().ViewAngle(), 150.0);
     EXPECT_EQ(Dialogs.Errors.size(), 1u);
 }
 

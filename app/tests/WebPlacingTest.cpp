@@ -28,11 +28,10 @@ QRgb PositionColour(int x, int y) {
 // Opens the Analysis menu on the menu bar and clicks the item.
 void ChooseAnalysisItem(TMainForm& form, QAction* item) {
     QMenuBar* bar = form.menuBar();
-    QTest::mouseClick(bar, Qt::LeftButton, {},
-                      bar->actionGeometry(form.AnalysisMenu->menuAction()).center());
-    ASSERT_TRUE(form.AnalysisMenu->isVisible());
-    QTest::mouseClick(form.AnalysisMenu, Qt::LeftButton, {},
-                      form.AnalysisMenu->actionGeometry(item).center());
+    QMenu* menu = TMainFormTestAccess(form).AnalysisMenu();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+    ASSERT_TRUE(menu->isVisible());
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
 }
 
 class ScrollTest : public TWindowTest {
@@ -40,14 +39,14 @@ protected:
     void SetUp() override {
         TWindowTest::SetUp();
         Load(WritePhoto("big.bmp", PositionColour, 1500, 1000));
-        Form->ReductionScrollBar->setValue(20); // 100 %: far larger than the image area
+        Win().ReductionScrollBar()->setValue(20); // 100 %: far larger than the image area
         Paint();
     }
-    TClientArea& Client() { return *static_cast<TClientArea*>(Form->ClientArea()); }
+    TClientArea& Client() { return *static_cast<TClientArea*>(Win().ClientArea()); }
     void Wheel(QPoint angle, Qt::KeyboardModifiers modifiers = {}) {
-        QWheelEvent event(QPointF(400, 300), Form->ClientArea()->mapToGlobal(QPointF(400, 300)),
+        QWheelEvent event(QPointF(400, 300), Win().ClientArea()->mapToGlobal(QPointF(400, 300)),
                           QPoint(), angle, Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
-        QCoreApplication::sendEvent(Form->ClientArea(), &event);
+        QCoreApplication::sendEvent(Win().ClientArea(), &event);
     }
 };
 
@@ -74,20 +73,20 @@ TEST_F(ScrollTest, BarsReachEveryPixelAndThePaintFollowsThem) {
 }
 
 TEST_F(ScrollTest, PointerWorksInImageCoordinatesAtEveryScrollPosition) {
-    Form->SkyRef().SetGridLoc({1000, 500, 150, 45.0});
+    Win().SkyRef().SetGridLoc({1000, 500, 150, 45.0});
     Client().HorizontalBar()->setValue(800);
     Client().VerticalBar()->setValue(300);
     Paint();
     const QPoint centre(kLeft + 200, kTop + 200); // image (1000, 500) on the screen
     Press(Qt::LeftButton, centre.x(), centre.y());
-    ASSERT_TRUE(Form->MovingWeb);
+    ASSERT_TRUE(Win().MovingWeb());
     MoveTo(centre.x() + 15, centre.y() - 7);
     Release(Qt::LeftButton, centre.x() + 15, centre.y() - 7);
     EXPECT_EQ(GridLoc().CenterX, 1015);
     EXPECT_EQ(GridLoc().CenterY, 493);
     // The resize arrow's middle lies at centre x + radius + 30.
     Press(Qt::LeftButton, kLeft + 1015 + 180 - 800, kTop + 493 - 300);
-    EXPECT_TRUE(Form->ResizingWeb);
+    EXPECT_TRUE(Win().ResizingWeb());
     Release(Qt::LeftButton, 0, 0);
     // Right of the centre on the rim: zenith 90.
     Press(Qt::RightButton, kLeft + 1015 + 150 - 800, kTop + 493 - 300);
@@ -95,7 +94,7 @@ TEST_F(ScrollTest, PointerWorksInImageCoordinatesAtEveryScrollPosition) {
     EXPECT_EQ(Dialogs.Boxes[0].Text.rfind("Zenith 90.0", 0), 0u) << Dialogs.Boxes[0].Text;
     // The strip left of the area stays off the image even when scrolled.
     Press(Qt::LeftButton, kLeft - 3, centre.y());
-    EXPECT_FALSE(Form->MovingWeb || Form->ResizingWeb || Form->TurningNorth);
+    EXPECT_FALSE(Win().MovingWeb() || Win().ResizingWeb() || Win().TurningNorth());
 }
 
 TEST_F(ScrollTest, WheelScrollsDownAndWithShiftSideways) {
@@ -109,13 +108,13 @@ TEST_F(ScrollTest, WheelScrollsDownAndWithShiftSideways) {
 
 TEST_F(ScrollTest, BackToAFittingSizeHidesTheBars) {
     Client().HorizontalBar()->setValue(300);
-    Form->ReductionScrollBar->setValue(6); // 30 %: 450 x 300 fits
+    Win().ReductionScrollBar()->setValue(6); // 30 %: 450 x 300 fits
     const QImage screen = Paint();
     EXPECT_FALSE(Client().HorizontalBar()->isVisible());
     EXPECT_FALSE(Client().VerticalBar()->isVisible());
     EXPECT_EQ(Client().ScrollOffset(), QPoint(0, 0));
     // Painted unscrolled at the image origin again.
-    const uint8_t* bgr = Form->SkyRef().PhotographRef().ColorImageRef().ScanLine(4) + 4 * 3;
+    const uint8_t* bgr = Win().SkyRef().PhotographRef().ColorImageRef().ScanLine(4) + 4 * 3;
     EXPECT_EQ(screen.pixel(kLeft + 4, kTop + 4), qRgb(bgr[2], bgr[1], bgr[0]));
 }
 
@@ -129,7 +128,7 @@ protected:
 };
 
 TEST_F(WebPlacingTest, KeysOnTheImageMoveAndResizeTheWeb) {
-    QWidget* client = Form->ClientArea();
+    QWidget* client = Win().ClientArea();
     QTest::mouseClick(client, Qt::LeftButton, {}, QPoint(kLeft + 590, kTop + 390));
     ASSERT_TRUE(client->hasFocus());
     QTest::keyClick(client, Qt::Key_Right);
@@ -147,7 +146,7 @@ TEST_F(WebPlacingTest, KeysOnTheImageMoveAndResizeTheWeb) {
 TEST_F(WebPlacingTest, TypedWebIsAppliedAndCancelKeepsIt) {
     const TGridLoc typed{412, 288, 175, -30.5};
     Dialogs.WebAnswers.push_back(typed);
-    ChooseAnalysisItem(*Form, Form->WebNumbers1);
+    ChooseAnalysisItem(*Form, Win().WebNumbers1());
     ASSERT_EQ(Dialogs.WebRequests.size(), 1u);
     EXPECT_EQ(Dialogs.WebRequests[0].CenterX, 300); // the dialog starts from the current web
     EXPECT_EQ(GridLoc().CenterX, 412);
@@ -155,13 +154,13 @@ TEST_F(WebPlacingTest, TypedWebIsAppliedAndCancelKeepsIt) {
     EXPECT_EQ(GridLoc().Radius, 175);
     EXPECT_EQ(GridLoc().North, -30.5);
     Dialogs.WebAnswers.push_back(std::nullopt);
-    ChooseAnalysisItem(*Form, Form->WebNumbers1);
+    ChooseAnalysisItem(*Form, Win().WebNumbers1());
     EXPECT_EQ(GridLoc().CenterX, 412);
 }
 
 TEST_F(WebPlacingTest, FitFindsTheCircleOrSaysWhyAndLeavesTheWeb) {
     // A full-frame photograph: the web stays, a box says why.
-    ChooseAnalysisItem(*Form, Form->FitCircle1);
+    ChooseAnalysisItem(*Form, Win().FitCircle1());
     ASSERT_EQ(Dialogs.Boxes.size(), 1u);
     EXPECT_EQ(Dialogs.Boxes[0].Caption, "Fit web to image circle");
     EXPECT_EQ(GridLoc().CenterX, 300);
@@ -171,7 +170,7 @@ TEST_F(WebPlacingTest, FitFindsTheCircleOrSaysWhyAndLeavesTheWeb) {
     Load(WritePhoto("fisheye.bmp", [](int x, int y) {
         return std::hypot(x - 610, y - 390) <= 340 ? qRgb(200, 220, 255) : qRgb(0, 0, 0);
     }));
-    ChooseAnalysisItem(*Form, Form->FitCircle1);
+    ChooseAnalysisItem(*Form, Win().FitCircle1());
     EXPECT_EQ(Dialogs.Boxes.size(), 1u);
     EXPECT_NEAR(GridLoc().CenterX, 305, 1);
     EXPECT_NEAR(GridLoc().CenterY, 195, 1);
@@ -182,9 +181,10 @@ TEST_F(WebPlacingTest, FitFindsTheCircleOrSaysWhyAndLeavesTheWeb) {
 TEST(AnalysisMenu, ItemsNeedAPhotograph) {
     TScriptedDialogs dialogs;
     TMainForm form(dialogs);
-    EXPECT_EQ(form.AnalysisMenu->title().toStdString(), "&Analysis");
-    EXPECT_FALSE(form.WebNumbers1->isEnabled());
-    EXPECT_FALSE(form.FitCircle1->isEnabled());
+    const TMainFormTestAccess win(form);
+    EXPECT_EQ(win.AnalysisMenu()->title().toStdString(), "&Analysis");
+    EXPECT_FALSE(win.WebNumbers1()->isEnabled());
+    EXPECT_FALSE(win.FitCircle1()->isEnabled());
 }
 
 } // namespace

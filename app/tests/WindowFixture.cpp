@@ -54,7 +54,7 @@ std::string TWindowTest::WriteWhitePhoto(const std::string& name) {
 
 void TWindowTest::Load(const std::string& path) {
     Dialogs.OpenAnswers.push_back(path);
-    Click(Form->OpenFileBtn);
+    Click(Win().OpenFileBtn());
 }
 
 void TWindowTest::Click(QAbstractButton* button) {
@@ -82,24 +82,24 @@ void TWindowTest::MoveBar(QScrollBar* bar, int position) {
 }
 
 QImage TWindowTest::Paint() {
-    return Form->ClientArea()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return Win().ClientArea()->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 void TWindowTest::Press(Qt::MouseButton button, int x, int y) {
-    QTest::mousePress(Form->ClientArea(), button, {}, QPoint(x, y));
+    QTest::mousePress(Win().ClientArea(), button, {}, QPoint(x, y));
 }
 
 void TWindowTest::MoveTo(int x, int y) {
-    QTest::mouseMove(Form->ClientArea(), QPoint(x, y));
+    QTest::mouseMove(Win().ClientArea(), QPoint(x, y));
 }
 
 void TWindowTest::Release(Qt::MouseButton button, int x, int y) {
-    QTest::mouseRelease(Form->ClientArea(), button, {}, QPoint(x, y));
+    QTest::mouseRelease(Win().ClientArea(), button, {}, QPoint(x, y));
 }
 
 TGridLoc TWindowTest::GridLoc() {
     TGridLoc loc;
-    Form->SkyRef().GetGridLoc(loc);
+    Win().SkyRef().GetGridLoc(loc);
     return loc;
 }
 

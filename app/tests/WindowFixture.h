@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/Zenvale2Main.h"
+#include "app/tests/MainFormTestAccess.h"
 #include "app/tests/ScriptedDialogs.h"
 
 #include <QImage>
@@ -51,6 +52,8 @@ protected:
     void MoveTo(int x, int y);
     void Release(Qt::MouseButton button, int x, int y);
     TGridLoc GridLoc();
+    // The window's controls, state and handlers.
+    TMainFormTestAccess Win() const { return TMainFormTestAccess(*Form); }
     static std::string Text(const QLabel* label);
     static std::string Text(const QLineEdit* edit);
     static std::string ReadFile(const std::string& path);

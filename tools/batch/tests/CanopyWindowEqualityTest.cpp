@@ -4,7 +4,7 @@
 
 #include "app/CanopyDialog.h"
 #include "app/Zenvale2Main.h"
-#include "app/tests/ScriptedDialogs.h"
+#include "app/tests/WindowFixture.h"
 #include "canopy/CanopyReport.h"
 #include "platform/Format.h"
 
@@ -18,10 +18,12 @@
 namespace zv::batch::test {
 namespace {
 
+using TAccess = zv::test::TMainFormTestAccess;
+
 struct TCanopyCase {
     const char* Why;
     const char* Line; // settings line after the photograph's name
-    void (TMainForm::*Method)();
+    void (TAccess::*Method)() const;
     bool Gamma;
     TCanopyChoice Choice;
     std::vector<std::string> Options; // the same choice for the tool
@@ -53,10 +55,9 @@ TCanopyChoice Choice(bool lai2000, double start, double end, int count, int segm
     return c;
 }
 
-class CanopyWindowEquality : public testing::TestWithParam<TCanopyCase> {
+class CanopyWindowEquality : public zv::test::TWindowTest,
+                             public testing::WithParamInterface<TCanopyCase> {
 protected:
-    void SetUp() override { FormatSettings().DecimalSeparator = '.'; }
-
     TTempDir Photos;
     TTempDir ToolFiles;
     TTempDir WindowFiles;
@@ -71,9 +72,9 @@ TEST_P(CanopyWindowEquality, DialogShowsTheToolsFiguresAndSavesItsRingTable) {
     WriteTestJpeg(photo, 11);
     WriteFile(Photos.File("zvl.ini"), std::string("site.jpg\t") + c.Line + "\r\n");
 
-    const char* method = c.Method == &TMainForm::AutoOtsuClick      ? "otsu"
-                         : c.Method == &TMainForm::AutoIsoDataClick ? "isodata"
-                                                                    : "minimum";
+    const char* method = c.Method == &TAccess::AutoOtsuClick      ? "otsu"
+                         : c.Method == &TAccess::AutoIsoDataClick ? "isodata"
+                                                                  : "minimum";
     std::vector<std::string> args = {photo,      "--threshold",     method,
                                      "--canopy", "--gap-fractions", ToolFiles.Path()};
     if (c.Gamma)
@@ -85,33 +86,32 @@ TEST_P(CanopyWindowEquality, DialogShowsTheToolsFiguresAndSavesItsRingTable) {
     const TToolRun precise = RunTool(args);
     ASSERT_EQ(precise.Status, 0) << precise.Err;
 
-    zv::test::TScriptedDialogs dialogs;
-    TMainForm form(dialogs);
-    form.show();
-    dialogs.OpenAnswers.push_back(photo);
-    form.OpenFileBtnClick();
-    form.ResumeSetBtnClick();
-    form.Gamma1->setChecked(c.Gamma);
-    (form.*c.Method)();
-    form.CanopyStructure1->trigger();
-    ASSERT_TRUE(form.Canopy && form.Canopy->isVisible());
-    form.Canopy->SetChoice(c.Choice);
-    form.CanopyChoiceChanged();
+    TAccess win = Win();
+    Dialogs.OpenAnswers.push_back(photo);
+    win.OpenFileBtnClick();
+    win.ResumeSetBtnClick();
+    win.Gamma1()->setChecked(c.Gamma);
+    (win.*c.Method)();
+    win.CanopyStructure1()->trigger();
+    ASSERT_TRUE(win.Canopy() && win.Canopy()->isVisible());
+    win.Canopy()->SetChoice(c.Choice);
+    win.CanopyChoiceChanged();
     QCoreApplication::processEvents();
-    dialogs.SaveAnswers.push_back(WindowFiles.File("site.gf.tsv"));
-    form.Canopy->SaveBtn->click();
-    ASSERT_TRUE(dialogs.Errors.empty()) << dialogs.Errors.front();
-    ASSERT_TRUE(dialogs.Boxes.empty()) << dialogs.Boxes.front().Text;
+    Dialogs.SaveAnswers.push_back(WindowFiles.File("site.gf.tsv"));
+    const auto canopy = TAccess::Controls(*win.Canopy());
+    canopy.SaveBtn->click();
+    ASSERT_TRUE(Dialogs.Errors.empty()) << Dialogs.Errors.front();
+    ASSERT_TRUE(Dialogs.Boxes.empty()) << Dialogs.Boxes.front().Text;
 
     std::vector<std::string> cells;
-    const QTableWidget* table = form.Canopy->EstimatesTable;
+    const QTableWidget* table = canopy.EstimatesTable;
     for (int i = 0; i < table->columnCount(); ++i)
         cells.push_back(table->item(0, i)->text().toStdString());
     EXPECT_EQ(CanopyFields(shown.Out), cells);
     ASSERT_EQ(cells.size(), c.Choice.Lai2000 ? 11u : 9u);
-    ASSERT_TRUE(form.CanopyResult);
+    ASSERT_TRUE(win.CanopyResult());
     EXPECT_EQ(CanopyFields(precise.Out),
-              CanopyColumnValues(*form.CanopyResult, form.BWInfo->GetThreshold(), 6, '.'));
+              CanopyColumnValues(*win.CanopyResult(), win.BWInfo()->GetThreshold(), 6, '.'));
     const std::string tsv = ReadFile(ToolFiles.File("site.gf.tsv"));
     EXPECT_FALSE(tsv.empty());
     EXPECT_TRUE(tsv == ReadFile(WindowFiles.File("site.gf.tsv")));
@@ -121,20 +121,20 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CanopyWindowEquality,
     testing::Values(TCanopyCase{"Otsu, the common rings, the web's projection",
                                 "0.500\t1.000\t1.000\t1.000\t600\t500\t420\t0.000\t50\t0\t180.00",
-                                &TMainForm::AutoOtsuClick,
+                                &TAccess::AutoOtsuClick,
                                 false,
                                 Choice(false, 0, 70, 7, 8, ""),
                                 {}},
                     TCanopyCase{
                         "IsoData on blue with gamma, FC-E8, five rings to 75 at 100 %",
                         "0.500\t0.000\t0.000\t1.000\t600\t500\t450\t30.000\t100\t1\t180.00",
-                        &TMainForm::AutoIsoDataClick,
+                        &TAccess::AutoIsoDataClick,
                         true,
                         Choice(false, 0, 75, 5, 8, "FC-E8"),
                         {"--rings", "0", "75", "5", "--segments", "8", "--canopy-lens", "fc-e8"}},
                     TCanopyCase{"Minimum, LAI-2000 rings, a custom radian lens at 72 %",
                                 "0.500\t1.000\t0.900\t1.000\t400\t350\t300\t-15.000\t72\t2\t170.00",
-                                &TMainForm::AutoMinimumClick,
+                                &TAccess::AutoMinimumClick,
                                 false,
                                 Choice(true, 0, 70, 7, 4, kCustomLens, {0.6427, 0.0346, -0.024491}),
                                 {"--lai2000", "--segments", "4", "--canopy-lens-poly", "rad",

@@ -4,7 +4,7 @@
 
 #include "app/ClientArea.h"
 #include "app/Zenvale2Main.h"
-#include "app/tests/ScriptedDialogs.h"
+#include "app/tests/WindowFixture.h"
 #include "platform/Format.h"
 #include "sun/uSunInfo.h"
 
@@ -33,10 +33,9 @@ std::string Trimmed(std::string text) {
     return text;
 }
 
-class WindowEquality : public testing::TestWithParam<TWindowCase> {
+class WindowEquality : public zv::test::TWindowTest,
+                       public testing::WithParamInterface<TWindowCase> {
 protected:
-    void SetUp() override { FormatSettings().DecimalSeparator = '.'; }
-
     TTempDir Photos;
     TTempDir ToolFiles;
     TTempDir WindowFiles;
@@ -62,52 +61,50 @@ TEST_P(WindowEquality, ToolGivesTheWindowsNumbersAndFiles) {
     const TToolRun precise = RunTool(args);
     ASSERT_EQ(precise.Status, 0) << precise.Err;
 
-    zv::test::TScriptedDialogs dialogs;
-    TMainForm form(dialogs);
-    form.show();
-    dialogs.OpenAnswers.push_back(photo);
-    form.OpenFileBtnClick();
-    form.ResumeSetBtnClick();
-    form.BWCOToggleBtnClick();
-    ASSERT_TRUE(form.ShowingBW);
-    form.CalcOpnBtnClick();
-    form.LatitudeEdit->setText("35.5");
-    form.MoEdit->setText("9");
-    form.DayEdit->setText("20");
-    form.DrawSunBtnClick();
-    dialogs.SaveAnswers.push_back(WindowFiles.File("site.zvl"));
-    form.MakeOpnFileBtnClick();
-    dialogs.SaveAnswers.push_back(WindowFiles.File("site.sun"));
-    form.SaveSunBtnClick();
-    ASSERT_TRUE(dialogs.Errors.empty()) << dialogs.Errors.front();
+    const zv::test::TMainFormTestAccess win = Win();
+    Dialogs.OpenAnswers.push_back(photo);
+    win.OpenFileBtnClick();
+    win.ResumeSetBtnClick();
+    win.BWCOToggleBtnClick();
+    ASSERT_TRUE(win.ShowingBW());
+    win.CalcOpnBtnClick();
+    win.LatitudeEdit()->setText("35.5");
+    win.MoEdit()->setText("9");
+    win.DayEdit()->setText("20");
+    win.DrawSunBtnClick();
+    Dialogs.SaveAnswers.push_back(WindowFiles.File("site.zvl"));
+    win.MakeOpnFileBtnClick();
+    Dialogs.SaveAnswers.push_back(WindowFiles.File("site.sun"));
+    win.SaveSunBtnClick();
+    ASSERT_TRUE(Dialogs.Errors.empty()) << Dialogs.Errors.front();
 
     const auto label = [](const QLabel* l) { return l->text().toStdString(); };
     const std::vector<std::string> one = test::FirstRowFields(shown.Out);
     ASSERT_EQ(one.size(), 6u);
     EXPECT_EQ(one[0], "site.jpg");
-    EXPECT_EQ(one[1] + "%", label(form.MeanOpnLabel));
-    EXPECT_EQ(one[2] + "%", label(form.SiteFctSOCLabel));
-    EXPECT_EQ(one[3] + "%", label(form.SiteFctUOCLabel));
-    EXPECT_EQ(one[4] + " min", Trimmed(label(form.DayLenLabel)));
-    EXPECT_EQ(one[5] + " min", Trimmed(label(form.SunPenetLabel)));
+    EXPECT_EQ(one[1] + "%", label(win.MeanOpnLabel()));
+    EXPECT_EQ(one[2] + "%", label(win.SiteFctSOCLabel()));
+    EXPECT_EQ(one[3] + "%", label(win.SiteFctUOCLabel()));
+    EXPECT_EQ(one[4] + " min", Trimmed(label(win.DayLenLabel())));
+    EXPECT_EQ(one[5] + " min", Trimmed(label(win.SunPenetLabel())));
 
     const std::vector<std::string> six = test::FirstRowFields(precise.Out);
     ASSERT_EQ(six.size(), 6u);
-    EXPECT_EQ(six[1], FormatFixed(form.OpennessResult.MeanOpenness * 100, 6, '.'));
-    EXPECT_EQ(six[2], FormatFixed(form.OpennessResult.SiteFactorSOC * 100, 6, '.'));
-    EXPECT_EQ(six[3], FormatFixed(form.OpennessResult.SiteFactorUOC * 100, 6, '.'));
+    EXPECT_EQ(six[1], FormatFixed(win.OpennessResult().MeanOpenness * 100, 6, '.'));
+    EXPECT_EQ(six[2], FormatFixed(win.OpennessResult().SiteFactorSOC * 100, 6, '.'));
+    EXPECT_EQ(six[3], FormatFixed(win.OpennessResult().SiteFactorUOC * 100, 6, '.'));
 
     EXPECT_TRUE(ReadFile(ToolFiles.File("site.zvl")) == ReadFile(WindowFiles.File("site.zvl")));
     EXPECT_TRUE(ReadFile(ToolFiles.File("site.sun")) == ReadFile(WindowFiles.File("site.sun")));
 
     // The overlay is the black/white view with the full web and the track.
-    form.SetLensType(form.LensType); // shows the full web, as any resumed lens type does
-    const QImage screen = form.ClientArea()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    win.SetLensType(win.LensType()); // shows the full web, as any resumed lens type does
+    const QImage screen = win.ClientArea()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QImage overlay = QImage(QString::fromStdString(ToolFiles.File("site.png")))
                                .convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(overlay.isNull());
     // Compared where the window shows it: a large image scrolls in the image area.
-    const QRect area = static_cast<TClientArea*>(form.ClientArea())->ImageArea();
+    const QRect area = static_cast<TClientArea*>(win.ClientArea())->ImageArea();
     const int width = std::min(overlay.width(), area.width());
     const int height = std::min(overlay.height(), area.height());
     ASSERT_GE(width, 400);
