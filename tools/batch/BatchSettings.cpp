@@ -50,9 +50,10 @@ std::vector<std::string> TSettingsLookup::FieldsFor(const std::string& name, con
         fields = SplitSettingsFields(*line);
     } else if (!Overrides.empty()) {
         // Without a stored line the fresh window's values stand in for one, so
-        // that options go through the same rules as stored values.
+        // that options go through the same rules as stored values. The name
+        // field is not read, and a name holding a TAB would shift the others.
         const TWindowSettings fresh = FreshWindowSettings();
-        fields = SplitSettingsFields(FormatSettingsLine(name, fresh.BWInfo, fresh.GridLoc,
+        fields = SplitSettingsFields(FormatSettingsLine("", fresh.BWInfo, fresh.GridLoc,
                                                         fresh.ReductionPercent, fresh.LensType,
                                                         fresh.ViewAngle));
     }

@@ -130,6 +130,12 @@ TEST_F(SettingsLookup, OptionsApplyToPhotographsWithoutALine) {
     EXPECT_EQ(s.ReductionPercent, 50);
 }
 
+TEST_F(SettingsLookup, OptionsApplyToAPhotographWhoseNameHoldsATab) {
+    const TWindowSettings s = For("plot\tA.jpg", {{kRadiusField, "90"}});
+    EXPECT_EQ(s.GridLoc.Radius, 90);
+    EXPECT_EQ(s.GridLoc.CenterX, 300);
+}
+
 TEST_F(SettingsLookup, OptionsUsePointWhileTheFileUsesTheLocalesSeparator) {
     FormatSettings().DecimalSeparator = ',';
     WriteIni("p.jpg\t0,700\t1,000\t1,000\t1,000\t320\t300\t210\t5,500\t50\t0\t170,00\r\n");
