@@ -3,8 +3,18 @@
 # Installs the Debian packages that building, testing and running need,
 # only those that are missing, and the extra packages given as arguments
 # (name:arch for another architecture's, which is then enabled). Uses sudo
-# when not run as root.
+# when not run as root. --bindings first adds what the R and Python
+# packages' tests need (R, pytest, pip, pandas), which only the tests use.
 set -euo pipefail
+
+binding_packages=()
+if [ "${1:-}" = "--bindings" ]; then
+  shift
+  binding_packages=(
+    r-base-core r-cran-processx
+    python3-pytest python3-pip python3-setuptools python3-wheel python3-pandas
+  )
+fi
 
 packages=(
   g++ cmake ninja-build pkg-config
@@ -13,6 +23,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
   appstream desktop-file-utils man-db
+  "${binding_packages[@]}"
   "$@"
 )
 

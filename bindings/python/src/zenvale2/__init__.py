@@ -1,0 +1,134 @@
+# SPDX-License-Identifier: MIT
+"""Canopy openness, sun penetration and canopy structure of hemispherical photographs.
+
+Each function runs zenvale2-batch (found on PATH, or given by the
+environment variable ZENVALE2_BATCH) on a list of photographs and returns one
+row per photograph, in the order given: a dict of the file as given, the
+tool's columns (numbers; None for NA) and ``error``, None or the reason why
+the photograph could not be analysed. A bad setting raises SettingError with
+the tool's message.
+
+Settings, all optional, by name:
+  center=(x, y), radius, north (degrees), reduction (percent), lens (0, 1, 2
+  or "equidistant", "equisolid", "orthogonal"), threshold (0..1, or "otsu",
+  "isodata", "minimum"), gamma, weights=(r, g, b), fit_circle=True,
+  sun_days=[(latitude, month, day), ...], decimals, jobs; for canopy() and
+  gap_fractions() also rings=(start, end, count) or "lai2000", segments and
+  lens_function ("FC-E8" and the tool's other lens names, or ("rel" or "rad",
+  [C1, C2, ...])).
+"""
+
+import os
+import tempfile
+
+from ._settings import options
+from ._table import read_messages, split_table, value
+from ._tool import BatchError, SettingError, command_path, path_groups, result_stem, run_batch
+
+__all__ = ["openness", "canopy", "gap_fractions", "BatchError", "SettingError"]
+__version__ = "0.1.0"
+
+
+def _paths(files):
+    if isinstance(files, (str, bytes, os.PathLike)):
+        files = [files]
+    given = list(files)
+    for f in given:
+        if os.path.isdir(f):
+            raise ValueError(f"{os.fsdecode(f)}: a folder; give its photographs' paths")
+    return given
+
+
+def _frame(rows, columns, as_frame):
+    if not as_frame:
+        return rows
+    try:
+        import pandas
+    except ImportError as e:
+        raise ImportError("as_frame=True needs pandas") from e
+    return pandas.DataFrame.from_records(rows, columns=columns)
+
+
+def _runs(files, distinct_stems=False):
+    """The paths of each run of the tool, as given and as passed to it."""
+    given = _paths(files)
+    passed = [command_path(f) for f in given]
+    start = 0
+    for group in path_groups(passed, distinct_stems):
+        yield given[start:start + len(group)], group
+        start += len(group)
+
+
+def _analysed(group, arguments):
+    """The header, each path's fields or None, and each path's error, of one run."""
+    stdout, stderr_lines = run_batch(arguments, group)
+    header, lines = split_table(stdout)
+    errors, general = read_messages(stderr_lines, group)
+    analysed = [i for i, e in enumerate(errors) if e is None]
+    if not header or len(lines) != len(analysed):
+        text = "\n".join(general) or b"\n".join(stderr_lines).decode("utf-8", "replace")
+        raise BatchError(text or "zenvale2-batch gave a table that matches no photograph")
+    fields = [None] * len(group)
+    for index, line in zip(analysed, lines):
+        fields[index] = line
+    return header, fields, errors
+
+
+def _table(files, settings, extra_options, as_frame):
+    rows, columns = [], ["file"]
+    arguments = options(settings) + list(extra_options)
+    for given, group in _runs(files):
+        header, fields, errors = _analysed(group, arguments)
+        columns = ["file"] + header[1:] + ["error"]
+        for path, line, error in zip(given, fields, errors):
+            row = {"file": os.fsdecode(path)}
+            for name, text in zip(header[1:], line[1:] if line else []):
+                row[name] = value(text.decode("utf-8", "replace"))
+            for name in header[1:]:
+                row.setdefault(name, None)
+            row["error"] = error
+            rows.append(row)
+    return _frame(rows, columns if len(columns) > 1 else ["file", "error"], as_frame)
+
+
+def openness(files, as_frame=False, extra_options=(), **settings):
+    """Openness, site factors (percent) and, with sun_days, day length and penetration (minutes)."""
+    return _table(files, settings, extra_options, as_frame)
+
+
+def canopy(files, as_frame=False, extra_options=(), **settings):
+    """The openness columns and threshold, le, l, lx, lxg1, lxg2, difn, mta, x (and with
+    rings="lai2000" lai2000, difn2000)."""
+    return _table(files, settings, ["--canopy"] + list(extra_options), as_frame)
+
+
+def gap_fractions(files, as_frame=False, extra_options=(), **settings):
+    """One row per zenith ring of each photograph: file, ring (from 1), from, to, centre
+    (degrees), pixels, sky, gap_fraction, segment_1 ... and error; one row with ring None
+    for a photograph that failed."""
+    rows, columns = [], ["file", "ring"]
+    # The tool writes each photograph's ring table into a folder; it is read
+    # and removed at once.
+    for given, group in _runs(files, distinct_stems=True):
+        with tempfile.TemporaryDirectory(prefix="zenvale2-gf-") as folder:
+            arguments = options(settings) + list(extra_options) + ["--gap-fractions", folder]
+            _, fields, errors = _analysed(group, arguments)
+            for path, line, error in zip(given, fields, errors):
+                name = os.fsdecode(path)
+                if line is None:
+                    rows.append({"file": name, "ring": None, "error": error})
+                    continue
+                stem = result_stem(command_path(path))
+                with open(os.path.join(os.fsencode(folder), stem + b".gf.tsv"), "rb") as f:
+                    header, lines = split_table(f.read())
+                if len(columns) == 2:
+                    columns += header + ["error"]
+                for ring, ring_line in enumerate(lines, start=1):
+                    row = {"file": name, "ring": ring}
+                    row.update((n, value(t.decode())) for n, t in zip(header, ring_line))
+                    row["error"] = None
+                    rows.append(row)
+    if len(columns) == 2:
+        columns.append("error")
+    rows = [{name: row.get(name) for name in columns} for row in rows]
+    return _frame(rows, columns, as_frame)
