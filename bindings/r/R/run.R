@@ -1,0 +1,230 @@
+# SPDX-License-Identifier: MIT
+# Running zenvale2-batch (arguments in a vector, never through a shell) and
+# reading its table and messages back into one row per photograph.
+
+# Exit status of the tool for a usage error (a bad setting).
+zv_exit_usage <- 2L
+
+# Paths go on the command line in groups whose total stays well below the
+# system's limit on the arguments of one process.
+zv_argument_bytes_per_run <- 100000
+
+zv_batch <- function() {
+  given <- Sys.getenv("ZENVALE2_BATCH")
+  if (nzchar(given)) {
+    if (!file.exists(given) || dir.exists(given) || file.access(given, 1L) != 0L)
+      stop("ZENVALE2_BATCH=", given, ": not an executable file", call. = FALSE)
+    return(given)
+  }
+  found <- Sys.which("zenvale2-batch")
+  if (!nzchar(found))
+    stop("zenvale2-batch not found on PATH; install it or set ZENVALE2_BATCH to its path",
+         call. = FALSE)
+  unname(found)
+}
+
+# The path so that the tool cannot take it for an option.
+zv_command_path <- function(path) ifelse(startsWith(path, "-"), paste0("./", path), path)
+
+# A name as the tool writes it in the table and its messages; with
+# hex_non_ascii also every byte from 128 on as \xHH, as a tool that escapes
+# the bytes of a name that are not UTF-8 writes a name that is not.
+zv_escape <- function(path, hex_non_ascii = FALSE) {
+  special <- c("9" = "\\t", "10" = "\\n", "13" = "\\r", "92" = "\\\\")
+  pieces <- lapply(as.integer(charToRaw(path)), function(b) {
+    if (!is.na(special[as.character(b)])) charToRaw(special[[as.character(b)]])
+    else if (b < 32L || b == 127L || (hex_non_ascii && b >= 128L)) charToRaw(sprintf("\\x%02X", b))
+    else as.raw(b)
+  })
+  zv_utf8(unlist(pieces))
+}
+
+zv_utf8 <- function(bytes) {
+  text <- rawToChar(bytes)
+  Encoding(text) <- "UTF-8"
+  text
+}
+
+zv_result_stem <- function(path) sub("\\.[^./]*$", "", basename(path))
+
+zv_groups <- function(paths, distinct_stems = FALSE) {
+  groups <- integer(length(paths))
+  group <- 1L
+  size <- 0
+  stems <- character()
+  for (i in seq_along(paths)) {
+    stem <- zv_result_stem(paths[[i]])
+    bytes <- nchar(paths[[i]], type = "bytes") + 1
+    if (size > 0 && (size + bytes > zv_argument_bytes_per_run || distinct_stems && stem %in% stems)) {
+      group <- group + 1L
+      size <- 0
+      stems <- character()
+    }
+    groups[[i]] <- group
+    size <- size + bytes
+    stems <- c(stems, stem)
+  }
+  groups
+}
+
+zv_lines <- function(text) {
+  lines <- strsplit(text, "\n", fixed = TRUE)[[1]]
+  lines <- sub("\r$", "", lines)
+  lines[nzchar(lines)]
+}
+
+zv_split <- function(lines) strsplit(lines, "\t", fixed = TRUE)
+
+# Each path's error (NA when it has none) from the tool's "PATH: reason"
+# lines; warnings become R warnings. Of a path given more than once, its last
+# occurrences take its errors, as the tool fails a photograph when an earlier
+# one of its name has claimed the result files.
+zv_messages <- function(stderr_lines, passed) {
+  errors <- rep(NA_character_, length(passed))
+  general <- character()
+  prefixes <- lapply(passed, function(p) unique(c(zv_escape(p), zv_escape(p, TRUE))))
+  for (line in stderr_lines) {
+    best <- 0L
+    best_length <- -1L
+    for (i in seq_along(passed)) {
+      for (prefix in prefixes[[i]]) {
+        if (startsWith(line, paste0(prefix, ": ")) && nchar(prefix, "bytes") > best_length) {
+          best <- i
+          best_length <- nchar(prefix, "bytes")
+        }
+      }
+    }
+    if (best == 0L) {
+      general <- c(general, line)
+      next
+    }
+    reason <- zv_utf8(charToRaw(line)[-seq_len(best_length + 2L)])
+    if (startsWith(reason, "warning: ")) {
+      warning(line, call. = FALSE)
+      next
+    }
+    same <- which(passed == passed[[best]] & is.na(errors))
+    if (length(same) > 0L)
+      errors[[same[[length(same)]]]] <- reason
+  }
+  list(errors = errors, general = general)
+}
+
+# Runs the tool on one group of paths; returns the header, each path's fields
+# (NULL when it failed) and each path's error.
+zv_run <- function(arguments, passed) {
+  tool <- zv_batch()
+  result <- processx::run(tool, c(arguments, "--", passed), error_on_status = FALSE,
+                          stdin = NULL, encoding = "UTF-8")
+  stderr_lines <- zv_lines(result$stderr)
+  if (identical(result$status, zv_exit_usage)) {
+    first <- if (length(stderr_lines)) stderr_lines[[1]] else "usage error"
+    stop(errorCondition(sub("^zenvale2-batch: ", "", first),
+                        class = "zenvale2_setting_error", call = NULL))
+  }
+  if (!result$status %in% c(0L, 1L))
+    stop(tool, " ended with status ", result$status, ": ",
+         paste(stderr_lines, collapse = "\n"), call. = FALSE)
+  lines <- zv_lines(result$stdout)
+  messages <- zv_messages(stderr_lines, passed)
+  analysed <- which(is.na(messages$errors))
+  if (length(lines) == 0L || length(lines) - 1L != length(analysed)) {
+    text <- if (length(messages$general)) messages$general else stderr_lines
+    if (length(text) == 0L)
+      text <- "zenvale2-batch gave a table that matches no photograph"
+    stop(paste(text, collapse = "\n"), call. = FALSE)
+  }
+  for (line in messages$general)
+    warning(line, call. = FALSE)
+  fields <- vector("list", length(passed))
+  fields[analysed] <- zv_split(lines[-1])
+  list(header = zv_split(lines[[1]])[[1]], fields = fields, errors = messages$errors)
+}
+
+# Numbers of the table's columns; NA for the tool's NA.
+zv_numeric <- function(text) {
+  text[text == "NA"] <- NA_character_
+  as.numeric(text)
+}
+
+# Column names that R keeps as they are: a south latitude's minus becomes m
+# (daylength_m35.5_9_20).
+zv_column_names <- function(names) make.names(gsub("-", "m", names, fixed = TRUE), unique = TRUE)
+
+zv_frame <- function(file, header, fields, errors) {
+  columns <- list(file = file)
+  for (j in seq_along(header))
+    columns[[header[[j]]]] <- zv_numeric(vapply(fields, function(f)
+      if (is.null(f)) "NA" else f[[j]], ""))
+  columns$error <- errors
+  frame <- as.data.frame(columns, stringsAsFactors = FALSE, optional = TRUE)
+  names(frame) <- c("file", zv_column_names(header), "error")
+  frame
+}
+
+zv_files <- function(files) {
+  files <- as.character(files)
+  if (anyNA(files))
+    stop("files: NA is not a path", call. = FALSE)
+  folders <- files[dir.exists(files)]
+  if (length(folders))
+    stop(folders[[1]], ": a folder; give its photographs' paths (list.files)", call. = FALSE)
+  files
+}
+
+zv_table <- function(files, arguments) {
+  files <- zv_files(files)
+  passed <- zv_command_path(files)
+  groups <- zv_groups(passed)
+  frames <- lapply(unique(groups), function(g) {
+    run <- zv_run(arguments, passed[groups == g])
+    zv_frame(files[groups == g], run$header[-1],
+             lapply(run$fields, function(f) if (is.null(f)) NULL else f[-1]), run$errors)
+  })
+  if (length(frames) == 0L)
+    return(data.frame(file = character(), error = character(), stringsAsFactors = FALSE))
+  do.call(rbind, frames)
+}
+
+zv_ring_tables <- function(files, arguments) {
+  files <- zv_files(files)
+  passed <- zv_command_path(files)
+  groups <- zv_groups(passed, distinct_stems = TRUE)
+  frames <- unlist(lapply(unique(groups), function(g)
+    zv_ring_group(files[groups == g], passed[groups == g], arguments)), recursive = FALSE)
+  zv_bind(frames)
+}
+
+# The ring rows of one run's photographs: a frame for each.
+zv_ring_group <- function(files, passed, arguments) {
+  # The tool writes each photograph's ring table into a folder; it is read
+  # and removed at once.
+  folder <- tempfile("zenvale2-gf-")
+  dir.create(folder)
+  on.exit(unlink(folder, recursive = TRUE), add = TRUE)
+  run <- zv_run(c(arguments, "--gap-fractions", folder), passed)
+  lapply(seq_along(files), function(k) {
+    if (is.null(run$fields[[k]]))
+      return(data.frame(file = files[[k]], ring = NA_integer_, error = run$errors[[k]],
+                        stringsAsFactors = FALSE))
+    table <- zv_split(readLines(file.path(folder, paste0(zv_result_stem(passed[[k]]), ".gf.tsv")),
+                                warn = FALSE))
+    count <- length(table) - 1L
+    rings <- zv_frame(rep(files[[k]], count), table[[1]], table[-1], rep(NA_character_, count))
+    cbind(rings[1], ring = seq_len(count), rings[-1])
+  })
+}
+
+# Rows of frames with different columns: the missing ones are NA.
+zv_bind <- function(frames) {
+  if (length(frames) == 0L)
+    return(data.frame(file = character(), ring = integer(), error = character(),
+                      stringsAsFactors = FALSE))
+  columns <- unique(unlist(lapply(frames, names)))
+  columns <- c(setdiff(columns, "error"), "error")
+  do.call(rbind, lapply(frames, function(f) {
+    for (name in setdiff(columns, names(f)))
+      f[[name]] <- NA_real_
+    f[columns]
+  }))
+}
