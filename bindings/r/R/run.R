@@ -30,6 +30,9 @@ zv_command_path <- function(path) ifelse(startsWith(path, "-"), paste0("./", pat
 # hex_non_ascii also every byte from 128 on as \xHH, as a tool that escapes
 # the bytes of a name that are not UTF-8 writes a name that is not.
 zv_escape <- function(path, hex_non_ascii = FALSE) {
+  pattern <- if (hex_non_ascii) "[\x01-\x1f\x7f-\xff\\\\]" else "[\x01-\x1f\x7f\\\\]"
+  if (!grepl(pattern, path, useBytes = TRUE))
+    return(path)
   special <- c("9" = "\\t", "10" = "\\n", "13" = "\\r", "92" = "\\\\")
   pieces <- lapply(as.integer(charToRaw(path)), function(b) {
     if (!is.na(special[as.character(b)])) charToRaw(special[[as.character(b)]])
@@ -51,18 +54,19 @@ zv_groups <- function(paths, distinct_stems = FALSE) {
   groups <- integer(length(paths))
   group <- 1L
   size <- 0
-  stems <- character()
+  stems <- new.env(hash = TRUE)
   for (i in seq_along(paths)) {
     stem <- zv_result_stem(paths[[i]])
     bytes <- nchar(paths[[i]], type = "bytes") + 1
-    if (size > 0 && (size + bytes > zv_argument_bytes_per_run || distinct_stems && stem %in% stems)) {
+    if (size > 0 && (size + bytes > zv_argument_bytes_per_run ||
+                     distinct_stems && exists(paste0("s", stem), envir = stems, inherits = FALSE))) {
       group <- group + 1L
       size <- 0
-      stems <- character()
+      stems <- new.env(hash = TRUE)
     }
     groups[[i]] <- group
     size <- size + bytes
-    stems <- c(stems, stem)
+    assign(paste0("s", stem), TRUE, envir = stems)
   }
   groups
 }
@@ -82,32 +86,40 @@ zv_split <- function(lines) strsplit(lines, "\t", fixed = TRUE)
 zv_messages <- function(stderr_lines, passed) {
   errors <- rep(NA_character_, length(passed))
   general <- character()
-  prefixes <- lapply(passed, function(p) unique(c(zv_escape(p), zv_escape(p, TRUE))))
+  escaped <- vapply(passed, zv_escape, "", USE.NAMES = FALSE)
+  hex <- vapply(passed, zv_escape, "", TRUE, USE.NAMES = FALSE)
   for (line in stderr_lines) {
-    best <- 0L
-    best_length <- -1L
-    for (i in seq_along(passed)) {
-      for (prefix in prefixes[[i]]) {
-        if (startsWith(line, paste0(prefix, ": ")) && nchar(prefix, "bytes") > best_length) {
-          best <- i
-          best_length <- nchar(prefix, "bytes")
-        }
-      }
-    }
-    if (best == 0L) {
+    owner <- zv_owner(line, escaped, hex)
+    if (is.null(owner)) {
       general <- c(general, line)
       next
     }
-    reason <- zv_utf8(charToRaw(line)[-seq_len(best_length + 2L)])
+    reason <- zv_utf8(charToRaw(line)[-seq_len(owner[["bytes"]] + 2L)])
     if (startsWith(reason, "warning: ")) {
       warning(line, call. = FALSE)
       next
     }
-    same <- which(passed == passed[[best]] & is.na(errors))
+    same <- which(passed == passed[[owner[["index"]]]] & is.na(errors))
     if (length(same) > 0L)
       errors[[same[[length(same)]]]] <- reason
   }
   list(errors = errors, general = general)
+}
+
+# The path (index and bytes of its escaped form) that a message line starts
+# with, followed by ": "; the longest one, as a path may hold ": ". NULL if none.
+zv_owner <- function(line, escaped, hex) {
+  bytes <- charToRaw(line)
+  ends <- rev(gregexpr(": ", line, fixed = TRUE, useBytes = TRUE)[[1]])
+  for (end in ends[ends > 1L]) {
+    head <- zv_utf8(bytes[seq_len(end - 1L)])
+    index <- match(head, escaped)
+    if (is.na(index))
+      index <- match(head, hex)
+    if (!is.na(index))
+      return(c(index = index, bytes = end - 1L))
+  }
+  NULL
 }
 
 # Runs the tool on one group of paths; returns the header, each path's fields

@@ -56,8 +56,7 @@ def read_messages(stderr_lines, paths):
         by_path.setdefault(path, []).append(index)
     for line in stderr_lines:
         raw = unescape(line)
-        # The longest path wins: a path may itself hold ": ".
-        owner = max((p for p in by_path if raw.startswith(p + b": ")), key=len, default=None)
+        owner = _owner(raw, by_path)
         if owner is None:
             general.append(line.decode("utf-8", "replace"))
             continue
@@ -69,3 +68,13 @@ def read_messages(stderr_lines, paths):
         if free:
             errors[free[-1]] = reason
     return errors, general
+
+
+def _owner(raw, by_path):
+    """The longest path that a message line starts with, followed by ': ' (a path may hold ': ')."""
+    end = raw.rfind(b": ")
+    while end > 0:
+        if raw[:end] in by_path:
+            return raw[:end]
+        end = raw.rfind(b": ", 0, end)
+    return None
