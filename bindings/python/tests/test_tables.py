@@ -128,3 +128,19 @@ def test_a_missing_tool_is_named(monkeypatch, tmp_path):
 def test_a_folder_is_refused(tmp_path, batch):
     with pytest.raises(ValueError, match="a folder"):
         zenvale2.openness([tmp_path])
+
+
+@pytest.mark.parametrize("job", [zenvale2.openness, zenvale2.gap_fractions])
+def test_runs_of_one_photograph_each_give_what_one_run_gives(job, photos, monkeypatch):
+    files = [photos[0], "missing.jpg", photos[1], photos[0]]
+    whole = job(files, **WEB)
+    monkeypatch.setattr(zenvale2._tool, "ARGUMENT_BYTES_PER_RUN", 1)
+    assert job(files, **WEB) == whole
+    assert job([], **WEB) == []
+
+
+def test_of_a_photograph_given_twice_the_later_one_fails_for_its_result_files(photos, tmp_path):
+    rows = zenvale2.openness([photos[0], photos[0]], extra_options=["--zvl", str(tmp_path / "z")],
+                             **WEB)
+    assert rows[0]["error"] is None and rows[0]["openness"] is not None
+    assert rows[1]["error"].startswith("its result files would replace those of")

@@ -6,8 +6,8 @@
 zv_exit_usage <- 2L
 
 # Paths go on the command line in groups whose total stays well below the
-# system's limit on the arguments of one process.
-zv_argument_bytes_per_run <- 100000
+# system's limit on the arguments of one process (an option for the tests).
+zv_argument_bytes_per_run <- function() getOption("zenvale2.argument_bytes_per_run", 100000)
 
 zv_batch <- function() {
   given <- Sys.getenv("ZENVALE2_BATCH")
@@ -58,7 +58,7 @@ zv_groups <- function(paths, distinct_stems = FALSE) {
   for (i in seq_along(paths)) {
     stem <- zv_result_stem(paths[[i]])
     bytes <- nchar(paths[[i]], type = "bytes") + 1
-    if (size > 0 && (size + bytes > zv_argument_bytes_per_run ||
+    if (size > 0 && (size + bytes > zv_argument_bytes_per_run() ||
                      distinct_stems && exists(paste0("s", stem), envir = stems, inherits = FALSE))) {
       group <- group + 1L
       size <- 0

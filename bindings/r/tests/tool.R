@@ -102,6 +102,19 @@ run_tool_tests <- function(tool) {
       stopifnot(identical(unname(unlist(own[ring, ])), as.numeric(table[[ring + 1L]])))
   }
 
+  # Of a photograph given twice, the later one fails for its result files.
+  twice <- do.call(zv_openness, c(list(c(open, open), extra_options = c("--zvl", tempfile())), web))
+  stopifnot(is.na(twice$error[[1]]), startsWith(twice$error[[2]], "its result files would replace"))
+
+  # Runs of one photograph each give what one run gives.
+  few <- c(open, missing, dense, open)
+  whole <- list(do.call(zv_openness, c(list(few), web)), do.call(zv_gap_fractions, c(list(few), web)))
+  options(zenvale2.argument_bytes_per_run = 1)
+  single <- list(do.call(zv_openness, c(list(few), web)), do.call(zv_gap_fractions, c(list(few), web)))
+  options(zenvale2.argument_bytes_per_run = NULL)
+  stopifnot(isTRUE(all.equal(whole, single)), nrow(single[[2]]) == 22L,
+            nrow(zv_openness(character())) == 0L)
+
   # The README's example on the committed sample, when the build gives its path.
   sample <- Sys.getenv("ZENVALE2_SAMPLE")
   if (nzchar(sample)) {
