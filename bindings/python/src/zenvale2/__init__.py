@@ -107,12 +107,12 @@ def gap_fractions(files, as_frame=False, extra_options=(), **settings):
     (degrees), pixels, sky, gap_fraction, segment_1 ... and error; one row with ring None
     for a photograph that failed."""
     rows, columns = [], ["file", "ring"]
+    arguments = options(settings) + list(extra_options)
     # The tool writes each photograph's ring table into a folder; it is read
     # and removed at once.
     for given, group in _runs(files, distinct_stems=True):
         with tempfile.TemporaryDirectory(prefix="zenvale2-gf-") as folder:
-            arguments = options(settings) + list(extra_options) + ["--gap-fractions", folder]
-            _, fields, errors = _analysed(group, arguments)
+            _, fields, errors = _analysed(group, arguments + ["--gap-fractions", folder])
             for path, line, error in zip(given, fields, errors):
                 name = os.fsdecode(path)
                 if line is None:
