@@ -7,7 +7,7 @@ zv_number <- function(name, x, count = 1L) {
          call. = FALSE)
   # '.' as the decimal point whatever the locale; whole numbers without an
   # exponent, as the tool reads pixel counts as integers.
-  ifelse(x == round(x) & abs(x) < 1e15, sprintf("%.0f", x), sprintf("%.15g", x))
+  unname(ifelse(x == round(x) & abs(x) < 1e15, sprintf("%.0f", x), sprintf("%.15g", x)))
 }
 
 zv_lens <- function(lens) {

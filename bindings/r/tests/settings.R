@@ -3,7 +3,7 @@
 library(zenvale2)
 
 cases <- list(
-  list(settings = list(center = c(100, 100), radius = 90, reduction = 100, north = 10.5,
+  list(settings = list(center = c(x = 100, y = 100), radius = 90, reduction = 100, north = 10.5,
                        lens = "equisolid", threshold = 0.4, weights = c(1, 1, 0.5),
                        sun_days = list(c(-35.5, 9, 20), c(47, 6, 21)), decimals = 3),
        options = c("--center", "100", "100", "--radius", "90", "--north", "10.5",
