@@ -55,32 +55,34 @@ def test_readme_example_on_the_sample(batch):
                    "lxg2": 0.40, "difn": 44.026, "mta": 9.55, "x": 10.00, "error": None}
 
 
-def test_every_photograph_gets_its_row_in_order(tmp_path, photos):
+def test_every_photograph_gets_its_row_in_order(tmp_path, photos, monkeypatch):
+    dense = photos[1]
     odd = tmp_path / "odd"
     odd.mkdir()
     names = ["tab\there.bmp", "line\nfeed.bmp", "back\\slash.bmp", "colon: x.bmp", "-dash.bmp",
-             "\u00e4\u00f6.bmp", "bad.bmp: no such file or folder.bmp"]
-    copies = []
-    for name in names:
-        shutil.copy(photos[0], odd / name)
-        copies.append(str(odd / name))
-    (tmp_path / "junk.jpg").write_bytes(b"not a photograph")
+             "\u00e4\u00f6.bmp", "bad.bmp: no such file or folder.bmp", b"\xff.bmp"]
+    copies = [os.path.join(os.fsencode(odd), os.fsencode(n)) for n in names]
+    for copy in copies:
+        shutil.copy(photos[0], copy)
+    junk = tmp_path / "junk.jpg"
+    junk.write_bytes(b"not a photograph")
     missing = str(tmp_path / "missing.jpg")
-    os.chdir(odd)
-    files = [photos[1], missing, *copies, str(tmp_path / "junk.jpg"), "-dash.bmp", photos[1],
-             os.fsencode(odd) + b"/\xff.bmp"]
-    shutil.copy(photos[0], files[-1])
+    monkeypatch.chdir(odd)
+    files = [dense, missing, *copies, str(junk), "-dash.bmp", dense]
     rows = zenvale2.openness(files, **WEB)
+
     assert [r["file"] for r in rows] == [os.fsdecode(f) for f in files]
     errors = {r["file"]: r["error"] for r in rows if r["error"]}
-    assert errors.keys() == {missing, str(tmp_path / "junk.jpg")}
+    assert errors.keys() == {missing, str(junk)}
     assert errors[missing] == "no such file or folder"
-    assert "Not a JPEG file" in errors[str(tmp_path / "junk.jpg")]
-    (expected,) = zenvale2.openness(photos[0], **WEB)
-    for row in rows[2:-4] + rows[-3:-2] + rows[-1:]:
-        assert row["openness"] == expected["openness"], row["file"]
-    assert rows[0]["openness"] == rows[-2]["openness"] != expected["openness"]
+    assert "Not a JPEG file" in errors[str(junk)]
     assert rows[1]["openness"] is None
+    (expected,) = zenvale2.openness(photos[0], **WEB)
+    for row in rows:
+        if row["error"] is None:
+            want = expected if row["file"] != dense else rows[0]
+            assert row["openness"] == want["openness"], row["file"]
+    assert rows[0]["openness"] != expected["openness"]
 
 
 @pytest.mark.parametrize("job, settings, message", [
