@@ -19,7 +19,7 @@ fi
 packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev libgl-dev
-  libjpeg62-turbo-dev libpng-dev libtiff-dev libraw-dev dcraw
+  libjpeg62-turbo-dev libpng-dev libtiff-dev libraw-dev libexiv2-dev dcraw
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
   appstream desktop-file-utils man-db

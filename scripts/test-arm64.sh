@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh g++-aarch64-linux-gnu qemu-user \
-  qt6-base-dev:arm64 libgl-dev:arm64 libjpeg62-turbo-dev:arm64 libpng-dev:arm64 libtiff-dev:arm64 libraw-dev:arm64 \
+  qt6-base-dev:arm64 libgl-dev:arm64 libjpeg62-turbo-dev:arm64 libpng-dev:arm64 libtiff-dev:arm64 libraw-dev:arm64 libexiv2-dev:arm64 \
   libgtest-dev:arm64 libgmock-dev:arm64 libbenchmark-dev:arm64
 
 build_dir="${ZV_ARM64_BUILD_DIR:-build-arm64}"
