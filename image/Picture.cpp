@@ -5,24 +5,42 @@
 #include "image/FileBytes.h"
 #include "image/JpegReader.h"
 #include "image/PointSampling.h"
+#include "image/SamplePicture.h"
 
 namespace zv {
+
+namespace {
+
+TSampleFileKind SampleKind(TPicture::TKind kind) {
+    return kind == TPicture::TKind::Png    ? TSampleFileKind::Png
+           : kind == TPicture::TKind::Tiff ? TSampleFileKind::Tiff
+                                           : TSampleFileKind::Raw;
+}
+
+} // namespace
 
 TPicture::TPicture() = default;
 
 TPicture::~TPicture() = default;
 
-void TPicture::LoadFromFile(const std::string& fileName, TKind kind) {
+void TPicture::LoadFromFile(const std::string& fileName, TKind kind, TRawReading raw) {
     // Empty until the file is read and its header accepted.
     Width = 0;
     Height = 0;
     Bytes = 0;
     FileName.clear();
     PictureKind = kind;
-    if (kind == TKind::Jpeg)
+    RawReading = raw;
+    SampleFormat = TSampleFormat{0, 0, 3, 255};
+    if (kind != TKind::Bitmap)
         Decoded.SetSize(0, 0); // a BMP's pixels from before
     ReadFileBytes(fileName, FileData);
-    if (kind == TKind::Jpeg) {
+    if (kind == TKind::Png || kind == TKind::Tiff || kind == TKind::Raw) {
+        SampleFormat = ReadSampleFormat(SampleKind(kind), FileData, fileName, raw);
+        Width = SampleFormat.Width;
+        Height = SampleFormat.Height;
+        Bytes = int64_t(FileData.size()) + SampleDecodeBytes(SampleKind(kind), SampleFormat, raw);
+    } else if (kind == TKind::Jpeg) {
         const TJpegSize size = ReadJpegHeader(FileData, fileName);
         Width = size.Width;
         Height = size.Height;
@@ -39,9 +57,17 @@ void TPicture::LoadFromFile(const std::string& fileName, TKind kind) {
     FileName = fileName;
 }
 
-void TPicture::Draw(TBitmap& target, int width, int height, const TRowsDone& rowsDone) const {
+void TPicture::Draw(TBitmap& target, int width, int height, const TRowsDone& rowsDone,
+                    TSampleImage* samples) const {
+    if (samples)
+        samples->SetFormat({0, 0, SampleFormat.Channels, SampleFormat.MaxValue});
     if (Empty()) {
         target.SetSize(0, 0);
+        return;
+    }
+    if (PictureKind == TKind::Png || PictureKind == TKind::Tiff || PictureKind == TKind::Raw) {
+        DrawSamplePicture(SampleKind(PictureKind), FileData, FileName, RawReading, target, width,
+                          height, samples, rowsDone);
         return;
     }
     if (PictureKind == TKind::Jpeg) {

@@ -2,6 +2,8 @@
 #pragma once
 
 #include "image/JpegReader.h"
+#include "image/RawReader.h"
+#include "image/SampleRows.h"
 #include "platform/Bitmap.h"
 
 #include <cstdint>
@@ -17,7 +19,8 @@ namespace zv {
 // their memory, grown only for a larger file or picture than before.
 class TPicture {
 public:
-    enum class TKind { Jpeg, Bitmap };
+    // Png, Tiff and Raw keep their samples on their own scale (SampleFormat).
+    enum class TKind { Jpeg, Bitmap, Png, Tiff, Raw };
 
     TPicture();
     ~TPicture();
@@ -26,8 +29,14 @@ public:
     // Reads the whole file of that kind and its header (a BMP entirely),
     // replacing what the picture held. Throws EInOutError or EImageError
     // naming the file; the picture is then empty.
-    void LoadFromFile(const std::string& fileName, TKind kind);
+    void LoadFromFile(const std::string& fileName, TKind kind,
+                      TRawReading raw = TRawReading::LinearBlue);
     bool Empty() const { return Width == 0; }
+    // Whether the samples have more than 8 bits, so that the black/white rule
+    // must read them rather than the 8-bit colour image drawn for the screen.
+    bool HighPrecision() const { return SampleFormat.MaxValue > 255; }
+    // The samples' channels and scale (MaxValue 255 for JPEG and BMP).
+    const TSampleFormat& GetSampleFormat() const { return SampleFormat; }
     int GetWidth() const { return Width; }
     int GetHeight() const { return Height; }
     const std::string& GetFileName() const { return FileName; }
@@ -40,7 +49,10 @@ public:
     // Throws EImageError when the JPEG data fails to decode. rowsDone is told
     // the target's rows as they are complete (TRowsDone). Not
     // for two threads at once on one picture: they share its row tables.
-    void Draw(TBitmap& target, int width, int height, const TRowsDone& rowsDone = {}) const;
+    // samples, when given, takes the point-sampled samples on their own
+    // scale (PNG, TIFF and raw pictures; the others leave it empty).
+    void Draw(TBitmap& target, int width, int height, const TRowsDone& rowsDone = {},
+              TSampleImage* samples = nullptr) const;
 
 private:
     TKind PictureKind = TKind::Jpeg;
@@ -48,7 +60,9 @@ private:
     int Width = 0;
     int Height = 0;
     int64_t Bytes = 0;
-    std::vector<uint8_t> FileData; // a JPEG's compressed bytes
+    TRawReading RawReading = TRawReading::LinearBlue;
+    TSampleFormat SampleFormat;
+    std::vector<uint8_t> FileData; // the compressed bytes of all but a BMP
     TBitmap Decoded;               // a BMP's pixels
     // Drawing changes nothing the picture shows, only these tables' content.
     mutable TJpegDecodeBuffers DrawBuffers;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <type_traits>
+#include <vector>
 
 namespace zv {
 
@@ -37,6 +38,24 @@ public:
 private:
     void* Target = nullptr;
     void (*Invoke)(void* target, int row, const uint16_t* samples) = nullptr;
+};
+
+// A picture of samples on its source's scale, rows top-down, channels
+// interleaved; its memory is kept from one picture to the next.
+struct TSampleImage {
+    TSampleFormat Format;
+    std::vector<uint16_t> Values;
+
+    void SetFormat(const TSampleFormat& format) {
+        Format = format;
+        Values.resize(size_t(format.Width) * size_t(format.Height) * size_t(format.Channels));
+    }
+    const uint16_t* Row(int y) const {
+        return Values.data() + size_t(y) * size_t(Format.Width) * size_t(Format.Channels);
+    }
+    uint16_t* Row(int y) {
+        return Values.data() + size_t(y) * size_t(Format.Width) * size_t(Format.Channels);
+    }
 };
 
 } // namespace zv

@@ -3,6 +3,7 @@
 
 #include "image/ImageLimits.h"
 #include "image/Picture.h"
+#include "image/SampleClassifier.h"
 #include "image/SkyClassifier.h"
 #include "platform/Errors.h"
 #include "platform/FilePath.h"
@@ -16,10 +17,9 @@ namespace {
 
 std::optional<TPicture::TKind> KindOf(const std::string& fileName) {
     const std::string extension = ExtractFileExt(fileName);
-    if (SameTextAscii(extension, ".jpg"))
-        return TPicture::TKind::Jpeg;
-    if (SameTextAscii(extension, ".bmp"))
-        return TPicture::TKind::Bitmap;
+    for (const PhotographExtension& known : PhotographExtensions)
+        if (SameTextAscii(extension, known.Extension))
+            return known.Kind;
     return std::nullopt;
 }
 
@@ -55,6 +55,17 @@ int64_t ReducedSize(int size, int percent) {
 
 } // namespace
 
+const std::vector<PhotographExtension> PhotographExtensions = {
+    {".jpg", TPicture::TKind::Jpeg},  {".jpeg", TPicture::TKind::Jpeg},
+    {".jpe", TPicture::TKind::Jpeg},  {".bmp", TPicture::TKind::Bitmap},
+    {".png", TPicture::TKind::Png},   {".tif", TPicture::TKind::Tiff},
+    {".tiff", TPicture::TKind::Tiff}, {".nef", TPicture::TKind::Raw},
+    {".cr2", TPicture::TKind::Raw},   {".cr3", TPicture::TKind::Raw},
+    {".arw", TPicture::TKind::Raw},   {".dng", TPicture::TKind::Raw},
+    {".pef", TPicture::TKind::Raw},   {".orf", TPicture::TKind::Raw},
+    {".rw2", TPicture::TKind::Raw},   {".raf", TPicture::TKind::Raw},
+};
+
 bool IsPhotographFileName(const std::string& fileName) {
     return KindOf(fileName).has_value();
 }
@@ -80,10 +91,11 @@ void TPhotograph::Load(const std::string& fileName, int percent, const TReserveM
         SparePicture = std::move(Picture);
     const std::optional<TPicture::TKind> kind = KindOf(fileName);
     if (!kind)
-        throw EImageError("Invalid file <" + fileName + ">", fileName, "not a .jpg or .bmp file");
+        throw EImageError("Invalid file <" + fileName + ">", fileName,
+                          "not a photograph's file name");
     if (!SparePicture)
         SparePicture = std::make_unique<TPicture>();
-    SparePicture->LoadFromFile(fileName, *kind);
+    SparePicture->LoadFromFile(fileName, *kind, RawReading);
     // The picture is kept only once it decodes: a file that fails here would
     // fail again at every later change of the reduction.
     const int previous = Reduction;
@@ -95,7 +107,7 @@ void TPhotograph::Load(const std::string& fileName, int percent, const TReserveM
         throw;
     }
     Picture = std::move(SparePicture);
-    BWDirty = !ClassifyWhileDecoding;
+    BWDirty = !ClassifyWhileDecoding || Picture->HighPrecision();
 }
 
 void TPhotograph::StartOver() {
@@ -127,8 +139,20 @@ void TPhotograph::Reduce(const TPicture& picture, const TReserveMemory& reserve)
                           std::to_string(Reduction) + " %: the image of " + std::to_string(width) +
                           " x " + std::to_string(height) +
                           " pixels would need more than 2 GiB of memory");
-    if (reserve && !reserve(PhotographBytes(width, height, picture.MemoryBytes())))
+    // A picture of more than 8 bits keeps its reduced samples for the rule.
+    const int64_t sampleBytes =
+        picture.HighPrecision() ? width * height * picture.GetSampleFormat().Channels * 2 : 0;
+    if (reserve && !reserve(PhotographBytes(width, height, picture.MemoryBytes() + sampleBytes)))
         FreeBitmaps();
+    if (picture.HighPrecision()) {
+        // Classified from the samples at the next request, not from the rows
+        // drawn for the screen.
+        picture.Draw(*Scratch, int(width), int(height), {}, &Samples);
+        ColorImage->Swap(*Scratch);
+        BWDirty = true;
+        return;
+    }
+    Samples.SetFormat({});
     // Decoded into the spare bitmap first, so that a failure leaves the
     // images as they were. The pixels then change places with ColorImage,
     // which stays the same object for whoever holds ColorImageRef; nothing
@@ -157,6 +181,7 @@ void TPhotograph::Reduce(const TPicture& picture, const TReserveMemory& reserve)
 void TPhotograph::FreeBitmaps() {
     for (TBitmap* bitmap : {ColorImage.get(), Scratch.get(), BWImage.get(), OutImage.get()})
         bitmap->SetSize(0, 0);
+    Samples = TSampleImage();
     BWDirty = true;
 }
 
@@ -185,6 +210,15 @@ void TPhotograph::BuildBWImage() {
     if (!BWDirty)
         return;
     const TBusyScope busy(BusyIndicator);
+    if (HasPicture() && Picture->HighPrecision() && !Samples.Values.empty()) {
+        const TSampleClassifier classifier(BWParams, Samples.Format.MaxValue);
+        BWImage->SetSize(Samples.Format.Width, Samples.Format.Height);
+        for (int y = 0; y < Samples.Format.Height; ++y)
+            classifier.ClassifyRow(Samples.Row(y), Samples.Format.Channels, BWImage->ScanLine(y),
+                                   Samples.Format.Width);
+        BWDirty = false;
+        return;
+    }
     // Classified straight from the colour image: every pixel is overwritten,
     // so copying it first would change nothing.
     ClassifyBW(*ColorImage, CurrentClassifier(), *BWImage);

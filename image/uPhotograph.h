@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "image/Picture.h"
+#include "image/RawReader.h"
+#include "image/SampleRows.h"
 #include "image/uBW_Info.h"
 #include "platform/Bitmap.h"
 #include "platform/BusyIndicator.h"
@@ -9,16 +12,23 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace zv {
 
-class TPicture;       // the file as read (compressed JPEG bytes or a decoded BMP)
 class TRowFollower;   // a second thread for work on rows as they are decoded
 class TSkyClassifier; // the black/white rule as a table
 
+// The extensions of the files a photograph reads, and the kind each is read as.
+struct PhotographExtension {
+    const char* Extension;
+    TPicture::TKind Kind;
+};
+extern const std::vector<PhotographExtension> PhotographExtensions;
+
 // Whether a photograph reads the file: its extension (the text from the last
-// full stop after the last '/') is ".jpg" or ".bmp", ignoring the case of the
-// ASCII letters only.
+// full stop after the last '/') is one of PhotographExtensions, ignoring the
+// case of the ASCII letters only.
 bool IsPhotographFileName(const std::string& fileName);
 
 // The photograph under analysis: the picture as read, the reduced colour image
@@ -31,7 +41,7 @@ public:
     TPhotograph(const TPhotograph&) = delete;
     TPhotograph& operator=(const TPhotograph&) = delete;
 
-    // Reads a ".jpg" or ".bmp" file (extension compared ignoring ASCII case).
+    // Reads a photograph's file (IsPhotographFileName).
     // Any other extension throws EImageError "Invalid file <path>" (the
     // window refuses such names before it gets here). Read and decode errors
     // throw EImageError/EInOutError with the path and the reason; the reduced
@@ -65,6 +75,12 @@ public:
     const TBitmap& BWImageRef();
     bool IsBWDirty() const { return BWDirty; }
     bool HasPicture() const;
+    // How camera raw files are read from the next Load on.
+    void SetRawReading(TRawReading reading) { RawReading = reading; }
+    TRawReading GetRawReading() const { return RawReading; }
+    // The reduced samples on their own scale when the picture has more than
+    // 8 bits per sample (the black/white rule reads them), else empty.
+    const TSampleImage& HighPrecisionSamples() const { return Samples; }
     // Told when the black/white image is being rebuilt; may be empty.
     void SetBusyIndicator(TBusyIndicator indicator) { BusyIndicator = std::move(indicator); }
 
@@ -113,6 +129,8 @@ private:
     // the previous image's memory, reused when the next one has its size.
     std::unique_ptr<TBitmap> Scratch;
     TBusyIndicator BusyIndicator;
+    TRawReading RawReading = TRawReading::LinearBlue;
+    TSampleImage Samples;
 };
 
 } // namespace zv

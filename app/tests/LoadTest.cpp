@@ -199,9 +199,9 @@ TEST_F(LoadTest, UndecodableFileKeepsThePreviousImage) {
 
 TEST_F(LoadTest, RefusedExtensionLeavesTheWindowAsItWas) {
     Load(WriteWhitePhoto("a.bmp"));
-    WriteWhitePhoto("c.png");
-    Load(Path("c.png"));
-    EXPECT_EQ(Dialogs.Messages, std::vector<std::string>{"Invalid file <" + Path("c.png") + ">"});
+    WriteWhitePhoto("c.gif");
+    Load(Path("c.gif"));
+    EXPECT_EQ(Dialogs.Messages, std::vector<std::string>{"Invalid file <" + Path("c.gif") + ">"});
     EXPECT_EQ(Win().ImageFileName(), "a.bmp");
     EXPECT_EQ(Form->windowTitle().toStdString(), "Zenvale2 a.bmp");
     EXPECT_FALSE(FileExists(Path("zvl.ini")));

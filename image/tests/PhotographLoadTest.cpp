@@ -51,7 +51,7 @@ void PrintTo(const TNameCase& c, std::ostream* os) {
 class PhotographExtensionTest : public PhotographLoadTest,
                                 public testing::WithParamInterface<TNameCase> {};
 
-TEST_P(PhotographExtensionTest, AcceptsOnlyJpgAndBmpIgnoringAsciiCase) {
+TEST_P(PhotographExtensionTest, AcceptsPhotographExtensionsIgnoringAsciiCase) {
     const std::string path = Folder.Path(GetParam().Name);
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     // Content that either reader accepts under the name's claimed kind.
@@ -80,10 +80,10 @@ TEST_P(PhotographExtensionTest, AcceptsOnlyJpgAndBmpIgnoringAsciiCase) {
 INSTANTIATE_TEST_SUITE_P(
     Names, PhotographExtensionTest,
     testing::Values(TNameCase{"upper.JPG", true}, TNameCase{"mixed.Bmp", true},
-                    TNameCase{"lower.jpg", true}, TNameCase{"long.jpeg", false},
-                    TNameCase{"short.jpe", false}, TNameCase{"other.png", false},
-                    TNameCase{"photos.2009/image", false}, TNameCase{"two.bmp.jpeg", false},
-                    TNameCase{"trailing.jpg.", false}));
+                    TNameCase{"lower.jpg", true}, TNameCase{"long.jpeg", true},
+                    TNameCase{"short.JPE", true}, TNameCase{"other.gif", false},
+                    TNameCase{"photos.2009/image", false}, TNameCase{"two.bmp.jpeg", true},
+                    TNameCase{"trailing.jpg.", false}, TNameCase{"raw.nef.txt", false}));
 
 TEST_F(PhotographLoadTest, ReductionAfterARefusedFileOnlyStoresThePercent) {
     EXPECT_THROW(Photo.Load(Folder.Path("notes.txt")), EImageError);

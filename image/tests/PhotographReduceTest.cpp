@@ -100,7 +100,7 @@ TEST_F(PhotographReduceTest, LoadAtAPercentIsLoadThenSetReduction) {
     EXPECT_TRUE(Photo.IsBWDirty());
     EXPECT_TRUE(SameImage(Photo.ColorImageRef(), twoSteps.ColorImageRef()));
     EXPECT_TRUE(SameImage(Photo.BWImageRef(), twoSteps.BWImageRef()));
-    EXPECT_THROW(Photo.Load(Folder.Path("p.png"), 80), EImageError);
+    EXPECT_THROW(Photo.Load(Folder.Path("p.gif"), 80), EImageError);
     EXPECT_EQ(Photo.GetReduction(), 35);
 }
 

@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "image/RawReader.h"
+#include "image/SampleRows.h"
+#include "platform/Bitmap.h"
+#include "platform/RowsDone.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zv {
+
+// The file kinds whose decoders give rows of samples on their own scale.
+enum class TSampleFileKind { Png, Tiff, Raw };
+
+// The format that decoding data will give. Throws EImageError naming fileName.
+TSampleFormat ReadSampleFormat(TSampleFileKind kind, const std::vector<uint8_t>& data,
+                               const std::string& fileName, TRawReading raw);
+
+// Bytes a decode holds besides the file and the targets: its row buffers, a
+// whole interlaced PNG, the raw converter's sensor data and development.
+int64_t SampleDecodeBytes(TSampleFileKind kind, const TSampleFormat& format, TRawReading raw);
+
+// Decodes data and point-samples it to width x height: into target as 8-bit
+// colour for the screen (grey as three equal bytes), and, when samples is
+// given, into samples on the source's own scale. Rows are sampled as they are
+// decoded; rowsDone is told the target's rows as they are complete. Throws
+// EImageError naming fileName; the targets' content is then undefined.
+void DrawSamplePicture(TSampleFileKind kind, const std::vector<uint8_t>& data,
+                       const std::string& fileName, TRawReading raw, TBitmap& target, int width,
+                       int height, TSampleImage* samples, const TRowsDone& rowsDone = {});
+
+} // namespace zv

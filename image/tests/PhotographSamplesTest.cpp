@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: MIT
+// Photographs of more than 8 bits per sample: read at their own precision,
+// classified from their samples, shown as 8-bit colour.
+#include "image/FileBytes.h"
+#include "image/JpegReader.h"
+#include "image/tests/TestImages.h"
+#include "image/uPhotograph.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdio>
+
+namespace zv {
+namespace {
+
+void DecodeSample(TBitmap& picture) {
+    std::vector<uint8_t> file;
+    ReadFileBytes(ZV_SAMPLE_PHOTOGRAPH, file);
+    const TJpegSize size = ReadJpegHeader(file, ZV_SAMPLE_PHOTOGRAPH);
+    DecodeJpeg(file, ZV_SAMPLE_PHOTOGRAPH, picture, size.Width, size.Height);
+}
+
+// The 24-bit picture as an RGB PNG: 8-bit, or 16-bit with every value times 257.
+void WritePng(const TBitmap& picture, const std::string& path, int depth) {
+    FILE* out = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_init_io(png, out);
+    png_set_IHDR(png, info, picture.Width(), picture.Height(), depth, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_set_swap(png);
+    std::vector<uint16_t> row16(size_t(picture.Width()) * 3);
+    std::vector<uint8_t> row8(size_t(picture.Width()) * 3);
+    for (int y = 0; y < picture.Height(); ++y) {
+        const uint8_t* bgr = picture.ScanLine(y);
+        for (int x = 0; x < picture.Width(); ++x)
+            for (int c = 0; c < 3; ++c) {
+                row16[size_t(3 * x + c)] = uint16_t(bgr[3 * x + 2 - c] * 257);
+                row8[size_t(3 * x + c)] = bgr[3 * x + 2 - c];
+            }
+        png_write_row(png, depth == 16 ? reinterpret_cast<png_bytep>(row16.data()) : row8.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(out);
+}
+
+// A PNG of the sample, at 8 bits or at 16 with every value times 257, is
+// the sample to the rule: the same colour and black/white images.
+TEST(PhotographSamplesTest, PngCopiesOfTheSampleGiveTheSamplesImages) {
+    test::TTempFolder folder;
+    TBitmap sample;
+    DecodeSample(sample);
+    WritePng(sample, folder.Path("sample16.png"), 16);
+    WritePng(sample, folder.Path("sample8.png"), 8);
+    TBW_Info blueOnly;
+    blueOnly.SetValues(0.62, 0, 0, 1);
+    for (const TBW_Info& params : {TBW_Info(), blueOnly}) {
+        for (int percent : {50, 100}) {
+            TPhotograph jpeg, png8, png16;
+            jpeg.Load(ZV_SAMPLE_PHOTOGRAPH, percent);
+            png8.Load(folder.Path("sample8.png"), percent);
+            png16.Load(folder.Path("sample16.png"), percent);
+            for (TPhotograph* photo : {&jpeg, &png8, &png16})
+                photo->ApplyBWInfo(params);
+            EXPECT_TRUE(png8.HighPrecisionSamples().Values.empty());
+            EXPECT_FALSE(png16.HighPrecisionSamples().Values.empty());
+            for (TPhotograph* photo : {&png8, &png16}) {
+                EXPECT_TRUE(test::SameImage(photo->ColorImageRef(), jpeg.ColorImageRef()));
+                EXPECT_TRUE(test::SameImage(photo->BWImageRef(), jpeg.BWImageRef())) << percent;
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace zv
