@@ -24,6 +24,7 @@ namespace {
 // The file in memory, and the first error libtiff reported while reading it
 // (its later ones follow from that one).
 struct TTiffSource {
+    std::string FileName; // libtiff names the file in some of its messages
     const uint8_t* Data = nullptr;
     toff_t Size = 0;
     toff_t At = 0;
@@ -68,6 +69,9 @@ int OnError(TIFF*, void* user, const char*, const char* format, va_list args) {
         char text[300];
         std::vsnprintf(text, sizeof text, format, args);
         source->Reason = text;
+        const std::string prefix = source->FileName + ": ";
+        if (source->Reason.rfind(prefix, 0) == 0)
+            source->Reason.erase(0, prefix.size());
     }
     return 1;
 }
@@ -92,6 +96,7 @@ struct TTiffLayout {
 
 TTiffHandle Open(TTiffSource& source, const std::vector<uint8_t>& data,
                  const std::string& fileName) {
+    source.FileName = fileName;
     source.Data = data.data();
     source.Size = data.size();
     std::unique_ptr<TIFFOpenOptions, void (*)(TIFFOpenOptions*)> options(TIFFOpenOptionsAlloc(),

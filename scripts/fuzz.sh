@@ -10,7 +10,8 @@ cd "$(dirname "$0")/.."
 seconds="${1:-600}"
 shift || true
 harnesses=("$@")
-[ ${#harnesses[@]} -eq 0 ] && harnesses=(JpegReaderFuzz BmpReaderFuzz SettingsLineFuzz)
+[ ${#harnesses[@]} -eq 0 ] && harnesses=(JpegReaderFuzz BmpReaderFuzz PngReaderFuzz TiffReaderFuzz RawReaderFuzz
+  SettingsLineFuzz)
 
 scripts/install-deps.sh
 if ! command -v clang++ >/dev/null; then
@@ -27,7 +28,7 @@ cmake --build build-fuzz --parallel "${ZV_JOBS:-$(nproc)}" \
 # Seeds: the broken-input corpus of the tests, sorted by the reader it aims at.
 seeds=build-fuzz/seeds
 rm -rf "$seeds"
-mkdir -p "$seeds"/{JpegReaderFuzz,BmpReaderFuzz,SettingsLineFuzz}
+mkdir -p "$seeds"/{JpegReaderFuzz,BmpReaderFuzz,PngReaderFuzz,TiffReaderFuzz,RawReaderFuzz,SettingsLineFuzz}
 rm -rf build-fuzz/corpus-source
 build-fuzz/fuzz/make_broken_corpus build-fuzz/corpus-source
 n=0
@@ -36,6 +37,9 @@ while IFS= read -r -d '' f; do
   case "$f" in
     *.jpg) cp "$f" "$seeds/JpegReaderFuzz/$n" ;;
     *.bmp) cp "$f" "$seeds/BmpReaderFuzz/$n" ;;
+    *.png) cp "$f" "$seeds/PngReaderFuzz/$n" ;;
+    *.tif) cp "$f" "$seeds/TiffReaderFuzz/$n" ;;
+    *.dng | *.nef) cp "$f" "$seeds/RawReaderFuzz/$n" ;;
     */zvl.ini) cp "$f" "$seeds/SettingsLineFuzz/$n" ;;
   esac
 done < <(find build-fuzz/corpus-source -type f -print0)

@@ -5,6 +5,7 @@
 #include "image/PngReader.h"
 #include "image/RawReader.h"
 #include "image/TiffReader.h"
+#include "image/tests/CameraFiles.h"
 #include "image/tests/TestImages.h"
 #include "platform/Errors.h"
 
@@ -21,25 +22,13 @@
 namespace zv {
 namespace {
 
-// A picture of samples on its own scale, rows top-down, channels interleaved.
-struct TSamples {
-    TSampleFormat Format;
-    std::vector<uint16_t> Values;
-    uint16_t At(int x, int y, int c) const {
-        return Values[(size_t(y) * Format.Width + x) * Format.Channels + c];
-    }
-};
-
-// Deterministic samples that use the whole scale, different in every channel.
-TSamples MakeSamples(int width, int height, int channels, int maxValue) {
-    TSamples s{{width, height, channels, maxValue}, {}};
-    uint32_t state = 12345;
-    for (int i = 0; i < width * height * channels; ++i) {
-        state = state * 1103515245u + 12345u;
-        s.Values.push_back(uint16_t((state >> 8) % uint32_t(maxValue + 1)));
-    }
-    return s;
-}
+using test::DngBlack;
+using test::DngWhite;
+using test::MakeSamples;
+using test::TSamples;
+using test::WriteDng;
+using test::WritePng;
+using test::WriteTiff;
 
 template <typename TDecode> TSamples Collect(const TSampleFormat& format, TDecode decode) {
     TSamples s{format,
@@ -61,54 +50,6 @@ std::vector<uint8_t> ReadAll(const std::string& path) {
 }
 
 // ---- PNG
-
-void WriteBytes(png_structp png, png_bytep data, png_size_t count) {
-    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
-    out->insert(out->end(), data, data + count);
-}
-
-void FlushNothing(png_structp) {}
-
-// colorType: PNG_COLOR_TYPE_GRAY, _RGB, _RGB_ALPHA or _PALETTE (8 bits, the
-// samples' first channel as the index into a palette of grey-blue levels).
-std::vector<uint8_t> WritePng(const TSamples& s, int colorType, bool interlaced) {
-    std::vector<uint8_t> out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    png_set_write_fn(png, &out, WriteBytes, FlushNothing);
-    const int depth = s.Format.MaxValue == 65535 ? 16 : 8;
-    png_set_IHDR(png, info, s.Format.Width, s.Format.Height, depth, colorType,
-                 interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    std::vector<png_color> palette(256);
-    for (int i = 0; i < 256; ++i)
-        palette[size_t(i)] = {png_byte(i), png_byte(255 - i), png_byte(i / 2)};
-    if (colorType == PNG_COLOR_TYPE_PALETTE)
-        png_set_PLTE(png, info, palette.data(), 256);
-    png_write_info(png, info);
-    if (depth == 16)
-        png_set_swap(png);
-    const int stored = colorType == PNG_COLOR_TYPE_RGB_ALPHA ? 4 : s.Format.Channels;
-    std::vector<uint8_t> rows(size_t(s.Format.Width) * s.Format.Height * stored * (depth / 8));
-    std::vector<png_bytep> pointers;
-    for (int y = 0; y < s.Format.Height; ++y) {
-        uint8_t* row = rows.data() + size_t(y) * s.Format.Width * stored * (depth / 8);
-        pointers.push_back(row);
-        for (int x = 0; x < s.Format.Width; ++x)
-            for (int c = 0; c < stored; ++c) {
-                const uint16_t v = c < s.Format.Channels ? s.At(x, y, c) : uint16_t(77);
-                const size_t at = size_t(x) * stored + c;
-                if (depth == 16)
-                    reinterpret_cast<uint16_t*>(row)[at] = v;
-                else
-                    row[at] = uint8_t(v);
-            }
-    }
-    png_write_image(png, pointers.data());
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return out;
-}
 
 struct TPngCase {
     const char* What;
@@ -191,53 +132,6 @@ void PrintTo(const TTiffCase& c, std::ostream* os) {
     *os << c.What;
 }
 
-void WriteTiff(const std::string& path, const TSamples& s, uint16_t compression, bool tiled) {
-    TIFF* tiff = TIFFOpen(path.c_str(), "w");
-    ASSERT_NE(tiff, nullptr);
-    const int bits = s.Format.MaxValue == 65535 ? 16 : 8;
-    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, uint32_t(s.Format.Width));
-    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, uint32_t(s.Format.Height));
-    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, uint16_t(bits));
-    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, uint16_t(s.Format.Channels));
-    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC,
-                 s.Format.Channels == 3 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK);
-    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(tiff, TIFFTAG_COMPRESSION, compression);
-    const size_t pixelBytes = size_t(s.Format.Channels) * (bits / 8);
-    auto pack = [&](int x, int y, uint8_t* out) {
-        for (int c = 0; c < s.Format.Channels; ++c) {
-            const uint16_t v =
-                (x < s.Format.Width && y < s.Format.Height) ? s.At(x, y, c) : uint16_t(0);
-            if (bits == 16)
-                std::memcpy(out + c * 2, &v, 2);
-            else
-                out[c] = uint8_t(v);
-        }
-    };
-    if (tiled) {
-        const uint32_t tile = 16;
-        TIFFSetField(tiff, TIFFTAG_TILEWIDTH, tile);
-        TIFFSetField(tiff, TIFFTAG_TILELENGTH, tile);
-        std::vector<uint8_t> buffer(tile * tile * pixelBytes);
-        for (int ty = 0; ty < s.Format.Height; ty += int(tile))
-            for (int tx = 0; tx < s.Format.Width; tx += int(tile)) {
-                for (uint32_t r = 0; r < tile; ++r)
-                    for (uint32_t c = 0; c < tile; ++c)
-                        pack(tx + int(c), ty + int(r), buffer.data() + (r * tile + c) * pixelBytes);
-                TIFFWriteTile(tiff, buffer.data(), uint32_t(tx), uint32_t(ty), 0, 0);
-            }
-    } else {
-        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, uint32_t(5));
-        std::vector<uint8_t> row(size_t(s.Format.Width) * pixelBytes);
-        for (int y = 0; y < s.Format.Height; ++y) {
-            for (int x = 0; x < s.Format.Width; ++x)
-                pack(x, y, row.data() + size_t(x) * pixelBytes);
-            TIFFWriteScanline(tiff, row.data(), uint32_t(y), 0);
-        }
-    }
-    TIFFClose(tiff);
-}
-
 class TiffReaderTest : public testing::TestWithParam<TTiffCase> {};
 
 TEST_P(TiffReaderTest, GivesEverySampleOnTheSourceScale) {
@@ -303,52 +197,6 @@ TEST(LinearLevelTest, ScalesBetweenBlackAndWhiteRoundingHalfToEven) {
          })
         EXPECT_EQ(LinearLevel(c.Raw, c.Black, c.White), c.Level)
             << c.Raw << " " << c.Black << " " << c.White;
-}
-
-constexpr uint16_t DngBlack = 256;
-constexpr uint16_t DngWhite = 15000;
-
-// A DNG of a synthetic sensor, RGGB, with 12-bit photosites between a black
-// and a white level, some of them saturated.
-std::vector<uint16_t> WriteDng(const std::string& path, int width, int height) {
-    std::vector<uint16_t> sites(size_t(width) * height);
-    uint32_t state = 99;
-    for (auto& v : sites) {
-        state = state * 1664525u + 1013904223u;
-        v = uint16_t((state >> 12) % 16384);
-    }
-    TIFF* tiff = TIFFOpen(path.c_str(), "w");
-    EXPECT_NE(tiff, nullptr);
-    const uint8_t version[4] = {1, 4, 0, 0};
-    const uint16_t dims[2] = {2, 2};
-    const uint8_t pattern[4] = {0, 1, 1, 2};
-    const float matrix[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-    const float neutral[3] = {0.5f, 1, 0.7f};
-    TIFFSetField(tiff, TIFFTAG_SUBFILETYPE, uint32_t(0));
-    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, uint32_t(width));
-    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, uint32_t(height));
-    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, uint16_t(16));
-    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, uint16_t(1));
-    TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
-    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, uint16_t(32803)); // colour filter array
-    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, uint32_t(height));
-    TIFFSetField(tiff, TIFFTAG_MAKE, "Zenvale2");
-    TIFFSetField(tiff, TIFFTAG_MODEL, "Synthetic sensor");
-    TIFFSetField(tiff, TIFFTAG_DNGVERSION, version);
-    TIFFSetField(tiff, TIFFTAG_UNIQUECAMERAMODEL, "Zenvale2 synthetic sensor");
-    TIFFSetField(tiff, TIFFTAG_CFAREPEATPATTERNDIM, dims);
-    TIFFSetField(tiff, TIFFTAG_CFAPATTERN, 4, pattern);
-    const float black = DngBlack;
-    const uint32_t white = DngWhite;
-    TIFFSetField(tiff, TIFFTAG_BLACKLEVEL, 1, &black);
-    TIFFSetField(tiff, TIFFTAG_WHITELEVEL, 1, &white);
-    TIFFSetField(tiff, TIFFTAG_COLORMATRIX1, 9, matrix);
-    TIFFSetField(tiff, TIFFTAG_ASSHOTNEUTRAL, 3, neutral);
-    for (int y = 0; y < height; ++y)
-        TIFFWriteScanline(tiff, sites.data() + size_t(y) * width, uint32_t(y), 0);
-    TIFFClose(tiff);
-    return sites;
 }
 
 TEST(RawReaderTest, LinearBlueTakesEachBlocksBluePhotosite) {

@@ -2,12 +2,16 @@
 #include "tools/batch/tests/BrokenCorpus.h"
 
 #include "image/JpegWriter.h"
+#include "image/tests/CameraFiles.h"
 #include "platform/Bitmap.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <png.h>
 #include <stdexcept>
+#include <tiffio.h>
 
 namespace zv::batch::test {
 
@@ -172,6 +176,44 @@ std::vector<TBrokenCase> WriteBrokenCorpus(const std::string& root) {
         picture(p.Path, patched);
         add(p.Path, TBrokenCase::Error, p.Text);
     }
+
+    // PNG, TIFF and raw pictures: good ones, cut short, and another kind's bytes.
+    const auto cutShort = [&](const std::string& path, size_t keep) {
+        std::ifstream in(root + path, std::ios::binary);
+        TBytes bytes{std::istreambuf_iterator<char>(in), {}};
+        in.close();
+        bytes.resize(std::min(bytes.size(), keep));
+        Put(root + path, bytes);
+    };
+    const zv::test::TSamples samples16 = zv::test::MakeSamples(16, 16, 3, 65535);
+    const TBytes png = zv::test::WritePng(samples16, PNG_COLOR_TYPE_RGB, false);
+    picture("png-good/png16.png", png);
+    add("png-good/png16.png", TBrokenCase::Result);
+    picture("png-truncated/pnghalf.png", TBytes(png.begin(), png.begin() + long(png.size() / 2)));
+    add("png-truncated/pnghalf.png", TBrokenCase::Error, "PNG");
+    picture("png-is-jpeg/pngjpeg.png", jpeg);
+    add("png-is-jpeg/pngjpeg.png", TBrokenCase::Error, "Not a PNG file");
+    fs::create_directories(root + "tiff-good");
+    zv::test::WriteTiff(root + "tiff-good/tifflzw.tif", samples16, COMPRESSION_LZW, true);
+    Put(root + "tiff-good/zvl.ini", Line("tifflzw.tif"));
+    add("tiff-good/tifflzw.tif", TBrokenCase::Result);
+    fs::create_directories(root + "tiff-truncated");
+    zv::test::WriteTiff(root + "tiff-truncated/tiffhalf.tif", samples16, COMPRESSION_NONE, false);
+    cutShort("tiff-truncated/tiffhalf.tif", 700);
+    Put(root + "tiff-truncated/zvl.ini", Line("tiffhalf.tif"));
+    add("tiff-truncated/tiffhalf.tif", TBrokenCase::Error, "TIFF");
+    fs::create_directories(root + "raw-good");
+    // The raw converter takes no sensor narrower than 22 photosites.
+    zv::test::WriteDng(root + "raw-good/sensor.dng", 32, 32);
+    Put(root + "raw-good/zvl.ini", Line("sensor.dng"));
+    add("raw-good/sensor.dng", TBrokenCase::Result);
+    fs::create_directories(root + "raw-truncated");
+    zv::test::WriteDng(root + "raw-truncated/rawhalf.dng", 32, 32);
+    cutShort("raw-truncated/rawhalf.dng", 200);
+    Put(root + "raw-truncated/zvl.ini", Line("rawhalf.dng"));
+    add("raw-truncated/rawhalf.dng", TBrokenCase::Error, "raw");
+    picture("raw-is-bmp/rawbmp.nef", bmp);
+    add("raw-is-bmp/rawbmp.nef", TBrokenCase::Error, "raw");
 
     // Settings files, all with the good picture.
     // Each photograph is named after its folder, so that no two share a
