@@ -86,6 +86,10 @@ void DecodeLinearBlue(LibRaw& raw, const TSampleFormat& format, const std::strin
     if (white <= black)
         Fail(fileName, "its white level is not above its black level");
     const size_t pitch = s.raw_pitch / sizeof(uint16_t);
+    // Every photosite value's level, so that a pixel costs one look-up.
+    std::vector<uint16_t> levels(65536);
+    for (uint32_t v = 0; v < levels.size(); ++v)
+        levels[v] = LinearLevel(v, black, white);
     std::vector<uint16_t> row(size_t(format.Width));
     for (int y = 0; y < format.Height; ++y) {
         // The block's blue row; a last odd row of the picture borrows the
@@ -98,7 +102,7 @@ void DecodeLinearBlue(LibRaw& raw, const TSampleFormat& format, const std::strin
             int bx = (x & ~1) + dx;
             if (bx + s.left_margin >= s.raw_width)
                 bx -= 2;
-            row[size_t(x)] = LinearLevel(source[bx], black, white);
+            row[size_t(x)] = levels[source[bx]];
         }
         sink(y, row.data());
     }
