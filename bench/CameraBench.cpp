@@ -54,7 +54,7 @@ struct TFiles {
     std::string Png = NewScratchFile("zv_camerabench", ".png");
     std::string Tiff = NewScratchFile("zv_camerabench", ".tif");
     std::string Dng = NewScratchFile("zv_camerabench", ".dng");
-    std::vector<uint8_t> PngBytes, TiffBytes, DngBytes;
+    std::vector<uint8_t> PngBytes;
 
     TFiles() {
         const zv::test::TSamples rgb = Sky16(3);
@@ -62,8 +62,6 @@ struct TFiles {
         zv::test::WriteTiff(Tiff, rgb, COMPRESSION_LZW, false);
         zv::test::WriteDng(Dng, 6000, 4000);
         PngBytes = ReadAll(Png);
-        TiffBytes = ReadAll(Tiff);
-        DngBytes = ReadAll(Dng);
     }
     ~TFiles() {
         for (const std::string& path : {Png, Tiff, Dng})
@@ -120,11 +118,11 @@ void BM_BareTiffDecode(benchmark::State& state) {
 }
 BENCHMARK(BM_BareTiffDecode)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// The raw converter's unpacking of the sensor data, the file in memory.
+// The raw converter's reading of the file and unpacking of its sensor data.
 void BM_BareRawUnpack(benchmark::State& state) {
     for (auto _ : state) {
         LibRaw raw;
-        raw.open_buffer(Files().DngBytes.data(), Files().DngBytes.size());
+        raw.open_file(Files().Dng.c_str());
         raw.unpack();
         benchmark::DoNotOptimize(raw.imgdata.rawdata.raw_image);
     }
@@ -154,6 +152,7 @@ BENCHMARK_CAPTURE(BM_PhotographLoad, RawLinearBlue, &TFiles::Dng)
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    Files(); // written before any timing starts
     zv::bench::TRatioReporter reporter({
         {"BM_PhotographLoad/Png/min_time:2.000", "BM_BarePngDecode/min_time:2.000", 1.2},
         {"BM_PhotographLoad/Tiff/min_time:2.000", "BM_BareTiffDecode/min_time:2.000", 1.2},

@@ -91,18 +91,24 @@ void DecodeLinearBlue(LibRaw& raw, const TSampleFormat& format, const std::strin
     for (uint32_t v = 0; v < levels.size(); ++v)
         levels[v] = LinearLevel(v, black, white);
     std::vector<uint16_t> row(size_t(format.Width));
+    int rowFrom = -1; // the sensor row that row holds
     for (int y = 0; y < format.Height; ++y) {
         // The block's blue row; a last odd row of the picture borrows the
         // block's from the margin when the sensor has one, else the one above.
         int by = (y & ~1) + dy;
         if (by + s.top_margin >= s.raw_height)
             by -= 2;
-        const uint16_t* source = rd.raw_image + size_t(by + s.top_margin) * pitch + s.left_margin;
-        for (int x = 0; x < format.Width; ++x) {
-            int bx = (x & ~1) + dx;
-            if (bx + s.left_margin >= s.raw_width)
-                bx -= 2;
-            row[size_t(x)] = levels[source[bx]];
+        // The two rows of a block are alike: the second reuses the first.
+        if (by != rowFrom) {
+            const uint16_t* source =
+                rd.raw_image + size_t(by + s.top_margin) * pitch + s.left_margin;
+            for (int x = 0; x < format.Width; ++x) {
+                int bx = (x & ~1) + dx;
+                if (bx + s.left_margin >= s.raw_width)
+                    bx -= 2;
+                row[size_t(x)] = levels[source[bx]];
+            }
+            rowFrom = by;
         }
         sink(y, row.data());
     }

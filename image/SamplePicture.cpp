@@ -5,6 +5,8 @@
 #include "image/PointSampling.h"
 #include "image/TiffReader.h"
 
+#include <cstring>
+
 namespace zv {
 
 TSampleFormat ReadSampleFormat(TSampleFileKind kind, const std::vector<uint8_t>& data,
@@ -50,23 +52,36 @@ void DrawSamplePicture(TSampleFileKind kind, const std::vector<uint8_t>& data,
     std::vector<int> columns(static_cast<size_t>(width));
     for (int x = 0; x < width; ++x)
         columns[size_t(x)] = SampleIndex(x, width, source.Width);
+    // The screen's 8-bit rendering of every level, rounded.
     const uint32_t maxValue = uint32_t(source.MaxValue);
+    std::vector<uint8_t> screen(size_t(maxValue) + 1);
+    for (uint32_t v = 0; v <= maxValue; ++v)
+        screen[v] = uint8_t((v * 255 + maxValue / 2) / maxValue);
+    const bool sameWidth = width == source.Width;
     int next = 0; // the next target row to fill
     auto sink = [&](int sourceRow, const uint16_t* values) {
         int first = next;
         while (next < height && SampleIndex(next, height, source.Height) == sourceRow) {
             uint8_t* out = target.ScanLine(next);
             uint16_t* kept = samples ? samples->Row(next) : nullptr;
-            for (int x = 0; x < width; ++x) {
-                const uint16_t* in = values + size_t(columns[size_t(x)]) * channels;
-                // The screen's 8-bit rendering, rounded; blue, green, red.
-                for (int c = 0; c < 3; ++c) {
-                    const uint32_t v = in[channels == 1 ? 0 : c];
-                    out[3 * x + 2 - c] = uint8_t((v * 255 + maxValue / 2) / maxValue);
+            if (channels == 3) {
+                for (int x = 0; x < width; ++x) {
+                    const uint16_t* in = values + size_t(columns[size_t(x)]) * 3;
+                    out[3 * x] = screen[in[2]]; // blue, green, red
+                    out[3 * x + 1] = screen[in[1]];
+                    out[3 * x + 2] = screen[in[0]];
                 }
-                if (kept)
+            } else {
+                for (int x = 0; x < width; ++x)
+                    std::memset(out + 3 * x, screen[values[columns[size_t(x)]]], 3);
+            }
+            if (kept && sameWidth) {
+                std::memcpy(kept, values, size_t(width) * channels * sizeof(uint16_t));
+            } else if (kept) {
+                for (int x = 0; x < width; ++x)
                     for (int c = 0; c < channels; ++c)
-                        kept[size_t(x) * channels + c] = in[c];
+                        kept[size_t(x) * channels + c] =
+                            values[size_t(columns[size_t(x)]) * channels + c];
             }
             ++next;
         }

@@ -162,7 +162,9 @@ TTiffLayout ReadLayout(TIFF* tiff, const std::string& fileName) {
 void TakeChannels(const uint8_t* in, const TTiffLayout& layout, int count, uint16_t* out) {
     const int keep = layout.Format.Channels;
     const int stride = layout.SamplesPerPixel;
-    if (layout.BytesPerSample == 2) {
+    if (layout.BytesPerSample == 2 && keep == stride) {
+        std::memcpy(out, in, size_t(count) * keep * sizeof(uint16_t));
+    } else if (layout.BytesPerSample == 2) {
         const auto* in16 = reinterpret_cast<const uint16_t*>(in);
         for (int x = 0; x < count; ++x)
             for (int c = 0; c < keep; ++c)
