@@ -74,6 +74,13 @@ bool TMainForm::SettingsNeedSaving() const {
 }
 
 void TMainForm::SaveSettings() {
+    // Said in words of its own: the reason is the name, not the file.
+    if (!SettingsCanStoreName(ImageFileName)) {
+        Dialogs.ShowMessage("The settings of this photograph are not saved: its name holds a TAB "
+                            "or a line break, which zvl.ini cannot store. The other lines of "
+                            "zvl.ini are kept as they were.");
+        return;
+    }
     try {
         if (SettingsNeedSaving())
             SaveSettingsLine(ImageDir, ImageFileName, CurrentSettingsLine());
@@ -86,7 +93,8 @@ void TMainForm::SaveSettings() {
 
 void TMainForm::ResumeSettings(const std::string& name) {
     const std::string iniName = ImageDir + kSettingsFileName;
-    if (!FileExists(iniName))
+    // A folder or pipe in its place is read, and refused with its reason.
+    if (!FileExists(iniName) && SettingsFileOddity(iniName).empty())
         return;
     const std::optional<std::string> line = FindSettingsLine(ReadSettingsLines(iniName), name);
     if (!line) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "model/ResultColumns.h"
 
+#include "platform/EscapeText.h"
 #include "platform/Format.h"
 
 #include <charconv>
@@ -53,8 +54,10 @@ std::string ResultRowsHeader() {
 }
 
 std::string ResultRowCells(const TResultRow& row) {
-    std::string line =
-        row.Photograph + "\t" + row.Time + "\t" + OpennessCells(row.Openness, kWindowDecimals);
+    // Escaped as the batch table escapes it: a TAB or line break in a name
+    // would otherwise split its row.
+    std::string line = EscapeControlCharacters(row.Photograph) + "\t" + row.Time + "\t" +
+                       OpennessCells(row.Openness, kWindowDecimals);
     for (double weight : {row.Exposure.GetThreshold(), row.Exposure.GetRedWeight(),
                           row.Exposure.GetGreenWeight(), row.Exposure.GetBlueWeight()})
         line += "\t" + Weight(weight);

@@ -3,6 +3,7 @@
 
 #include "model/uSky.h"
 #include "platform/Errors.h"
+#include "platform/EscapeText.h"
 #include "platform/Extended.h"
 #include "platform/FileLock.h"
 #include "platform/FilePath.h"
@@ -15,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 namespace zv {
 
@@ -81,7 +83,28 @@ std::vector<std::string> SplitSettingsText(const std::string& text) {
     return lines;
 }
 
+std::string SettingsFileOddity(const std::string& fileName) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(fileName, error);
+    if (std::filesystem::is_directory(status))
+        return "a folder, not a settings file";
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        return "not a regular file (a pipe or device)";
+    return {};
+}
+
 std::vector<std::string> ReadSettingsLines(const std::string& fileName) {
+    // Checked before opening: a pipe would wait for a writer, and a huge
+    // (perhaps sparse) file would be read whole into memory.
+    const std::string oddity = SettingsFileOddity(fileName);
+    if (!oddity.empty())
+        ThrowInOutError("Cannot read file", fileName, oddity);
+    std::error_code error;
+    const auto size = std::filesystem::file_size(fileName, error);
+    if (!error && size > kMaxSettingsFileBytes)
+        ThrowInOutError("Cannot read file", fileName,
+                        std::string("larger than ") + kMaxSettingsFileText +
+                            ", more than any settings file holds");
     std::string text;
     for (const std::string& line : ReadTextLines(fileName)) {
         text += line;
@@ -130,9 +153,22 @@ std::string FormatSettingsLine(const std::string& imageFileName, const TBW_Info&
                   tab, loc.North, tab, reductionPercent, tab, lensType, tab, viewAngle);
 }
 
+bool SettingsCanStoreName(const std::string& imageFileName) {
+    return imageFileName.find_first_of("\t\r\n") == std::string::npos;
+}
+
 void SaveSettingsLine(const std::string& imageDir, const std::string& imageFileName,
                       const std::string& line) {
     const std::string iniName = imageDir + kSettingsFileName;
+    // Written, such a name would put a line of its choosing into the file.
+    if (!SettingsCanStoreName(imageFileName))
+        ThrowInOutError("Cannot write file", iniName,
+                        "the name " + EscapeControlCharacters(imageFileName) +
+                            " holds a TAB or a line break, which a settings line cannot hold");
+    // A pipe would block the save, a device swallow it.
+    const std::string oddity = SettingsFileOddity(iniName);
+    if (!oddity.empty())
+        ThrowInOutError("Cannot write file", iniName, oddity);
     // Held across reading, writing and renaming: another saver (a second
     // window on the same folder) waits, so neither drops the other's line.
     const TFileLock lock(imageDir + kSettingsLockName);

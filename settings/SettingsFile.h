@@ -28,14 +28,25 @@ inline constexpr const char* kSettingsFileName = "zvl.ini";
 inline constexpr const char* kSettingsScratchName = "zvl.bak";
 // Locked while "zvl.ini" is rewritten, so that concurrent saves take turns.
 inline constexpr const char* kSettingsLockName = "zvl.ini.lock";
+// No campaign's settings file comes near this size (a line takes some 80
+// bytes, so it would hold about 800,000 photographs); a larger one is
+// refused rather than read into memory.
+inline constexpr unsigned long long kMaxSettingsFileBytes = 64ull << 20;
+inline constexpr const char* kMaxSettingsFileText = "64 MiB";
 
 // ---- Reading -------------------------------------------------------------
+
+// Why a settings file cannot be read although something is under its name:
+// "a folder, not a settings file" or "not a regular file (a pipe or
+// device)"; empty for a regular file or when nothing is there.
+std::string SettingsFileOddity(const std::string& fileName);
 
 // The lines of a settings file by the reading rule: a leading UTF-8
 // byte-order mark is read as nothing; before every line every
 // character with a code up to 32 is skipped (so empty lines and leading
 // blanks vanish), then the line runs to its line end (CR LF, LF or CR).
-// Throws EInOutError when the file cannot be read.
+// Throws EInOutError when the file cannot be read, is no regular file
+// (SettingsFileOddity()) or is larger than kMaxSettingsFileBytes.
 std::vector<std::string> ReadSettingsLines(const std::string& fileName);
 
 // The same rule applied to text already in memory.
@@ -56,6 +67,10 @@ bool HasSettingsLine(const std::string& imageDir, const std::string& name);
 
 // ---- Writing -------------------------------------------------------------
 
+// Whether a settings line can hold this photograph's name: a TAB or a line
+// break in it would split the line into other fields or other lines.
+bool SettingsCanStoreName(const std::string& imageFileName);
+
 // One settings line, without its line end, in the locale's decimal separator.
 std::string FormatSettingsLine(const std::string& imageFileName, const TBW_Info& bwInfo,
                                const TGridLoc& loc, int reductionPercent, int lensType,
@@ -69,7 +84,9 @@ std::string FormatSettingsLine(const std::string& imageFileName, const TBW_Info&
 // file of its own, is synced and then renamed over "zvl.ini" (TAtomicFile:
 // permissions kept, a symbolic link's target replaced), so a failure at any
 // point leaves the old "zvl.ini" whole. imageDir ends with a separator.
-// Throws EInOutError with the path and the system's reason on failure.
+// Throws EInOutError with the path and the system's reason on failure, and
+// without touching any file when the name cannot be stored
+// (SettingsCanStoreName()) or "zvl.ini" is no regular file.
 void SaveSettingsLine(const std::string& imageDir, const std::string& imageFileName,
                       const std::string& line);
 

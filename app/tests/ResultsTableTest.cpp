@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QTableWidget>
 #include <QTest>
+#include <algorithm>
 #include <regex>
 
 namespace zv::test {
@@ -124,6 +125,21 @@ TEST_F(ResultsTableTest, ASaveThatFailsSaysSoAndKeepsTheRows) {
     EXPECT_EQ(Dialogs.Boxes[0].Text, Path("no such folder/r.tsv"));
     EXPECT_FALSE(Dialogs.Boxes[0].Detail.empty());
     EXPECT_EQ(Win().ResultRows().size(), 1u);
+}
+
+// A TAB or a line break in a photograph's name stays inside its field in the
+// saved table, escaped as the batch tool escapes it.
+TEST_F(ResultsTableTest, NamesWithTabsAndLineBreaksKeepTheirRowWhole) {
+    Load(WriteWhitePhoto("x\tB.bmp\n0\\z.bmp"));
+    Click(Win().BWCOToggleBtn());
+    Eval();
+    Dialogs.SaveAnswers.push_back(Path("r.tsv"));
+    Click(Controls().SaveBtn);
+    const std::vector<std::string> lines = Lines(ReadFile(Path("r.tsv")), "\n");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1].rfind("x\\tB.bmp\\n0\\\\z.bmp\t", 0), 0u) << lines[1];
+    EXPECT_EQ(std::count(lines[1].begin(), lines[1].end(), '\t'),
+              std::count(lines[0].begin(), lines[0].end(), '\t'));
 }
 
 } // namespace

@@ -165,6 +165,35 @@ TEST_F(ResumeTest, FailedSaveShowsTheFileNameAndKeepsTheOldFile) {
     EXPECT_EQ(Win().ImageFileName(), "r.bmp");
 }
 
+// A name with a line break would write a line of its own choosing for another
+// photograph: its line is refused with a box, the other lines stay.
+TEST_F(ResumeTest, ANameWithALineBreakIsNotStoredAndSaysWhy) {
+    const std::string old = "q.bmp\t0.500\t1.000\t1.000\t1.000\t1\t2\t3\t4.000\t50\t0\t180.00\r\n";
+    WriteIni(old);
+    Load(WriteWhitePhoto("x\nB.bmp\t0.010\t1\t1\t1\t1\t1\t1\t1\t50\nz.bmp"));
+    MoveBar(Win().ThresholdBar(), 600);
+    Load(Photo);
+    ASSERT_EQ(Dialogs.Messages.size(), 1u);
+    EXPECT_NE(Dialogs.Messages[0].find("not saved"), std::string::npos) << Dialogs.Messages[0];
+    EXPECT_EQ(ReadFile(Path("zvl.ini")), old);
+    EXPECT_EQ(Win().ImageFileName(), "p.bmp");
+}
+
+// Something that is no file in the settings file's place is named in a box,
+// on Resume as on a save, and left as it is.
+TEST_F(ResumeTest, AFolderInPlaceOfTheSettingsFileIsReported) {
+    std::filesystem::create_directory(Path("zvl.ini"));
+    Load(Photo);
+    Click(Win().ResumeSetBtn());
+    ASSERT_EQ(Dialogs.Errors.size(), 1u);
+    EXPECT_NE(Dialogs.Errors[0].find("a folder, not a settings file"), std::string::npos)
+        << Dialogs.Errors[0];
+    Load(WriteWhitePhoto("r.bmp"));
+    ASSERT_EQ(Dialogs.Messages, std::vector<std::string>{"zvl.ini"});
+    EXPECT_NE(Dialogs.MessageDetails[0].find("a folder"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_directory(Path("zvl.ini")));
+}
+
 TEST_F(ResumeTest, CloseWritesAChangedLineAfterTheOtherPhotographs) {
     WriteIni("\r\n  p.bmp\told\r\nq.bmp\tkeep\r\n");
     Load(Photo);

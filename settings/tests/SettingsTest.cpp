@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <set>
 #include <sstream>
@@ -150,6 +151,63 @@ TEST_F(SettingsSaveTest, KeepsPermissionsAndReplacesTheFileALinkPointsTo) {
     stat(real.c_str(), &info);
     EXPECT_EQ(info.st_mode & 07777, 0664u);
 #endif
+}
+
+// A TAB or line break in the name would let it write lines or fields of its
+// choosing; the save is refused before any file is touched.
+class UnstorableNameTest : public SettingsSaveTest,
+                           public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(UnstorableNameTest, IsRefusedAndTheFileStaysAsItWas) {
+    Write("b.jpg\t2\r\n");
+    const std::string name = GetParam();
+    EXPECT_FALSE(SettingsCanStoreName(name));
+    EXPECT_THROW(SaveSettingsLine(Dir(), name, name + "\t0.5"), EInOutError);
+    EXPECT_EQ(Content(), "b.jpg\t2\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, UnstorableNameTest,
+                         ::testing::Values("x\nB.bmp\t0.010\nz.bmp", "a\rb.jpg", "a\tb.jpg"));
+
+#ifndef _WIN32
+// Neither read nor replaced: a folder, or a device a link leads to (a pipe
+// would hold the read or the save forever).
+class OddSettingsFileTest : public SettingsSaveTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(OddSettingsFileTest, IsRefusedWithItsKind) {
+    if (GetParam())
+        std::filesystem::create_directory(Ini());
+    else
+        std::filesystem::create_symlink("/dev/null", Ini());
+    const std::string kind = GetParam() ? "a folder" : "not a regular file";
+    EXPECT_EQ(SettingsFileOddity(Ini()).rfind(kind, 0), 0u);
+    for (const auto& attempt : std::vector<std::function<void()>>{
+             [&] { ReadSettingsLines(Ini()); },
+             [&] { SaveSettingsLine(Dir(), "a.jpg", "a.jpg\t1"); }}) {
+        try {
+            attempt();
+            ADD_FAILURE() << "not refused";
+        } catch (const EInOutError& e) {
+            EXPECT_EQ(e.Reason().rfind(kind, 0), 0u) << e.what();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, OddSettingsFileTest, ::testing::Bool());
+#endif
+
+TEST_F(SettingsSaveTest, ASettingsFileBeyondAnyCampaignIsNotRead) {
+    Write("a.jpg\t1\r\n");
+    // Sparse: its size costs no disk.
+    std::filesystem::resize_file(Ini(), kMaxSettingsFileBytes + 1);
+    try {
+        ReadSettingsLines(Ini());
+        ADD_FAILURE() << "read";
+    } catch (const EInOutError& e) {
+        EXPECT_NE(e.Reason().find("64 MiB"), std::string::npos) << e.what();
+    }
+    EXPECT_THROW(SaveSettingsLine(Dir(), "b.jpg", "b.jpg\t2"), EInOutError);
+    EXPECT_EQ(std::filesystem::file_size(Ini()), kMaxSettingsFileBytes + 1);
 }
 
 // Several windows saving their photographs' lines into one folder at once:

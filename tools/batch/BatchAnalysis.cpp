@@ -25,16 +25,6 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// A result file that cannot be written fails its photograph, with the
-// file's path and the system's reason.
-template <typename TWrite> void WriteResultFile(const std::string& fileName, TWrite write) {
-    try {
-        write(fileName);
-    } catch (const EInOutError& e) {
-        throw EPhotoFailure("cannot write " + fileName + ": " + e.Reason());
-    }
-}
-
 // The web's texts go through the font libraries under Qt, whose shared
 // caches the thread checker reports as racy; the drawing is short, so the
 // workers take turns at it.
@@ -99,6 +89,15 @@ void Analyse(TSky& sky, const std::string& path, const TWindowSettings& settings
 }
 
 } // namespace
+
+void WriteResultFile(const std::string& fileName,
+                     const std::function<void(const std::string&)>& write) {
+    try {
+        write(fileName);
+    } catch (const EInOutError& e) {
+        throw EPhotoFailure("cannot write " + fileName + ": " + e.Reason());
+    }
+}
 
 std::string ResultFilePath(const std::string& folder, const std::string& photographPath,
                            const std::string& ext) {

@@ -50,6 +50,11 @@ void AnalysePhotograph(TSky& sky, const std::string& path, const TWindowSettings
                        TPhotoResult& result, const TCanopyOptions& canopy = TCanopyOptions(),
                        bool fitCircle = false, const std::function<bool(int64_t)>& reserve = {});
 
+// Runs write(fileName); a failure fails the photograph with a message
+// naming the file and the system's reason, the same for every result file.
+void WriteResultFile(const std::string& fileName,
+                     const std::function<void(const std::string&)>& write);
+
 // The result file of a photograph in folder: its name with extension ext,
 // as the window's save dialogs propose it.
 std::string ResultFilePath(const std::string& folder, const std::string& photographPath,

@@ -9,6 +9,7 @@
 #include "sun/uSunInfo.h"
 #include "tools/batch/BatchAnalysis.h"
 #include "tools/batch/PhotoList.h"
+#include "tools/batch/RunFiles.h"
 
 #include <filesystem>
 #include <functional>
@@ -205,16 +206,9 @@ void CheckOutputFile(const TBatchOptions& o) {
         const std::string settings = ExtractFilePath(entry.Path) + kSettingsFileName;
         if (SameFile(output, settings))
             refuse("the settings file", settings);
-        for (const auto& [folder, ext] : {std::pair{o.ZvlDir, ".zvl"},
-                                          {o.SunFileDir, ".sun"},
-                                          {o.OverlayDir, ".png"},
-                                          {o.Canopy.GapFractionsDir, ".gf.tsv"}}) {
-            if (folder.empty())
-                continue;
-            const std::string result = ResultFilePath(folder, entry.Path, ext);
+        for (const std::string& result : ResultFilesOf(o, entry.Path))
             if (SameFile(output, result))
                 refuse("the result file", result);
-        }
     }
 }
 

@@ -11,6 +11,7 @@
 #include "tools/batch/MemoryBudget.h"
 #include "tools/batch/PhotoList.h"
 #include "tools/batch/Progress.h"
+#include "tools/batch/RunFiles.h"
 #include "tools/batch/TableLines.h"
 
 #include <algorithm>
@@ -45,6 +46,13 @@ std::vector<TJob> PlanJobs(const TBatchOptions& options, std::vector<std::string
                              !options.OverlayDir.empty() || !options.Canopy.GapFractionsDir.empty();
     TSettingsLookup lookup(options.FieldOverrides);
     std::map<std::string, std::string> resultFileOwners; // result file name -> path
+    TRunInputs inputs;
+    if (writesFiles)
+        for (const TPhotoEntry& entry : entries) {
+            inputs.Add(entry.Path, "the input");
+            if (entry.Error.empty())
+                inputs.Add(ExtractFilePath(entry.Path) + kSettingsFileName, "the settings file");
+        }
     std::vector<TJob> jobs(entries.size());
     for (size_t i = 0; i < entries.size(); ++i) {
         TJob& job = jobs[i];
@@ -58,6 +66,12 @@ std::vector<TJob> PlanJobs(const TBatchOptions& options, std::vector<std::string
             const auto [owner, isNew] = resultFileOwners.emplace(stem, job.Path);
             if (!isNew)
                 job.Result.Error = "its result files would replace those of " + owner->second;
+            // A link in a result folder must not turn an input into a result.
+            for (const std::string& result : ResultFilesOf(options, job.Path)) {
+                const std::string clash = inputs.Clash(result);
+                if (job.Result.Error.empty() && !clash.empty())
+                    job.Result.Error = "its result file " + result + " is " + clash;
+            }
         }
         if (job.Result.Error.empty()) {
             try {
@@ -74,6 +88,7 @@ std::vector<TJob> PlanJobs(const TBatchOptions& options, std::vector<std::string
         if (!job.Done)
             job.Result.Suns.reserve(options.Suns.size());
     }
+    warnings.insert(warnings.end(), lookup.FolderWarnings().begin(), lookup.FolderWarnings().end());
     return jobs;
 }
 

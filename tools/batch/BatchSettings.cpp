@@ -31,6 +31,11 @@ const TSettingsLookup::TFolder& TSettingsLookup::Folder(const std::string& folde
     TFolder& entry = Folders[folder];
     const std::string fileName = folder + kSettingsFileName;
     entry.HasFile = FileExists(fileName);
+    // Told once for the folder, as a photograph in its place would be.
+    const std::string oddity = SettingsFileOddity(fileName);
+    if (!oddity.empty())
+        Warnings.push_back(fileName + ": warning: " + oddity +
+                           "; its folder's photographs are analysed without it");
     if (entry.HasFile) {
         try {
             entry.Lines = ReadSettingsLines(fileName);

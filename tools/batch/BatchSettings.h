@@ -25,6 +25,10 @@ public:
     // unnoticed); otherwise it is left empty.
     TWindowSettings SettingsFor(const std::string& photographPath, std::string& warning);
 
+    // "PATH: warning: ..." lines about the folders so far, one for each
+    // whose "zvl.ini" is a folder, pipe or device and so is not read.
+    const std::vector<std::string>& FolderWarnings() const { return Warnings; }
+
 private:
     struct TFolder {
         bool HasFile = false;
@@ -37,6 +41,7 @@ private:
 
     std::map<int, std::string> Overrides;
     std::map<std::string, TFolder> Folders;
+    std::vector<std::string> Warnings;
 };
 
 } // namespace zv::batch

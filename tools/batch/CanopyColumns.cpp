@@ -34,7 +34,8 @@ TCanopyPhotoResult AnalyseCanopyOfPhotograph(const TCanopyOptions& options,
     else if (options.Method)
         result.Columns = {ThresholdText(info.GetThreshold(), '.')};
     if (!options.GapFractionsDir.empty())
-        WriteRingTable(ResultFilePath(options.GapFractionsDir, path, ".gf.tsv"), canopy, '.');
+        WriteResultFile(ResultFilePath(options.GapFractionsDir, path, ".gf.tsv"),
+                        [&](const std::string& name) { WriteRingTable(name, canopy, '.'); });
     return result;
 }
 
