@@ -2,6 +2,7 @@
 #include "platform/AtomicFile.h"
 
 #include "platform/Errors.h"
+#include "platform/ScratchName.h"
 
 #ifdef _WIN32
 #include "platform/Win32.h"
@@ -9,8 +10,11 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -73,12 +77,22 @@ std::string FollowLinks(const std::string& path) {
     return path; // a dangling link: the new file takes its place
 }
 
+std::string JoinFolder(const std::string& folder, const std::string& name) {
+    return (folder == "/" ? "" : folder) + "/" + name;
+}
+
 // Hidden beside the target, unique across threads and processes.
 std::string TemporaryName(const std::string& final, unsigned attempt) {
     static std::atomic<unsigned> counter{0};
-    const std::string folder = FolderOf(final);
-    return (folder == "/" ? "" : folder) + "/." + NameOf(final) + "." + std::to_string(getpid()) +
-           "." + std::to_string(counter.fetch_add(1)) + "." + std::to_string(attempt) + ".tmp";
+    return JoinFolder(FolderOf(final), ScratchName(NameOf(final), (unsigned long)getpid(),
+                                                   counter.fetch_add(1), attempt));
+}
+
+bool ProcessIsGone(unsigned long pid) {
+    if (pid == 0 || pid > (unsigned long)std::numeric_limits<pid_t>::max())
+        return false; // no process of ours: not ours to judge
+    // Another user's process answers EPERM: it runs.
+    return kill(pid_t(pid), 0) != 0 && errno == ESRCH;
 }
 
 void SyncFolder(const std::string& folder) {
@@ -115,6 +129,12 @@ TAtomicFile::TAtomicFile(std::string fileName)
             Fail("Cannot create file", error);
         }
     }
+    // Owner and group stay as far as the system lets them: only the
+    // superuser may give a file away, and a member may keep its group, so
+    // that another user's save leaves the file theirs but the group's.
+    // Before the mode, as a change of owner clears set-id bits.
+    if (exists && fchown(Descriptor, info.st_uid, info.st_gid) != 0)
+        (void)fchown(Descriptor, uid_t(-1), info.st_gid);
     // The replaced file keeps its permissions; a new one gets the usual
     // ones (0666 less the umask), not the private ones of a scratch file.
     if (exists && fchmod(Descriptor, info.st_mode & 07777) != 0)
@@ -172,6 +192,31 @@ void TAtomicFile::Commit() {
         Fail("Cannot replace file", errno);
     TempName.clear();
     SyncFolder(FolderOf(Final));
+}
+
+std::string ReplacedFile(const std::string& fileName) {
+    return FollowLinks(fileName);
+}
+
+void RemoveStaleScratchFiles(const std::string& fileName) {
+    const std::string final = FollowLinks(fileName);
+    const std::string folder = FolderOf(final);
+    const std::string name = NameOf(final);
+    DIR* dir = opendir(folder.c_str());
+    if (!dir)
+        return;
+    const unsigned long self = (unsigned long)getpid();
+    while (const dirent* entry = readdir(dir)) {
+        const std::optional<unsigned long> pid = ScratchNameProcess(entry->d_name, name);
+        if (!pid || *pid == self || !ProcessIsGone(*pid))
+            continue;
+        // Only a plain file: a link or folder of that name is someone else's.
+        const std::string path = JoinFolder(folder, entry->d_name);
+        struct stat info {};
+        if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+            (void)unlink(path.c_str());
+    }
+    closedir(dir);
 }
 
 #endif

@@ -63,4 +63,17 @@ private:
     std::string Buffer;
 };
 
+// The file a TAtomicFile of fileName replaces: links followed, as far as they
+// lead to something that exists.
+std::string ReplacedFile(const std::string& fileName);
+
+// Removes the scratch files that writers of fileName (links followed) left
+// behind when they were killed: only files named as TAtomicFile names them
+// for this target, whose process id names no running process. Call it while
+// holding a lock that every writer of the file takes, so that no scratch
+// file of a writer on another machine sharing the folder is taken for
+// stale. Failures are ignored: the files are only clutter. Does nothing on
+// Windows.
+void RemoveStaleScratchFiles(const std::string& fileName);
+
 } // namespace zv

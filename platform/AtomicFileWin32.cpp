@@ -2,6 +2,7 @@
 // The Windows form of TAtomicFile; its buffering is in AtomicFile.cpp.
 #include "platform/AtomicFile.h"
 
+#include "platform/ScratchName.h"
 #include "platform/Win32.h"
 
 #include <algorithm>
@@ -31,9 +32,8 @@ std::string FollowLinks(const std::string& path) {
 std::string TemporaryName(const std::string& final, unsigned attempt) {
     static std::atomic<unsigned> counter{0};
     const fs::path target = PathOf(final);
-    const std::string name =
-        "." + Utf8Of(target.filename()) + "." + std::to_string(GetCurrentProcessId()) + "." +
-        std::to_string(counter.fetch_add(1)) + "." + std::to_string(attempt) + ".tmp";
+    const std::string name = ScratchName(Utf8Of(target.filename()), GetCurrentProcessId(),
+                                         counter.fetch_add(1), attempt);
     return Utf8Of(target.parent_path() / PathOf(name));
 }
 
@@ -140,5 +140,11 @@ void TAtomicFile::Commit() {
         Fail("Cannot replace file", int(GetLastError()));
     TempName.clear();
 }
+
+std::string ReplacedFile(const std::string& fileName) {
+    return FollowLinks(fileName);
+}
+
+void RemoveStaleScratchFiles(const std::string&) {}
 
 } // namespace zv

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -16,8 +17,9 @@ namespace zv {
 
 #ifdef _WIN32
 
-TFileLock::TFileLock(const std::string& lockFileName) {
-    // Others may open the lock file too, or they could not wait for the lock.
+TFileLock::TFileLock(const std::string& lockFileName, const std::string&) {
+    // The folder's access list applies to a new lock file as to the file it
+    // guards. Others may open the lock file too, or they could not wait for the lock.
     HANDLE file = CreateFileW(WidePath(lockFileName).c_str(), GENERIC_READ | GENERIC_WRITE,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -41,8 +43,34 @@ TFileLock::~TFileLock() {
 
 #else
 
-TFileLock::TFileLock(const std::string& lockFileName) {
-    Descriptor = open(lockFileName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+namespace {
+
+// Opens the lock file, made if missing; -1 with errno on failure.
+int OpenLockFile(const std::string& lockFileName, const std::string& guardedFile) {
+    while (true) {
+        int fd = open(lockFileName.c_str(), O_RDWR | O_CLOEXEC);
+        // Another user's lock file in a shared folder: flock needs no write access.
+        if (fd < 0 && (errno == EACCES || errno == EROFS))
+            fd = open(lockFileName.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0 || errno != ENOENT)
+            return fd;
+        fd = open(lockFileName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno == EEXIST)
+            continue; // made by another saver just now
+        struct stat guarded {};
+        if (fd >= 0 && !guardedFile.empty() && stat(guardedFile.c_str(), &guarded) == 0) {
+            // As far as the system lets: a member may hand it to the file's group.
+            (void)fchown(fd, uid_t(-1), guarded.st_gid);
+            (void)fchmod(fd, guarded.st_mode & 0666);
+        }
+        return fd;
+    }
+}
+
+} // namespace
+
+TFileLock::TFileLock(const std::string& lockFileName, const std::string& guardedFile) {
+    Descriptor = OpenLockFile(lockFileName, guardedFile);
     if (Descriptor < 0)
         ThrowInOutError("Cannot create lock file", lockFileName, errno);
     // flock belongs to this open file, so threads that open the lock file

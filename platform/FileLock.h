@@ -9,12 +9,15 @@ namespace zv {
 // while another holder has it, whether another thread of this process or
 // another process (two windows saving into one folder). The lock file is
 // created if needed and left in place: removing it would let a third party
-// lock a new file while the old one is still held. Throws EInOutError with
-// the lock file's path and the system's reason when it cannot be opened or
-// locked.
+// lock a new file while the old one is still held. A new lock file takes
+// the permissions and group of guardedFile when that exists, so that
+// whoever may write the guarded file may use its lock; a lock file that may
+// not be written is opened for reading, which locking needs no more than.
+// Throws EInOutError with the lock file's path and the system's reason when
+// it cannot be opened or locked.
 class TFileLock {
 public:
-    explicit TFileLock(const std::string& lockFileName);
+    explicit TFileLock(const std::string& lockFileName, const std::string& guardedFile = {});
     ~TFileLock();
     TFileLock(const TFileLock&) = delete;
     TFileLock& operator=(const TFileLock&) = delete;

@@ -2,6 +2,7 @@
 #include "settings/SettingsFile.h"
 
 #include "model/uSky.h"
+#include "platform/AtomicFile.h"
 #include "platform/Errors.h"
 #include "platform/EscapeText.h"
 #include "platform/Extended.h"
@@ -171,7 +172,14 @@ void SaveSettingsLine(const std::string& imageDir, const std::string& imageFileN
         ThrowInOutError("Cannot write file", iniName, oddity);
     // Held across reading, writing and renaming: another saver (a second
     // window on the same folder) waits, so neither drops the other's line.
-    const TFileLock lock(imageDir + kSettingsLockName);
+    // Beside the file finally written, so that folders whose "zvl.ini" links
+    // to one file share one lock too.
+    const std::string target = ReplacedFile(iniName);
+    const TFileLock lock(target == iniName ? imageDir + kSettingsLockName : target + ".lock",
+                         target);
+    // Under the lock no other saver is at work: a scratch file of a saver
+    // whose process is gone is left from a kill and would only pile up.
+    RemoveStaleScratchFiles(target);
     std::vector<std::string> kept;
     if (FileExists(iniName)) {
         for (const std::string& old : ReadSettingsLines(iniName)) {

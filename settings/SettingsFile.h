@@ -80,10 +80,13 @@ std::string FormatSettingsLine(const std::string& imageFileName, const TBW_Info&
 // order (all lines of imageFileName dropped, empty lines and leading blanks
 // gone) followed by `line`. The whole save holds the lock on
 // imageDir + "zvl.ini.lock", so savers in several windows or processes take
-// turns and none loses another's line. The new content goes to a scratch
+// turns and none loses another's line; when "zvl.ini" is a link, the lock is
+// the linked file's name + ".lock", beside it, so that every folder linking
+// to it takes turns too. The new content goes to a scratch
 // file of its own, is synced and then renamed over "zvl.ini" (TAtomicFile:
 // permissions kept, a symbolic link's target replaced), so a failure at any
-// point leaves the old "zvl.ini" whole. imageDir ends with a separator.
+// point leaves the old "zvl.ini" whole; scratch files that killed savers
+// left are removed (RemoveStaleScratchFiles()). imageDir ends with a separator.
 // Throws EInOutError with the path and the system's reason on failure, and
 // without touching any file when the name cannot be stored
 // (SettingsCanStoreName()) or "zvl.ini" is no regular file.

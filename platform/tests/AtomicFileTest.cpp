@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/AtomicFile.h"
 #include "platform/Errors.h"
+#include "platform/ScratchName.h"
 #include "platform/tests/FileSizeLimit.h"
 
 #include <QTemporaryDir>
@@ -123,6 +124,58 @@ TEST_F(AtomicFileTest, WriteFailingPartWayLeavesTheOldFileAndNoScratchFile) {
     EXPECT_EQ(ReadBytes(target), "old");
     EXPECT_EQ(Names(), std::vector<std::string>{"table.tsv"});
 #endif
+}
+
+// Scratch names stay within a file name's 255 bytes whatever the target's
+// name, are cut only between characters, and are known again as the
+// target's, with their process.
+class ScratchNameTest : public testing::TestWithParam<std::string> {};
+
+TEST_P(ScratchNameTest, FitsAFileNameAndIsKnownAgain) {
+    const std::string& target = GetParam();
+    const std::string name = ScratchName(target, 4194303, 4294967295u, 100);
+    EXPECT_LE(name.size(), 255u);
+    EXPECT_EQ(name.rfind(".", 0), 0u);
+    EXPECT_EQ(name.substr(name.size() - 4), ".tmp");
+    // The target's name or a start of it that ends between two characters.
+    const std::string kept = name.substr(1, name.find(".4194303.") - 1);
+    EXPECT_EQ(target.compare(0, kept.size(), kept), 0);
+    if (kept.size() < target.size()) {
+        EXPECT_NE(static_cast<unsigned char>(target[kept.size()]) & 0xC0, 0x80u) << name;
+    }
+    EXPECT_EQ(ScratchNameProcess(name, target), 4194303ul);
+    EXPECT_EQ(ScratchNameProcess(ScratchName(target, 12, 0, 0), target), 12ul);
+    if (target.size() <= 200) {
+        EXPECT_EQ(ScratchName(target, 12, 3, 4), "." + target + ".12.3.4.tmp");
+    }
+    EXPECT_FALSE(ScratchNameProcess(name, "x" + target));
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, ScratchNameTest,
+                         testing::Values(
+                             std::string("zvl.ini"), std::string(200, 'a'), std::string(255, 'b'),
+                             std::string(1, 'c') + [] {
+                                 std::string s;
+                                 for (int i = 0; i < 127; ++i)
+                                     s += "\xC3\xA9"; // é, two bytes each
+                                 return s;
+                             }()));
+
+TEST(ScratchNameOthers, AreNotTakenForScratchNames) {
+    for (const char* other :
+         {"zvl.ini", ".zvl.ini.12.tmp", ".zvl.ini.12.0.0.tmpx", ".zvl.ini.a.0.0.tmp",
+          "zvl.ini.12.0.0.tmp", ".zvl.ini.12.0.0.0.tmp", ".zvl.ini..0.0.tmp"})
+        EXPECT_FALSE(ScratchNameProcess(other, "zvl.ini")) << other;
+}
+
+// A target's name as long as a file name may be still gets its scratch file.
+TEST_F(AtomicFileTest, TheLongestNameCanBeWritten) {
+    const std::string target = PathOf(std::string(251, 'n') + ".zvl");
+    TAtomicFile file(target);
+    file.Write("cells");
+    file.Commit();
+    EXPECT_EQ(ReadBytes(target), "cells");
+    EXPECT_EQ(Names().size(), 1u);
 }
 
 struct TBadTarget {

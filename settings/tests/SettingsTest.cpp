@@ -7,6 +7,7 @@
 #include "settings/SettingsFile.h"
 
 #include <QTemporaryDir>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -14,7 +15,10 @@
 #include <set>
 #include <sstream>
 #ifndef _WIN32
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #endif
 #include <thread>
 
@@ -234,6 +238,112 @@ TEST_F(SettingsSaveTest, ConcurrentSaversKeepEveryLine) {
     for (const std::string& line : lines)
         EXPECT_EQ(line.substr(line.size() - 2), "\t1") << line;
 }
+
+#ifndef _WIN32
+// Two folders whose "zvl.ini" link to one file: their savers take turns on
+// the linked file's lock, so none drops another's line.
+TEST_F(SettingsSaveTest, FoldersLinkingToOneFileKeepEveryLine) {
+    const std::string shared = Dir() + "shared.ini";
+    std::ofstream(shared, std::ios::binary) << "first.jpg\t1\r\n";
+    for (const char* folder : {"one", "two"}) {
+        std::filesystem::create_directory(Dir() + folder);
+        std::filesystem::create_symlink(shared, Dir() + folder + "/zvl.ini");
+    }
+    constexpr int kPhotosEach = 25;
+    std::vector<std::thread> savers;
+    for (int s = 0; s < 4; ++s)
+        savers.emplace_back([this, s] {
+            const std::string folder = Dir() + (s % 2 ? "one/" : "two/");
+            for (int i = 0; i < kPhotosEach; ++i) {
+                const std::string name = "s" + std::to_string(s) + "_" + std::to_string(i) + ".jpg";
+                SaveSettingsLine(folder, name, name + "\t1");
+            }
+        });
+    for (std::thread& t : savers)
+        t.join();
+    std::ifstream in(shared, std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    EXPECT_EQ(SplitSettingsText(content.str()).size(), size_t(4 * kPhotosEach + 1));
+    EXPECT_TRUE(FileExists(shared + ".lock"));
+}
+
+// Scratch files of savers that were killed go on the next save; anything
+// else that looks alike stays: a live process's, another file's, a link.
+TEST_F(SettingsSaveTest, ScratchFilesOfGoneSaversAreRemoved) {
+    const pid_t gone = fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0)
+        _exit(0);
+    waitpid(gone, nullptr, 0);
+    const std::string dead = std::to_string(gone);
+    const std::vector<std::string> stale = {".zvl.ini." + dead + ".0.0.tmp",
+                                            ".zvl.ini." + dead + ".17.3.tmp"};
+    const std::vector<std::string> kept = {
+        ".zvl.ini.1.0.0.tmp", // init runs
+        ".zvl.ini." + std::to_string(getpid()) + ".0.0.tmp",
+        ".zvl.ini." + dead + ".0.0.tmp.keep",
+        ".other.ini." + dead + ".0.0.tmp",
+        "zvl.ini." + dead + ".0.0.tmp",
+    };
+    for (const std::string& name : stale)
+        std::ofstream(Dir() + name) << "half";
+    for (const std::string& name : kept)
+        std::ofstream(Dir() + name) << "mine";
+    const std::string linked = ".zvl.ini." + dead + ".1.0.tmp";
+    std::filesystem::create_symlink(Dir() + kept[0], Dir() + linked);
+    SaveSettingsLine(Dir(), "a.jpg", "a.jpg\t1");
+    for (const std::string& name : stale)
+        EXPECT_FALSE(std::filesystem::exists(Dir() + name)) << name;
+    for (const std::string& name : kept)
+        EXPECT_TRUE(FileExists(Dir() + name)) << name;
+    EXPECT_TRUE(std::filesystem::is_symlink(Dir() + linked));
+    EXPECT_EQ(Content(), "a.jpg\t1\r\n");
+}
+
+// Users of one group sharing a folder: the first one's lock file does not
+// lock out the second, and the file keeps its group and mode when the
+// second replaces it. Run by users made up for the test (root only).
+TEST_F(SettingsSaveTest, AnotherUserOfTheGroupCanSaveToo) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as two users";
+    constexpr uid_t kFirst = 47001, kSecond = 47002;
+    constexpr gid_t kShared = 47000, kOwnGroup = 47003;
+    chmod(TempDir.path().toLocal8Bit().constData(), 0775);
+    ASSERT_EQ(chown(TempDir.path().toLocal8Bit().constData(), kFirst, kShared), 0);
+    // Saves a line as the user; the exit status tells whether it worked.
+    const auto saveAs = [&](uid_t user, gid_t group, const std::string& name) {
+        const pid_t child = fork();
+        if (child == 0) {
+            const gid_t groups[] = {group, kShared};
+            umask(022);
+            if (setgroups(2, groups) != 0 || setgid(group) != 0 || setuid(user) != 0)
+                _exit(2);
+            try {
+                SaveSettingsLine(Dir(), name, name + "\t1");
+            } catch (const EInOutError& e) {
+                fprintf(stderr, "%s\n", e.what());
+                _exit(1);
+            }
+            _exit(0);
+        }
+        int status = -1;
+        waitpid(child, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    ASSERT_EQ(saveAs(kFirst, kShared, "a.jpg"), 0);
+    // The first user lets the group write the settings, as a shared folder needs.
+    ASSERT_EQ(chmod(Ini().c_str(), 0664), 0);
+    EXPECT_EQ(saveAs(kSecond, kOwnGroup, "b.jpg"), 0);
+    EXPECT_EQ(saveAs(kFirst, kShared, "c.jpg"), 0);
+    EXPECT_EQ(Content(), "a.jpg\t1\r\nb.jpg\t1\r\nc.jpg\t1\r\n");
+    struct stat info {};
+    ASSERT_EQ(stat(Ini().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0664u);
+    EXPECT_EQ(info.st_gid, kShared);
+    EXPECT_EQ(info.st_uid, kFirst); // the last saver's
+}
+#endif
 
 // ---- Resume model ----
 
