@@ -22,6 +22,24 @@ appstreamcli validate --no-net "$id.metainfo.xml" || fail "appstreamcli validate
 grep -q "<release version=\"$version\"" "$id.metainfo.xml" ||
   fail "$id.metainfo.xml has no release $version"
 
+# File managers offer the window for every file a declared type stands for,
+# so each of them must be one it opens (.jpg and .bmp in any letter case).
+mimedb=/usr/share/mime/packages/freedesktop.org.xml
+[ -r "$mimedb" ] || fail "no shared MIME database at $mimedb"
+declared=$(sed -n 's/^MimeType=//p' "$id.desktop" | tr ';' '\n'
+  sed -n 's:.*<mediatype>\(.*\)</mediatype>.*:\1:p' "$id.metainfo.xml")
+for type in $declared; do
+  while read -r glob; do
+    case "$glob" in
+      '*.jpg' | '*.bmp' | '') ;;
+      *) fail "$type stands for $glob files too, which the window does not open" ;;
+    esac
+  done < <(awk -v t="$type" '
+    index($0, "<mime-type type=\"" t "\"") { on = 1 }
+    on && match($0, /<glob pattern="[^"]*"/) { print substr($0, RSTART + 15, RLENGTH - 16) }
+    on && /<\/mime-type>/ { on = 0 }' "$mimedb")
+done
+
 for page in man/zenvale2.1 man/zenvale2-batch.1; do
   warnings=$(LC_ALL=C.UTF-8 man --warnings -l "$page" 2>&1 >/dev/null) ||
     fail "man failed on $page"

@@ -22,7 +22,7 @@ packages=(
   libjpeg62-turbo-dev libpng-dev libtiff-dev libraw-dev libexiv2-dev dcraw
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
-  appstream desktop-file-utils man-db
+  appstream desktop-file-utils man-db shared-mime-info
   "${binding_packages[@]}"
   "$@"
 )
