@@ -87,6 +87,10 @@ std::vector<std::string> SplitSettingsText(const std::string& text) {
 std::string SettingsFileOddity(const std::string& fileName) {
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(fileName, error);
+    // A link that leads nowhere is no settings file; a loop of links is one
+    // that cannot be reached, with the system's reason.
+    if (error && status.type() == std::filesystem::file_type::none)
+        return error.message();
     if (std::filesystem::is_directory(status))
         return "a folder, not a settings file";
     if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))

@@ -38,7 +38,8 @@ inline constexpr const char* kMaxSettingsFileText = "64 MiB";
 
 // Why a settings file cannot be read although something is under its name:
 // "a folder, not a settings file" or "not a regular file (a pipe or
-// device)"; empty for a regular file or when nothing is there.
+// device)", or the system's reason when it cannot be reached (a loop of
+// links); empty for a regular file or when nothing is there.
 std::string SettingsFileOddity(const std::string& fileName);
 
 // The lines of a settings file by the reading rule: a leading UTF-8

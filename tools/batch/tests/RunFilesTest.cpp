@@ -100,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ResultFileKinds,
 
 #ifndef _WIN32
 // As a photograph in its place would be: told once for the folder, and the
-// photographs analysed as without a settings file.
+// photographs analysed as without a settings file. A loop of links is told
+// with the system's reason.
 class OddSettingsFiles : public RunFiles, public testing::WithParamInterface<int> {};
 
 TEST_P(OddSettingsFiles, AreSaidOnceAndTheFolderIsAnalysedWithout) {
@@ -111,8 +112,11 @@ TEST_P(OddSettingsFiles, AreSaidOnceAndTheFolderIsAnalysedWithout) {
         kind = "a folder, not a settings file";
     } else if (GetParam() == 1) {
         ASSERT_EQ(mkfifo(ini.c_str(), 0644), 0);
-    } else {
+    } else if (GetParam() == 2) {
         fs::create_symlink("/dev/null", ini);
+    } else {
+        fs::create_symlink(ini, ini);
+        kind = "Too many levels of symbolic links";
     }
     const TRun run = RunInProcess({Photos.Path()});
     EXPECT_EQ(run.Status, kExitOk) << run.Err;
@@ -121,7 +125,7 @@ TEST_P(OddSettingsFiles, AreSaidOnceAndTheFolderIsAnalysedWithout) {
               ini + ": warning: " + kind + "; its folder's photographs are analysed without it\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(FolderPipeDevice, OddSettingsFiles, testing::Values(0, 1, 2));
+INSTANTIATE_TEST_SUITE_P(FolderPipeDeviceLoop, OddSettingsFiles, testing::Values(0, 1, 2, 3));
 #endif
 
 TEST_F(RunFiles, ASettingsFileBeyondAnyCampaignFailsItsPhotographs) {
