@@ -6,8 +6,8 @@
 #include "tools/batch/tests/TestPhotos.h"
 #include "tools/batch/tests/ToolProcess.h"
 
-#include "settings/SettingsFile.h"
 #include "platform/Format.h"
+#include "settings/SettingsFile.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
