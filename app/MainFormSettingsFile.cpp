@@ -76,9 +76,9 @@ bool TMainForm::SettingsNeedSaving() const {
 void TMainForm::SaveSettings() {
     // Said in words of its own: the reason is the name, not the file.
     if (!SettingsCanStoreName(ImageFileName)) {
-        Dialogs.ShowMessage("The settings of this photograph are not saved: its name holds a TAB "
-                            "or a line break, which zvl.ini cannot store. The other lines of "
-                            "zvl.ini are kept as they were.");
+        Dialogs.ShowMessage("The settings of this photograph are not saved: zvl.ini cannot store "
+                            "a name that holds a TAB or a line break or begins with a blank. The "
+                            "other lines of zvl.ini are kept as they were.");
         return;
     }
     try {

@@ -159,7 +159,10 @@ std::string FormatSettingsLine(const std::string& imageFileName, const TBW_Info&
 }
 
 bool SettingsCanStoreName(const std::string& imageFileName) {
-    return imageFileName.find_first_of("\t\r\n") == std::string::npos;
+    // A leading blank or control character is skipped on reading, so the line
+    // would come back as another photograph's.
+    return !imageFileName.empty() && !IsSkipped(imageFileName[0]) &&
+           imageFileName.find_first_of("\t\r\n") == std::string::npos;
 }
 
 void SaveSettingsLine(const std::string& imageDir, const std::string& imageFileName,
@@ -169,7 +172,8 @@ void SaveSettingsLine(const std::string& imageDir, const std::string& imageFileN
     if (!SettingsCanStoreName(imageFileName))
         ThrowInOutError("Cannot write file", iniName,
                         "the name " + EscapeControlCharacters(imageFileName) +
-                            " holds a TAB or a line break, which a settings line cannot hold");
+                            " holds a TAB or a line break or begins with a blank, which a "
+                            "settings line cannot hold");
     // A pipe would block the save, a device swallow it.
     const std::string oddity = SettingsFileOddity(iniName);
     if (!oddity.empty())

@@ -69,7 +69,9 @@ bool HasSettingsLine(const std::string& imageDir, const std::string& name);
 // ---- Writing -------------------------------------------------------------
 
 // Whether a settings line can hold this photograph's name: a TAB or a line
-// break in it would split the line into other fields or other lines.
+// break in it would split the line into other fields or other lines, and a
+// leading blank or control character would be skipped on reading, so that
+// the line would be read as another photograph's.
 bool SettingsCanStoreName(const std::string& imageFileName);
 
 // One settings line, without its line end, in the locale's decimal separator.

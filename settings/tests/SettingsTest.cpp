@@ -158,7 +158,8 @@ TEST_F(SettingsSaveTest, KeepsPermissionsAndReplacesTheFileALinkPointsTo) {
 }
 
 // A TAB or line break in the name would let it write lines or fields of its
-// choosing; the save is refused before any file is touched.
+// choosing, a leading blank the line of b.jpg; the save is refused before any
+// file is touched.
 class UnstorableNameTest : public SettingsSaveTest,
                            public ::testing::WithParamInterface<const char*> {};
 
@@ -171,7 +172,8 @@ TEST_P(UnstorableNameTest, IsRefusedAndTheFileStaysAsItWas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, UnstorableNameTest,
-                         ::testing::Values("x\nB.bmp\t0.010\nz.bmp", "a\rb.jpg", "a\tb.jpg"));
+                         ::testing::Values("x\nB.bmp\t0.010\nz.bmp", "a\rb.jpg", "a\tb.jpg",
+                                           " b.jpg", "\x01b.jpg"));
 
 #ifndef _WIN32
 // Neither read nor replaced: a folder, or a device a link leads to (a pipe
