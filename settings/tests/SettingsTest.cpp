@@ -173,7 +173,9 @@ TEST_P(UnstorableNameTest, IsRefusedAndTheFileStaysAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(Names, UnstorableNameTest,
                          ::testing::Values("x\nB.bmp\t0.010\nz.bmp", "a\rb.jpg", "a\tb.jpg",
-                                           " b.jpg", "\x01b.jpg"));
+                                           " b.jpg",
+                                           "\x01"
+                                           "b.jpg"));
 
 #ifndef _WIN32
 // Neither read nor replaced: a folder, or a device a link leads to (a pipe
