@@ -130,9 +130,9 @@ TAtomicFile::TAtomicFile(std::string fileName)
         }
     }
     // Owner and group stay as far as the system lets them: only the
-    // superuser may give a file away, and a member may keep its group, so
-    // that another user's save leaves the file theirs but the group's.
-    // Before the mode, as a change of owner clears set-id bits.
+    // superuser may give a file away, and a member of the file's group may
+    // keep it, so after another user's save the file is theirs, in the
+    // group it was in. Before the mode: a change of owner clears set-id bits.
     if (exists && fchown(Descriptor, info.st_uid, info.st_gid) != 0)
         (void)fchown(Descriptor, uid_t(-1), info.st_gid);
     // The replaced file keeps its permissions; a new one gets the usual

@@ -48,10 +48,12 @@ namespace {
 // Opens the lock file, made if missing; -1 with errno on failure.
 int OpenLockFile(const std::string& lockFileName, const std::string& guardedFile) {
     while (true) {
-        int fd = open(lockFileName.c_str(), O_RDWR | O_CLOEXEC);
+        // Without waiting, should a pipe be put in the lock file's place; the
+        // lock itself is still waited for.
+        int fd = open(lockFileName.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
         // Another user's lock file in a shared folder: flock needs no write access.
         if (fd < 0 && (errno == EACCES || errno == EROFS))
-            fd = open(lockFileName.c_str(), O_RDONLY | O_CLOEXEC);
+            fd = open(lockFileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd >= 0 || errno != ENOENT)
             return fd;
         fd = open(lockFileName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
