@@ -23,7 +23,8 @@ grep -q "<release version=\"$version\"" "$id.metainfo.xml" ||
   fail "$id.metainfo.xml has no release $version"
 
 # File managers offer the window for every file a declared type stands for,
-# so each of them must be one it opens (.jpg and .bmp in any letter case).
+# so each of them must be one it opens (the photographs' extensions, in any
+# letter case).
 mimedb=/usr/share/mime/packages/freedesktop.org.xml
 [ -r "$mimedb" ] || fail "no shared MIME database at $mimedb"
 declared=$(sed -n 's/^MimeType=//p' "$id.desktop" | tr ';' '\n'
@@ -31,7 +32,8 @@ declared=$(sed -n 's/^MimeType=//p' "$id.desktop" | tr ';' '\n'
 for type in $declared; do
   while read -r glob; do
     case "$glob" in
-      '*.jpg' | '*.bmp' | '') ;;
+      '*.jpg' | '*.jpeg' | '*.jpe' | '*.bmp' | '*.png' | '*.tif' | '*.tiff' | '*.nef' | '*.cr2' | \
+        '*.cr3' | '*.arw' | '*.dng' | '*.pef' | '*.orf' | '*.rw2' | '*.raf' | '') ;;
       *) fail "$type stands for $glob files too, which the window does not open" ;;
     esac
   done < <(awk -v t="$type" '
