@@ -81,8 +81,12 @@ double TSolarTrack::HourAngleAt(int32_t hour, int32_t minute) {
 }
 
 void TSolarTrack::Start(const TSunInfo& info) {
+    Start(info, CalcDeclination(DayOfYear(info.Month, info.Day)));
+}
+
+void TSolarTrack::Start(const TSunInfo& info, double declination) {
     SunInfo = &info;
-    Declination = CalcDeclination(DayOfYear(info.Month, info.Day));
+    Declination = declination;
     const double phi = info.Latitude;
     SinPhi = SinDeg(phi);
     CosPhi = CosDeg(phi);

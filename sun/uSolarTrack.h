@@ -23,6 +23,9 @@ public:
     static constexpr double kEndOfDayZenith = 99.0;
 
     void Start(const TSunInfo& info);
+    // The same day with a declination of the caller's own model of the year;
+    // sunrise, sunset and the sun's positions follow it.
+    void Start(const TSunInfo& info, double declination);
     void Next(TTrackPoint& point);
     int32_t StepMinutes() const { return 1; }
 

@@ -1,0 +1,105 @@
+// SPDX-License-Identifier: MIT
+#include "season/SeasonLight.h"
+
+#include "platform/Canvas.h"
+#include "season/SeasonSun.h"
+#include "web/uCellClassifier.h"
+#include "web/uCells.h"
+#include "web/uGrid.h"
+
+#include <array>
+
+namespace zv {
+
+namespace {
+
+constexpr double kSecondsPerMinute = 60.0;
+constexpr double kSecondsPerDay = 86400.0;
+constexpr double kMJPerWattDay = 0.0864; // W m-2 over a day in MJ m-2
+constexpr double kMolPerMJOfPar = 4.6;
+
+// The running sums behind the figures of a period or a day.
+struct TSums {
+    int32_t Minutes = 0;
+    int32_t Penetrating = 0;
+    double Irradiance = 0.0;
+    double Weight = 0.0;
+    double OpenWeight = 0.0;
+};
+
+TSeasonFigures FiguresOf(const TSums& sums, int32_t days, const TSeasonSettings& s, double beam,
+                         double isf) {
+    TSeasonFigures f;
+    f.SunMinutes = sums.Minutes;
+    f.PenetrationMinutes = sums.Penetrating;
+    f.DifPct = 100.0 * isf;
+    if (sums.Minutes == 0)
+        return f;
+    f.Extra = sums.Irradiance * kSecondsPerMinute / (double(days) * kSecondsPerDay);
+    const double h0 = f.Extra * kMJPerWattDay;
+    f.AboveTot =
+        s.Units == TSeasonUnits::Mol ? h0 * s.Kt * s.SpectralFraction * kMolPerMJOfPar : h0 * s.Kt;
+    f.AboveDir = beam * f.AboveTot;
+    f.AboveDif = (1.0 - beam) * f.AboveTot;
+    const double dsf = sums.Weight > 0.0 ? sums.OpenWeight / sums.Weight : kSeasonNA;
+    f.TransDir = IsSeasonNA(dsf) ? 0.0 : f.AboveDir * dsf;
+    f.TransDif = f.AboveDif * isf;
+    f.TransTot = f.TransDir + f.TransDif;
+    f.DirPct = 100.0 * dsf;
+    f.TotPct = f.AboveTot > 0.0 ? 100.0 * f.TransTot / f.AboveTot : kSeasonNA;
+    return f;
+}
+
+} // namespace
+
+void ComputeSeasonLight(const TSeasonSun& sun, const TSeasonSettings& settings, const TGrid& grid,
+                        const TCells& cells, const TCanvas& bw, double isf, TSeasonResult& result) {
+    std::array<double, TGrid::kCellCount> openness{};
+    for (int32_t i = 0; i < TGrid::kCellCount && i < cells.GetCount(); ++i)
+        openness[size_t(i)] = cells.GetCell(i).GetOpenness();
+    const TCellClassifier classifier(grid);
+    const TGridLoc loc = grid.GetGridLoc();
+    const double beam = BeamFractionOf(settings);
+    const auto directions = sun.Directions();
+    const auto irradiance = sun.Irradiance();
+    const auto weights = sun.BeamWeights();
+
+    result.Days.resize(sun.Days().size());
+    TSums period;
+    for (size_t d = 0; d < sun.Days().size(); ++d) {
+        const TSeasonDay& day = sun.Days()[d];
+        TSums sums;
+        for (size_t i = day.FirstMinute; i < day.FirstMinute + day.MinuteCount; ++i) {
+            int32_t x = 0;
+            int32_t y = 0;
+            grid.DirectionToPoint(directions[i], x, y);
+            const int32_t penetrating = bw.Pixel(x, y) != 0 ? 1 : 0;
+            double g = 0.0;
+            if (grid.IsInCircle(x, y)) {
+                const int32_t cell =
+                    classifier.CellAt(int64_t(x) - loc.CenterX, int64_t(y) - loc.CenterY);
+                if (cell >= 0 && cell < TGrid::kCellCount)
+                    g = openness[size_t(cell)];
+            }
+            const double w = weights[i];
+            sums.Minutes += 1;
+            sums.Penetrating += penetrating;
+            sums.Irradiance += irradiance[i];
+            sums.Weight += w;
+            sums.OpenWeight += w * g;
+            period.Minutes += 1;
+            period.Penetrating += penetrating;
+            period.Irradiance += irradiance[i];
+            period.Weight += w;
+            period.OpenWeight += w * g;
+        }
+        TSeasonDayFigures& line = result.Days[d];
+        line.Month = day.Month;
+        line.Day = day.Day;
+        line.DayOfYear = day.DayOfYear;
+        line.Figures = FiguresOf(sums, 1, settings, beam, isf);
+    }
+    result.Period = FiguresOf(period, int32_t(sun.Days().size()), settings, beam, isf);
+}
+
+} // namespace zv
