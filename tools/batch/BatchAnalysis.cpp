@@ -5,6 +5,7 @@
 #include "platform/Bitmap.h"
 #include "platform/Errors.h"
 #include "platform/FilePath.h"
+#include "season/SeasonTable.h"
 #include "sun/uSunInfo.h"
 #include "web/uGrid.h"
 
@@ -52,7 +53,8 @@ void WriteOverlay(TSky& sky, const std::string& fileName) {
 void Analyse(TSky& sky, const std::string& path, const TWindowSettings& settings,
              const std::vector<TSunRequest>& suns, const TResultFiles& files,
              const TCanopyOptions& canopy, bool fitCircle,
-             const std::function<bool(int64_t)>& reserve, TPhotoResult& result) {
+             const std::function<bool(int64_t)>& reserve, const TSeasonRun* season,
+             TPhotoResult& result) {
     sky.StartOver();
     // The settings first, so that the photograph is decoded once, at their
     // reduction, and its rows are classified with their exposure as they
@@ -65,6 +67,15 @@ void Analyse(TSky& sky, const std::string& path, const TWindowSettings& settings
     }
     result.Canopy = AnalyseCanopyOfPhotograph(canopy, settings, path, sky);
     sky.Evaluate(result.Openness);
+    if (season && season->Options.Columns) {
+        AnalyseSeasonOfPhotograph(*season, sky, result.Openness, result.Season,
+                                  result.SeasonColumns);
+        if (!season->Options.DayFilesDir.empty())
+            WriteResultFile(ResultFilePath(season->Options.DayFilesDir, path, ".season.tsv"),
+                            [&](const std::string& name) {
+                                WriteSeasonDays(name, result.Season, season->Options.Decimals);
+                            });
+    }
     for (const TSunRequest& request : suns) {
         std::unique_ptr<TSunInfo> info = sky.NewSunInfo();
         info->Latitude = request.Latitude;
@@ -108,13 +119,15 @@ std::string ResultFilePath(const std::string& folder, const std::string& photogr
 void AnalysePhotograph(TSky& sky, const std::string& path, const TWindowSettings& settings,
                        const std::vector<TSunRequest>& suns, const TResultFiles& files,
                        TPhotoResult& result, const TCanopyOptions& canopy, bool fitCircle,
-                       const std::function<bool(int64_t)>& reserve) {
+                       const std::function<bool(int64_t)>& reserve, const TSeasonRun* season) {
     std::vector<TSunResult> sunList = std::move(result.Suns);
     sunList.clear();
+    std::vector<TSeasonDayFigures> seasonDays = std::move(result.Season.Days);
     result = TPhotoResult();
     result.Suns = std::move(sunList);
+    result.Season.Days = std::move(seasonDays);
     try {
-        Analyse(sky, path, settings, suns, files, canopy, fitCircle, reserve, result);
+        Analyse(sky, path, settings, suns, files, canopy, fitCircle, reserve, season, result);
         result.Ok = true;
     } catch (const std::exception& e) {
         result = TPhotoResult();

@@ -5,6 +5,7 @@
 #include "settings/SettingsFile.h"
 #include "tools/batch/BatchOptions.h"
 #include "tools/batch/CanopyColumns.h"
+#include "tools/batch/SeasonColumns.h"
 
 #include <cstdint>
 #include <functional>
@@ -33,6 +34,8 @@ struct TPhotoResult {
     std::vector<TSunResult> Suns;      // one per request, in request order
     std::optional<TGridLoc> FittedWeb; // with fitCircle: the web on the image circle
     TCanopyPhotoResult Canopy;
+    std::vector<std::string> SeasonColumns;
+    TSeasonResult Season; // its day list keeps its capacity, like the sun list
 };
 
 // Analyses one photograph as a freshly started window does after loading it,
@@ -43,12 +46,14 @@ struct TPhotoResult {
 // one worker passes the same sky model for all its photographs and keeps its
 // bitmaps' memory; workers at the same time each use their own. reserve is
 // told the photograph's bytes before it is decoded (TPhotograph::TReserveMemory).
+// season, when given, adds the season's light after the evaluation.
 // result is overwritten; its sun list keeps its capacity, so that a list
 // reserved beforehand is filled without allocating.
 void AnalysePhotograph(TSky& sky, const std::string& path, const TWindowSettings& settings,
                        const std::vector<TSunRequest>& suns, const TResultFiles& files,
                        TPhotoResult& result, const TCanopyOptions& canopy = TCanopyOptions(),
-                       bool fitCircle = false, const std::function<bool(int64_t)>& reserve = {});
+                       bool fitCircle = false, const std::function<bool(int64_t)>& reserve = {},
+                       const TSeasonRun* season = nullptr);
 
 // Runs write(fileName); a failure fails the photograph with a message
 // naming the file and the system's reason, the same for every result file.

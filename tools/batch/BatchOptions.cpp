@@ -123,7 +123,8 @@ TSunRequest ReadSun(TArgReader& in) {
 bool ReadOption(const std::string& arg, TArgReader& in, TBatchOptions& o) {
     const TOptionValues canopyValues{[&](const std::string& option) { return in.Value(option); },
                                      [&] { return in.Peek(); }};
-    if (ReadCanopyOption(arg, canopyValues, o.Canopy))
+    if (ReadCanopyOption(arg, canopyValues, o.Canopy) ||
+        ReadSeasonOption(arg, canopyValues, o.Season))
         return true;
     using TReader = std::function<void()>;
     const std::map<std::string, TReader> readers = {
@@ -241,6 +242,8 @@ TBatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
     if (!o.SunFileDir.empty() && o.Suns.empty())
         throw EUsageError("--sun-file needs at least one --sun");
     CheckCanopyOptions(o.Canopy);
+    o.Season.Decimals = o.Canopy.Decimals;
+    CheckSeasonOptions(o.Season);
     CheckOutputFile(o);
     return o;
 }
@@ -287,7 +290,7 @@ std::string UsageText() {
                "                         in three quarters of the memory available at the\n"
                "                         start (sizes read from the headers), so that no\n"
                "                         run drives the machine into swapping\n") +
-           CanopyUsageText() +
+           CanopyUsageText() + SeasonUsageText() +
            "  --help, --version\n"
            "\n"
            "File names in the table have TAB, line feed, carriage return and backslash\n"

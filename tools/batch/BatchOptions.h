@@ -2,6 +2,7 @@
 #pragma once
 
 #include "tools/batch/CanopyOptions.h"
+#include "tools/batch/SeasonOptions.h"
 
 #include <cstdint>
 #include <map>
@@ -55,6 +56,7 @@ struct TBatchOptions {
     std::string OverlayDir;
     int Jobs = 0; // 0: one per processor
     TCanopyOptions Canopy;
+    TSeasonOptions Season;
     // Bytes the photographs held at once may take; 0: from the memory
     // available at the start of the run. Not an option of the command line.
     int64_t MemoryBudget = 0;

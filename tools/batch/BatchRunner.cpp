@@ -42,8 +42,9 @@ std::vector<TJob> PlanJobs(const TBatchOptions& options, std::vector<std::string
     const std::vector<TPhotoEntry> entries =
         ListPhotographs(options.Paths, options.Recursive, warnings);
     const std::vector<std::string> names = DisplayNames(entries);
-    const bool writesFiles = !options.ZvlDir.empty() || !options.SunFileDir.empty() ||
-                             !options.OverlayDir.empty() || !options.Canopy.GapFractionsDir.empty();
+    const bool writesFiles =
+        !options.ZvlDir.empty() || !options.SunFileDir.empty() || !options.OverlayDir.empty() ||
+        !options.Canopy.GapFractionsDir.empty() || !options.Season.DayFilesDir.empty();
     TSettingsLookup lookup(options.FieldOverrides);
     std::map<std::string, std::string> resultFileOwners; // result file name -> path
     TRunInputs inputs;
@@ -95,8 +96,8 @@ std::vector<TJob> PlanJobs(const TBatchOptions& options, std::vector<std::string
 // Result folders are made up front so that a folder that cannot be made is
 // one message, not one per photograph.
 bool MakeFolders(const TBatchOptions& options, std::ostream& err) {
-    for (const std::string& folder :
-         {options.ZvlDir, options.SunFileDir, options.OverlayDir, options.Canopy.GapFractionsDir}) {
+    for (const std::string& folder : {options.ZvlDir, options.SunFileDir, options.OverlayDir,
+                                      options.Canopy.GapFractionsDir, options.Season.DayFilesDir}) {
         if (folder.empty())
             continue;
         std::error_code error;
@@ -117,6 +118,9 @@ public:
         : Jobs(jobs),
           Options(options), Files{options.ZvlDir, options.SunFileDir, options.OverlayDir},
           Budget(options.MemoryBudget > 0 ? options.MemoryBudget : RunMemoryBudget()) {
+        // The season's sun positions once for the run.
+        if (options.Season.Columns)
+            SeasonSun.Prepare(options.Season.Settings);
         for (size_t i = 0; i < Jobs.size(); ++i) {
             if (Jobs[i].Done)
                 ++DoneCount;
@@ -156,7 +160,7 @@ public:
             // Filled in place: until Done is set, no other thread reads the job.
             TJob& job = Jobs[index];
             AnalysePhotograph(sky, job.Path, job.Settings, Options.Suns, Files, job.Result,
-                              Options.Canopy, Options.FitCircle, reserve);
+                              Options.Canopy, Options.FitCircle, reserve, &Season);
             const std::lock_guard<std::mutex> lock(Mutex);
             job.Done = true;
             ++DoneCount;
@@ -184,6 +188,8 @@ private:
     const TBatchOptions& Options;
     const TResultFiles Files;
     TMemoryBudget Budget;
+    TSeasonSun SeasonSun;
+    const TSeasonRun Season{Options.Season, SeasonSun};
     std::vector<size_t> Pending;
     std::atomic<size_t> NextPending{0};
     std::mutex Mutex;
@@ -214,7 +220,8 @@ int RunBatch(const TBatchOptions& options, std::ostream& out, std::ostream& err,
     for (const std::string& warning : warnings)
         err << EscapeControlCharacters(warning) << "\n";
     const std::string lineEnd = options.Crlf ? "\r\n" : "\n";
-    out << TableHeader(options.Suns, options.FitCircle) << CanopyHeader(options.Canopy) << lineEnd;
+    out << TableHeader(options.Suns, options.FitCircle) << CanopyHeader(options.Canopy)
+        << SeasonHeader(options.Season) << lineEnd;
 
     TJobBoard board(jobs, options);
     std::vector<std::thread> workers;

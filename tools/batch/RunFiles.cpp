@@ -36,7 +36,8 @@ std::vector<std::string> ResultFilesOf(const TBatchOptions& options,
     for (const auto& [folder, ext] : {std::pair{&options.ZvlDir, ".zvl"},
                                       {&options.SunFileDir, ".sun"},
                                       {&options.OverlayDir, ".png"},
-                                      {&options.Canopy.GapFractionsDir, ".gf.tsv"}})
+                                      {&options.Canopy.GapFractionsDir, ".gf.tsv"},
+                                      {&options.Season.DayFilesDir, ".season.tsv"}})
         if (!folder->empty())
             files.push_back(ResultFilePath(*folder, photographPath, ext));
     return files;

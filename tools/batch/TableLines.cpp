@@ -26,6 +26,8 @@ std::string TableLine(const std::string& name, const TPhotoResult& result, int d
         line += "\t" + WebCircleCells(*result.FittedWeb);
     for (const std::string& column : result.Canopy.Columns)
         line += "\t" + column;
+    for (const std::string& column : result.SeasonColumns)
+        line += "\t" + column;
     return line;
 }
 
