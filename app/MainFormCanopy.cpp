@@ -34,6 +34,7 @@ void TMainForm::CreateCanopyItems() {
     Gamma1 = AutoThresholdMenu->addAction(QStringLiteral("&Gamma 2.2 back-correction"));
     Gamma1->setCheckable(true);
     CanopyStructure1 = AddAnalysisItem("&Canopy structure...", &TMainForm::CanopyStructureClick);
+    SeasonLight1 = AddAnalysisItem("&Season light...", &TMainForm::SeasonLightClick);
 }
 
 void TMainForm::AutoOtsuClick() {
@@ -96,6 +97,7 @@ void TMainForm::CanopyChoiceChanged() {
 // Changes come in bursts (every step of a drag, four bars at once): the
 // figures are measured once, when the event loop serves the repaint.
 void TMainForm::CanopyChanged() {
+    SeasonChanged();
     CanopyStale = true;
     if (!Canopy || !Canopy->isVisible() || CanopyQueued)
         return;

@@ -164,6 +164,7 @@ void TMainForm::FormPaint(QPaintEvent* event) {
         Sky->SetWebVisible(WebVisible);
         Sky->DrawWeb(bitmap.Canvas());
         Sky->DrawSunTracks(bitmap.Canvas());
+        DrawSeasonPaths(bitmap.Canvas());
         QPainter painter(Client);
         Screen.Paint(painter, bitmap.Image(),
                      QPoint(kImageLeft, kImageTop) - Client->ScrollOffset(),

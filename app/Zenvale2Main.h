@@ -8,6 +8,8 @@
 #include "image/uBW_Info.h"
 #include "model/ResultColumns.h"
 #include "model/uSky.h"
+#include "season/SeasonLight.h"
+#include "season/SeasonSun.h"
 
 #include <QMainWindow>
 #include <functional>
@@ -32,6 +34,7 @@ namespace zv {
 
 class TBitmap;
 class TCanopyDialog;
+class TSeasonDialog;
 class TClientArea;
 class TResultsWindow;
 struct TWindowSettings;
@@ -147,6 +150,8 @@ private:
     QAction* Gamma1 = nullptr; // checkable
     QAction* CanopyStructure1 = nullptr;
     TCanopyDialog* Canopy = nullptr; // made at its first opening
+    QAction* SeasonLight1 = nullptr;
+    TSeasonDialog* Season = nullptr; // made at its first opening
 
     // ---- State ----
     int ReductionPercent = 50;
@@ -237,6 +242,23 @@ private:
     double CanopyThreshold = 0.0;              // the exposure it was measured with
     bool CanopyStale = true;
     bool CanopyQueued = false;
+
+    // ---- Season light (menu Analysis) ----
+    void SeasonLightClick();
+    // The web, exposure, reduction, lens, photograph or a setting changed:
+    // the open dialog computes again once the event loop gets there.
+    void SeasonChanged();
+    void RefreshSeason();
+    void SeasonCopyClick();
+    void SeasonSaveClick();
+    // The open dialog's sun paths over the photograph.
+    void DrawSeasonPaths(TCanvas& canvas);
+    TSeasonSun SeasonSun;           // the period's sun, kept between changes
+    TSeasonResult SeasonResult;     // what the dialog shows
+    TSeasonSettings SeasonSettings; // what it was computed with
+    bool SeasonShown = false;       // SeasonResult holds figures
+    bool SeasonStale = true;
+    bool SeasonQueued = false;
 
     // ---- Projection and view angle ----
     void EquiDistButtonClick();

@@ -1,0 +1,128 @@
+// SPDX-License-Identifier: MIT
+// Season light (menu Analysis): the dialog that follows the current web,
+// exposure and photograph, and the season's sun paths drawn while it is open.
+#include "app/Zenvale2Main.h"
+
+#include "app/ClientArea.h"
+#include "app/SeasonChoice.h"
+#include "app/SeasonDialog.h"
+#include "model/SkySeason.h"
+#include "platform/FilePath.h"
+#include "platform/Format.h"
+#include "season/SeasonTable.h"
+
+#include <QLineEdit>
+#include <QTimer>
+
+namespace zv {
+
+namespace {
+
+// What the dialog says of a setting it cannot compute with.
+std::string ProblemText(const TSeasonProblem& problem) {
+    static const char* const kNames[] = {
+        "Latitude",       "From date", "To date",       "Kt", "Beam fraction", "Spectral fraction",
+        "Transmissivity", "Elevation", "Solar constant"};
+    return std::string(kNames[int(problem.Field)]) + ": " + problem.Reason + ".";
+}
+
+} // namespace
+
+void TMainForm::SeasonLightClick() {
+    if (!Season) {
+        Season =
+            new TSeasonDialog(this, {[this] { Guarded([this] { SeasonChanged(); }); },
+                                     [this] { Guarded([this] { SeasonCopyClick(); }); },
+                                     [this] { Guarded([this] { SeasonSaveClick(); }); },
+                                     [this] { SeasonChanged(); }, [this] { Client->update(); }});
+    }
+    // The sun panel's latitude, as the user typed it, when it reads as one.
+    TSeasonSettings settings = Season->isVisible() ? Season->Settings() : LoadSeasonChoice();
+    try {
+        settings.Latitude = StrToFloat(LatitudeEdit->text().toStdString());
+    } catch (const std::exception&) {
+    }
+    Season->SetSettings(settings);
+    Season->show();
+    Season->raise();
+    Season->activateWindow();
+    SeasonStale = true;
+    RefreshSeason();
+    Client->update();
+}
+
+// Changes come in bursts, as for the canopy dialog: computed once, when the
+// event loop serves the repaint.
+void TMainForm::SeasonChanged() {
+    SeasonStale = true;
+    if (!Season || !Season->isVisible() || SeasonQueued)
+        return;
+    SeasonQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        SeasonQueued = false;
+        Guarded([this] { RefreshSeason(); });
+    });
+}
+
+void TMainForm::RefreshSeason() {
+    if (!Season || !Season->isVisible() || !SeasonStale)
+        return;
+    SeasonStale = false;
+    SeasonShown = false;
+    const TSeasonSettings settings = Season->Settings();
+    if (const auto problem = CheckSeasonSettings(settings)) {
+        Season->ShowProblem(ProblemText(*problem));
+        Client->update();
+        return;
+    }
+    SaveSeasonChoice(settings);
+    SeasonSun.Prepare(settings);
+    Client->update(); // the paths follow the dates and latitude
+    if (!ImageLoaded) {
+        Season->ShowProblem("No photograph is loaded.");
+        return;
+    }
+    // The cells of an evaluation of the current black/white image and web.
+    TOpennessResult openness;
+    Sky->Evaluate(openness);
+    ComputeSeasonLight(*Sky, SeasonSun, settings, openness, SeasonResult);
+    SeasonSettings = settings;
+    SeasonShown = true;
+    Season->ShowFigures(
+        SeasonColumnValues(SeasonResult.Period, std::nullopt, FormatSettings().DecimalSeparator),
+        SeasonResult.Days, settings.Units);
+}
+
+void TMainForm::DrawSeasonPaths(TCanvas& canvas) {
+    if (!Season || !Season->isVisible())
+        return;
+    const TSeasonSettings settings = Season->Settings();
+    if (CheckSeasonSettings(settings))
+        return;
+    SeasonSun.Prepare(settings);
+    zv::DrawSeasonPaths(Sky->GridRef(), SeasonSun, canvas);
+}
+
+void TMainForm::SeasonCopyClick() {
+    RefreshSeason();
+    if (SeasonShown)
+        Dialogs.SetClipboardText(
+            SeasonBlock(SeasonResult.Period, FormatSettings().DecimalSeparator));
+}
+
+void TMainForm::SeasonSaveClick() {
+    RefreshSeason();
+    if (!SeasonShown)
+        return;
+    const std::optional<std::string> chosen =
+        ShowSaveDialog("tsv files (*.tsv)|*.TSV", ".season.tsv", "Save the season's days...");
+    if (!chosen)
+        return;
+    const std::string fileName = ChangeFileExt(*chosen, ".tsv");
+    if (!ConfirmForcedName(*chosen, fileName))
+        return;
+    const TSeasonResult result = SeasonResult;
+    SaveResultFile(fileName, [&] { WriteSeasonDays(fileName, result, std::nullopt); });
+}
+
+} // namespace zv

@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "season/SeasonLight.h"
+#include "season/SeasonSettings.h"
+
+#include <QDialog>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QTableWidget;
+
+namespace zv {
+
+class TSeasonChart;
+
+// The light of a season through the current photograph: the period, the
+// sky and atmosphere to compute with, the period's figures with their units
+// and a chart of the days, with Copy and Save. It only shows; the window
+// computes, and is told when a setting changes, a button is pressed or the
+// dialog closes.
+class TSeasonDialog : public QDialog {
+public:
+    struct THandlers {
+        std::function<void()> Changed; // any of the settings' controls
+        std::function<void()> Copy;
+        std::function<void()> Save;
+        std::function<void()> Shown;
+        std::function<void()> Closed;
+    };
+    TSeasonDialog(QWidget* owner, THandlers handlers);
+
+    // The controls as they stand; a number that cannot be read becomes NaN,
+    // which CheckSeasonSettings refuses.
+    TSeasonSettings Settings() const;
+    void SetSettings(const TSeasonSettings& settings);
+
+    // The period's figures as the columns write them, and the days.
+    void ShowFigures(const std::vector<std::string>& values,
+                     const std::vector<TSeasonDayFigures>& days, TSeasonUnits units);
+    // No figures: why not.
+    void ShowProblem(const std::string& text);
+
+    QLineEdit* LatitudeEdit = nullptr;
+    QSpinBox* StartMonthBox = nullptr;
+    QSpinBox* StartDayBox = nullptr;
+    QSpinBox* EndMonthBox = nullptr;
+    QSpinBox* EndDayBox = nullptr;
+    QLineEdit* KtEdit = nullptr;
+    QLineEdit* BeamEdit = nullptr;
+    QCheckBox* BeamFromKtBox = nullptr;
+    QLineEdit* SpectralEdit = nullptr;
+    QLineEdit* TauEdit = nullptr;
+    QLineEdit* ElevationEdit = nullptr;
+    QLineEdit* SolarConstantEdit = nullptr;
+    QComboBox* SkyBox = nullptr;
+    QComboBox* UnitsBox = nullptr;
+    QTableWidget* FiguresTable = nullptr;
+    TSeasonChart* Chart = nullptr;
+    QLabel* StatusLabel = nullptr;
+    QPushButton* CopyBtn = nullptr;
+    QPushButton* SaveBtn = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    THandlers Handlers;
+    bool Setting = false; // SetSettings is moving the controls
+};
+
+} // namespace zv

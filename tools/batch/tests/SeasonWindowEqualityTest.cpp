@@ -1,0 +1,132 @@
+// SPDX-License-Identifier: MIT
+#include "tools/batch/tests/TestPhotos.h"
+#include "tools/batch/tests/ToolProcess.h"
+
+#include "app/SeasonDialog.h"
+#include "app/Zenvale2Main.h"
+#include "app/tests/ScriptedDialogs.h"
+#include "platform/Format.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <gtest/gtest.h>
+
+namespace zv::batch::test {
+namespace {
+
+struct TSeasonCase {
+    const char* Why;
+    const char* Line; // settings line after the photograph's name
+    TSeasonSettings Settings;
+    std::vector<std::string> Options; // the same settings for the tool
+};
+
+void PrintTo(const TSeasonCase& c, std::ostream* os) {
+    *os << c.Why;
+}
+
+TSeasonSettings Settings(double latitude, TSeasonDate start, TSeasonDate end,
+                         void (*change)(TSeasonSettings&) = nullptr) {
+    TSeasonSettings s;
+    s.Latitude = latitude;
+    s.Start = start;
+    s.End = end;
+    if (change)
+        change(s);
+    return s;
+}
+
+class SeasonWindowEquality : public testing::TestWithParam<TSeasonCase> {
+protected:
+    void SetUp() override { FormatSettings().DecimalSeparator = '.'; }
+
+    TTempDir Photos;
+    TTempDir ToolFiles;
+    TTempDir WindowFiles;
+};
+
+// A user who loads the photograph, resumes its settings and opens Season
+// light... with the same settings sees the tool's figures and saves its day
+// table, byte for byte.
+TEST_P(SeasonWindowEquality, DialogShowsTheToolsFiguresAndSavesItsDays) {
+    const TSeasonCase& c = GetParam();
+    const std::string photo = Photos.File("site.jpg");
+    WriteTestJpeg(photo, 11);
+    WriteFile(Photos.File("zvl.ini"), std::string("site.jpg\t") + c.Line + "\r\n");
+    std::vector<std::string> args = {photo, "--season-file", ToolFiles.Path()};
+    args.insert(args.end(), c.Options.begin(), c.Options.end());
+    const TToolRun run = RunTool(args);
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    const std::vector<std::string> fields = test::FirstRowFields(run.Out);
+    ASSERT_EQ(fields.size(), 16u);
+
+    zv::test::TScriptedDialogs dialogs;
+    TMainForm form(dialogs);
+    form.show();
+    dialogs.OpenAnswers.push_back(photo);
+    form.OpenFileBtnClick();
+    form.ResumeSetBtnClick();
+    form.SeasonLight1->trigger();
+    ASSERT_TRUE(form.Season && form.Season->isVisible());
+    form.Season->SetSettings(c.Settings);
+    form.SeasonChanged();
+    QCoreApplication::processEvents();
+    dialogs.SaveAnswers.push_back(WindowFiles.File("site.season.tsv"));
+    form.Season->SaveBtn->click();
+    ASSERT_TRUE(dialogs.Errors.empty()) << dialogs.Errors.front();
+    ASSERT_TRUE(dialogs.Boxes.empty()) << dialogs.Boxes.front().Text;
+
+    std::vector<std::string> shown;
+    const QTableWidget* table = form.Season->FiguresTable;
+    for (int r = 0; r < table->rowCount(); ++r)
+        shown.push_back(table->item(r, 0)->text().section(QLatin1Char(' '), 0, 0).toStdString());
+    EXPECT_EQ(std::vector<std::string>(fields.begin() + 4, fields.end()), shown);
+    const std::string days = ReadFile(ToolFiles.File("site.season.tsv"));
+    EXPECT_FALSE(days.empty());
+    EXPECT_TRUE(days == ReadFile(WindowFiles.File("site.season.tsv")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SeasonWindowEquality,
+    testing::Values(TSeasonCase{"The growing season at 45 N with the defaults",
+                                "0.500\t1.000\t1.000\t1.000\t600\t500\t420\t0.000\t50\t0\t180.00",
+                                Settings(45.0, {5, 1}, {10, 31}),
+                                {"--season", "45", "05-01", "10-31"}},
+                    TSeasonCase{"Southern summer over the year's end, Spitters, SOC, MJ, at 100 %",
+                                "0.450\t1.000\t0.900\t1.000\t600\t500\t450\t30.000\t100\t1\t180.00",
+                                Settings(-33.9, {11, 1}, {3, 31},
+                                         [](TSeasonSettings& s) {
+                                             s.Kt = 0.63;
+                                             s.BeamFromKt = true;
+                                             s.SpectralFraction = 0.42;
+                                             s.Transmissivity = 0.7;
+                                             s.Elevation = 1200.0;
+                                             s.Sky = TSeasonSky::SOC;
+                                             s.Units = TSeasonUnits::MJ;
+                                             s.SolarConstant = 1361.0;
+                                         }),
+                                {"--season",
+                                 "-33.9",
+                                 "11-01",
+                                 "03-31",
+                                 "--kt",
+                                 "0.63",
+                                 "--beam-fraction",
+                                 "spitters",
+                                 "--spectral-fraction",
+                                 "0.42",
+                                 "--transmissivity",
+                                 "0.7",
+                                 "--elevation",
+                                 "1200",
+                                 "--sky",
+                                 "soc",
+                                 "--units",
+                                 "mj",
+                                 "--solar-constant",
+                                 "1361"}}));
+
+} // namespace
+} // namespace zv::batch::test
