@@ -52,6 +52,36 @@ TSeasonFigures FiguresOf(const TSums& sums, int32_t days, const TSeasonSettings&
 
 } // namespace
 
+void TSeasonProjection::Update(const TSeasonSun& sun, const TGrid& grid) {
+    const auto directions = sun.Directions();
+    if (SunGeneration != sun.Generation()) {
+        HaveAngles = false;
+        HaveRadii = false;
+        Sines.resize(directions.size());
+        Cosines.resize(directions.size());
+        Radii.resize(directions.size());
+        SunGeneration = sun.Generation();
+    }
+    const TGridLoc loc = grid.GetGridLoc();
+    // North compared bit for bit: a NaN north is never the same twice.
+    if (!HaveAngles || !(loc.North == North)) {
+        for (size_t i = 0; i < directions.size(); ++i) {
+            const double a = loc.North + 180.0 + directions[i].Azimuth;
+            Sines[i] = SinDeg(a);
+            Cosines[i] = CosDeg(a);
+        }
+        North = loc.North;
+        HaveAngles = true;
+    }
+    if (!HaveRadii || grid.GetLensType() != LensType || loc.Radius != Radius) {
+        for (size_t i = 0; i < directions.size(); ++i)
+            Radii[i] = grid.ZenithToRadius(directions[i].Zenith);
+        LensType = grid.GetLensType();
+        Radius = loc.Radius;
+        HaveRadii = true;
+    }
+}
+
 void ComputeSeasonLight(const TSeasonSun& sun, const TSeasonSettings& settings, const TGrid& grid,
                         const TCells& cells, const TCanvas& bw, double isf, TSeasonResult& result) {
     std::array<double, TGrid::kCellCount> openness{};
@@ -60,7 +90,8 @@ void ComputeSeasonLight(const TSeasonSun& sun, const TSeasonSettings& settings, 
     const TCellClassifier classifier(grid);
     const TGridLoc loc = grid.GetGridLoc();
     const double beam = BeamFractionOf(settings);
-    const auto directions = sun.Directions();
+    result.Projection.Update(sun, grid);
+    const TSeasonProjection& projection = result.Projection;
     const auto irradiance = sun.Irradiance();
     const auto weights = sun.BeamWeights();
 
@@ -72,7 +103,7 @@ void ComputeSeasonLight(const TSeasonSun& sun, const TSeasonSettings& settings, 
         for (size_t i = day.FirstMinute; i < day.FirstMinute + day.MinuteCount; ++i) {
             int32_t x = 0;
             int32_t y = 0;
-            grid.DirectionToPoint(directions[i], x, y);
+            projection.PointOf(i, loc, x, y);
             const int32_t penetrating = bw.Pixel(x, y) != 0 ? 1 : 0;
             double g = 0.0;
             if (grid.IsInCircle(x, y)) {

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "platform/Trunc.h"
 #include "season/SeasonSettings.h"
+#include "web/uGridLoc.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -45,9 +48,37 @@ struct TSeasonDayFigures {
     TSeasonFigures Figures;
 };
 
+// The image points of a season's sun minutes under a web, as the web's
+// DirectionToPoint gives them, kept from one computation to the next: the
+// trigonometry of the azimuths depends only on the web's north and the
+// radii only on its lens and radius, so moving the web or taking the next
+// photograph with the same north costs no trigonometry.
+class TSeasonProjection {
+public:
+    // Brings the tables up to the sun's minutes and the grid.
+    void Update(const TSeasonSun& sun, const TGrid& grid);
+    // The image point of minute i under a web at loc (the grid's, as updated).
+    void PointOf(size_t i, const TGridLoc& loc, int32_t& x, int32_t& y) const {
+        x = Trunc(Radii[i] * Sines[i] + double(loc.CenterX));
+        y = Trunc(double(loc.CenterY) - Radii[i] * Cosines[i]);
+    }
+
+private:
+    uint64_t SunGeneration = 0; // of the sun table the tables hold; 0: none
+    bool HaveAngles = false;
+    double North = 0.0;
+    bool HaveRadii = false;
+    int32_t LensType = -1;
+    int32_t Radius = 0;
+    std::vector<double> Sines;
+    std::vector<double> Cosines;
+    std::vector<double> Radii;
+};
+
 struct TSeasonResult {
     TSeasonFigures Period;
     std::vector<TSeasonDayFigures> Days; // calendar order
+    TSeasonProjection Projection;        // of the last computation
 };
 
 // What one photograph lets through over the season: each sun minute's image

@@ -4,9 +4,12 @@
 #include "sun/uSolarTrack.h"
 #include "sun/uSunInfo.h"
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <numbers>
+#include <thread>
 
 namespace zv {
 
@@ -14,6 +17,9 @@ namespace {
 
 constexpr int32_t kDaysPerYear = 365;
 constexpr int32_t kMinutesPerDay = 1440;
+// The positions of a long period are shared out among a few threads.
+constexpr size_t kMaxThreads = 8;
+constexpr size_t kDaysPerThread = 8;
 constexpr std::array<int32_t, 12> kMonthLength = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
 // Day angle Gamma of a day of the year, radians.
@@ -32,6 +38,24 @@ TSeasonDate NextDate(TSeasonDate date) {
 // Minutes of the day, 0:00 being 0, of a clock time of the track.
 int32_t ClockMinutes(double hourAngle) {
     return TSolarTrack::ClockHour(hourAngle) * 60 + TSolarTrack::ClockMinute(hourAngle);
+}
+
+// CosDeg of the hour angle of every minute of the day, the same on every day.
+const std::array<double, kMinutesPerDay>& CosHourAngles() {
+    static const std::array<double, kMinutesPerDay> table = [] {
+        std::array<double, kMinutesPerDay> t{};
+        for (int32_t m = 0; m < kMinutesPerDay; ++m)
+            t[size_t(m)] = CosDeg(TSolarTrack::HourAngleAt(m / 60, m % 60));
+        return t;
+    }();
+    return table;
+}
+
+// Unique over all tables, so that a projection never mistakes one table's
+// minutes for another's.
+uint64_t NextGeneration() {
+    static std::atomic<uint64_t> last{0};
+    return ++last;
 }
 
 } // namespace
@@ -77,12 +101,14 @@ void TSeasonSun::Prepare(const TSeasonSettings& s) {
 void TSeasonSun::BuildPositions(double latitude, const TSeasonDate& start, const TSeasonDate& end) {
     HavePositions = false;
     DayList.clear();
-    MinuteDirections.clear();
-    MinuteCosZenith.clear();
+    // The days and their minutes first, so that the positions can be filled
+    // in place, day by day on several threads.
+    std::vector<int32_t> firstMinutes;
     TSolarTrack track;
     TSunInfo info;
     info.Latitude = latitude;
     TSeasonDate date = start;
+    size_t minutes = 0;
     const int32_t count = SeasonDayCount(start, end);
     for (int32_t k = 0; k < count; ++k, date = NextDate(date)) {
         TSeasonDay day;
@@ -91,32 +117,84 @@ void TSeasonSun::BuildPositions(double latitude, const TSeasonDate& start, const
         day.DayOfYear = TSolarTrack::DayOfYear(date.Month, date.Day);
         day.Eccentricity = SpencerEccentricity(day.DayOfYear);
         day.Declination = SpencerDeclination(day.DayOfYear);
-        day.FirstMinute = MinuteDirections.size();
         info.Month = date.Month;
         info.Day = date.Day;
         track.Start(info, day.Declination);
         // The track's truncated sunrise and sunset times; unlike the day
         // track, the sunset minute is taken too, as the sun is still up then.
-        const double sunrise = track.SunriseHourAngle();
-        int32_t first = ClockMinutes(sunrise) + 1;
+        int32_t first = ClockMinutes(track.SunriseHourAngle()) + 1;
         int32_t last = ClockMinutes(track.SunsetHourAngle());
         if (first == kMinutesPerDay + 1) { // the sun does not set
             first = 0;
             last = kMinutesPerDay - 1;
         }
-        for (int32_t t = first; t <= last; ++t) {
-            TPolar direction;
-            track.SunPosition(t / 60, t % 60, direction);
-            MinuteDirections.push_back(direction);
-            MinuteCosZenith.push_back(CosDeg(direction.Zenith));
-        }
-        day.MinuteCount = MinuteDirections.size() - day.FirstMinute;
+        day.FirstMinute = minutes;
+        day.MinuteCount = last >= first ? size_t(last - first + 1) : 0;
+        minutes += day.MinuteCount;
+        firstMinutes.push_back(first);
         DayList.push_back(day);
     }
+    MinuteDirections.resize(minutes);
+    MinuteCosZenith.resize(minutes);
+    MinuteTwin.resize(minutes);
+
+    const auto fill = [&](size_t from, size_t to) {
+        TSolarTrack dayTrack;
+        TSunInfo dayInfo;
+        dayInfo.Latitude = latitude;
+        for (size_t d = from; d < to; ++d) {
+            dayInfo.Month = DayList[d].Month;
+            dayInfo.Day = DayList[d].Day;
+            dayTrack.Start(dayInfo, DayList[d].Declination);
+            AddMinutes(dayTrack, DayList[d], firstMinutes[d]);
+        }
+    };
+    const size_t threads =
+        std::min<size_t>({kMaxThreads, std::max(1u, std::thread::hardware_concurrency()),
+                          (DayList.size() + kDaysPerThread - 1) / kDaysPerThread});
+    std::vector<std::thread> helpers;
+    const size_t share = threads > 0 ? (DayList.size() + threads - 1) / threads : 0;
+    for (size_t k = 1; k < threads; ++k)
+        helpers.emplace_back(fill, std::min(k * share, DayList.size()),
+                             std::min((k + 1) * share, DayList.size()));
+    fill(0, std::min(share, DayList.size()));
+    for (std::thread& helper : helpers)
+        helper.join();
     Latitude = latitude;
     Start = start;
     End = end;
+    PositionsGeneration = NextGeneration();
     HavePositions = true;
+}
+
+// The sun's path is symmetric about noon: the minutes 720 + k and 720 - k
+// have hour angles of opposite sign and equal cosine, so the same zenith and
+// the opposite azimuth, and an afternoon minute takes its morning twin's.
+void TSeasonSun::AddMinutes(const TSolarTrack& track, const TSeasonDay& day, int32_t first) {
+    const auto& cosH = CosHourAngles();
+    const int32_t last = first + int32_t(day.MinuteCount) - 1;
+    const auto at = [&](int32_t t) { return day.FirstMinute + size_t(t - first); };
+    const auto direct = [&](int32_t t) {
+        const size_t i = at(t);
+        track.SunPosition(TSolarTrack::HourAngleAt(t / 60, t % 60), cosH[size_t(t)],
+                          MinuteDirections[i], MinuteCosZenith[i]);
+        MinuteTwin[i] = uint32_t(i);
+    };
+    const int32_t noon = kMinutesPerDay / 2;
+    for (int32_t t = first; t <= last && t <= noon; ++t)
+        direct(t);
+    for (int32_t t = std::max(first, noon + 1); t <= last; ++t) {
+        const int32_t twin = kMinutesPerDay - t;
+        if (twin < first) {
+            direct(t);
+            continue;
+        }
+        const size_t i = at(t);
+        const size_t j = at(twin);
+        MinuteDirections[i] = {-MinuteDirections[j].Azimuth, MinuteDirections[j].Zenith};
+        MinuteCosZenith[i] = MinuteCosZenith[j];
+        MinuteTwin[i] = uint32_t(j);
+    }
 }
 
 void TSeasonSun::BuildWeights(double solarConstant, double transmissivity, double elevation) {
@@ -127,6 +205,11 @@ void TSeasonSun::BuildWeights(double solarConstant, double transmissivity, doubl
     for (const TSeasonDay& day : DayList) {
         const double e0 = day.Eccentricity;
         for (size_t i = day.FirstMinute; i < day.FirstMinute + day.MinuteCount; ++i) {
+            if (MinuteTwin[i] != i) { // the same zenith: the same weights
+                MinuteIrradiance[i] = MinuteIrradiance[MinuteTwin[i]];
+                MinuteBeamWeights[i] = MinuteBeamWeights[MinuteTwin[i]];
+                continue;
+            }
             const double cosZ = MinuteCosZenith[i];
             const double m = RelativeAirMass(MinuteDirections[i].Zenith, cosZ, p);
             MinuteIrradiance[i] = solarConstant * e0 * cosZ;

@@ -11,6 +11,8 @@
 
 namespace zv {
 
+class TSolarTrack;
+
 // One day of a season, in calendar order.
 struct TSeasonDay {
     int32_t Month = 0;
@@ -50,6 +52,8 @@ public:
     std::span<const double> Irradiance() const { return MinuteIrradiance; }
     // Beam weight E0 tau^m cos Z per minute.
     std::span<const double> BeamWeights() const { return MinuteBeamWeights; }
+    // Changes whenever the positions are computed anew; never 0.
+    uint64_t Generation() const { return PositionsGeneration; }
     // The directions of one day.
     std::span<const TPolar> DirectionsOf(const TSeasonDay& day) const {
         return Directions().subspan(day.FirstMinute, day.MinuteCount);
@@ -57,9 +61,12 @@ public:
 
 private:
     void BuildPositions(double latitude, const TSeasonDate& start, const TSeasonDate& end);
+    // Fills the day's minutes from first on; several days at once are safe.
+    void AddMinutes(const TSolarTrack& track, const TSeasonDay& day, int32_t first);
     void BuildWeights(double solarConstant, double transmissivity, double elevation);
 
     bool HavePositions = false;
+    uint64_t PositionsGeneration = 0;
     double Latitude = 0.0;
     TSeasonDate Start;
     TSeasonDate End;
@@ -71,6 +78,7 @@ private:
     std::vector<TSeasonDay> DayList;
     std::vector<TPolar> MinuteDirections;
     std::vector<double> MinuteCosZenith;
+    std::vector<uint32_t> MinuteTwin; // the morning minute it mirrors, or itself
     std::vector<double> MinuteIrradiance;
     std::vector<double> MinuteBeamWeights;
 };

@@ -128,12 +128,18 @@ void TSolarTrack::Next(TTrackPoint& point) {
 
 void TSolarTrack::SunPosition(int32_t hour, int32_t minute, TPolar& direction) const {
     const double h = HourAngleAt(hour, minute);
-    const double c = CosDeg(h) * CosDeltaCosPhi + SinDeltaSinPhi;
+    double cosZenith = 0.0;
+    SunPosition(h, CosDeg(h), direction, cosZenith);
+}
+
+void TSolarTrack::SunPosition(double h, double cosH, TPolar& direction, double& cosZenith) const {
+    const double c = cosH * CosDeltaCosPhi + SinDeltaSinPhi;
     const double zenith = std::fabs(c) > 1.0 ? 0.0 : ArcCosDeg(c);
+    cosZenith = CosDeg(zenith);
 
     double azimuth = 0.0;
     if (zenith != 0.0 && zenith != 180.0) {
-        const double p = (SinPhi * CosDeg(zenith) - SinDelta) / (CosPhi * CosDeg(90.0 - zenith));
+        const double p = (SinPhi * cosZenith - SinDelta) / (CosPhi * CosDeg(90.0 - zenith));
         if (p > 1.0)
             azimuth = 0.0;
         else if (p < -1.0)

@@ -38,6 +38,10 @@ public:
     static int32_t ClockMinute(double hourAngle);
     static double HourAngleAt(int32_t hour, int32_t minute);
     void SunPosition(int32_t hour, int32_t minute, TPolar& direction) const;
+    // The same for an hour angle whose cosine (CosDeg) the caller already
+    // has; also gives CosDeg of the zenith angle.
+    void SunPosition(double hourAngle, double cosHourAngle, TPolar& direction,
+                     double& cosZenith) const;
 
 private:
     double Latitude() const; // of SunInfo; 0 before the first Start

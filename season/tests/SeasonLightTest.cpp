@@ -255,3 +255,51 @@ TEST_F(SeasonLightTest, SunPointsOutsideTheCircleSeeNoCell) {
 
 } // namespace
 } // namespace zv
+
+namespace zv {
+namespace {
+
+// One projection carried through webs that change one thing at a time gives
+// the web's own image point for every minute.
+TEST(SeasonProjectionTest, KeptTablesGiveTheWebsPoints) {
+    TSeasonSettings s;
+    s.Latitude = -12.5;
+    s.Start = {1, 1};
+    s.End = {12, 31};
+    TSeasonSun sun;
+    sun.Prepare(s);
+    TSeasonProjection projection;
+    TGrid grid;
+    struct TWeb {
+        TGridLoc Loc;
+        int32_t Lens;
+    };
+    const TWeb webs[] = {{{1000, 800, 700, 30.0}, 0},   {{1040, 790, 700, 30.0}, 0},
+                         {{1040, 790, 650, 30.0}, 0},   {{1040, 790, 650, -117.3}, 0},
+                         {{1040, 790, 650, -117.3}, 1}, {{-20, 5, 3000, 400.0}, 2}};
+    for (const TWeb& web : webs) {
+        grid.SetGridLoc(web.Loc);
+        grid.SetLensType(web.Lens);
+        projection.Update(sun, grid);
+        const auto directions = sun.Directions();
+        for (size_t i = 0; i < directions.size(); ++i) {
+            int32_t x = 0, y = 0, px = 0, py = 0;
+            grid.DirectionToPoint(directions[i], x, y);
+            projection.PointOf(i, web.Loc, px, py);
+            ASSERT_EQ(px, x) << i;
+            ASSERT_EQ(py, y) << i;
+        }
+    }
+    // Another period in the same table object: the projection starts anew.
+    s.Start = s.End = {6, 21};
+    sun.Prepare(s);
+    projection.Update(sun, grid);
+    int32_t x = 0, y = 0, px = 0, py = 0;
+    grid.DirectionToPoint(sun.Directions()[300], x, y);
+    projection.PointOf(300, grid.GetGridLoc(), px, py);
+    EXPECT_EQ(px, x);
+    EXPECT_EQ(py, y);
+}
+
+} // namespace
+} // namespace zv
