@@ -18,8 +18,8 @@ void TRatioReporter::Finalize() {
         if (!Times.count(goal.Measured) || !Times.count(goal.Baseline))
             continue;
         const double ratio = Times[goal.Measured] / Times[goal.Baseline];
-        std::printf("%s / %s = %.3f (limit %.1f): %s\n", goal.Measured.c_str(),
-                    goal.Baseline.c_str(), ratio, goal.Limit, ratio <= goal.Limit ? "ok" : "OVER");
+        std::printf("%s / %s = %.3f (limit %g): %s\n", goal.Measured.c_str(), goal.Baseline.c_str(),
+                    ratio, goal.Limit, ratio <= goal.Limit ? "ok" : "OVER");
     }
 }
 

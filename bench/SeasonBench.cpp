@@ -3,8 +3,9 @@
 // radius 1900 centred on it, May 1 to October 31 at 45 N, against one bare
 // libjpeg decode of the same photograph measured in the same run. Goals: the
 // figures of one photograph (sun positions and the evaluation's cells already
-// computed) at most 0.05 x the decode; the period's sun positions and beam
-// weights at most 0.2 x.
+// computed, the web's north that of the last photograph) at most 0.05 x the
+// decode; the period's sun positions and beam weights at most 0.2 x. A web
+// turned since the last photograph is measured too, without a goal.
 #include "BareJpegDecode.h"
 #include "RatioReporter.h"
 #include "SyntheticPhotos.h"
@@ -69,6 +70,22 @@ void BM_SeasonLight(benchmark::State& state) {
     state.counters["dir_pct"] = f.Result.Period.DirPct;
 }
 BENCHMARK(BM_SeasonLight)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The same when each photograph's web points north another way, so that the
+// projection's trigonometry of every minute is done anew; no goal.
+void BM_SeasonLightTurnedWeb(benchmark::State& state) {
+    TFixture& f = Fixture();
+    const zv::TSeasonSettings settings = Growing();
+    double north = 30.0;
+    for (auto _ : state) {
+        north = north == 30.0 ? 31.0 : 30.0;
+        f.Sky.SetGridLoc(zv::TGridLoc{kWidth / 2, kHeight / 2, 1900, north});
+        zv::ComputeSeasonLight(f.Sky, f.Sun, settings, f.Openness, f.Result);
+        benchmark::DoNotOptimize(f.Result.Period.TransTot);
+    }
+    f.Sky.SetGridLoc(zv::TGridLoc{kWidth / 2, kHeight / 2, 1900, 30.0});
+}
+BENCHMARK(BM_SeasonLightTurnedWeb)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_SeasonSunPositions(benchmark::State& state) {
     const zv::TSeasonSettings settings = Growing();

@@ -15,7 +15,7 @@ void ComputeSeasonLight(TSky& sky, const TSeasonSun& sun, const TSeasonSettings&
                         const TOpennessResult& openness, TSeasonResult& result) {
     // The stored black/white image, as the sun-track analysis reads it.
     ComputeSeasonLight(sun, settings, sky.GridRef(), sky.CellsRef(),
-                       sky.PhotographRef().BWImageRef().Canvas(),
+                       sky.PhotographRef().BWImageRef(),
                        SeasonIndirectSiteFactor(openness, settings.Sky), result);
 }
 

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "season/SeasonLight.h"
 
-#include "platform/Canvas.h"
+#include "platform/Bitmap.h"
 #include "season/SeasonSun.h"
-#include "web/uCellClassifier.h"
+#include "season/Shares.h"
+#include "season/SunCells.h"
 #include "web/uCells.h"
 #include "web/uGrid.h"
 
@@ -17,6 +18,30 @@ constexpr double kSecondsPerMinute = 60.0;
 constexpr double kSecondsPerDay = 86400.0;
 constexpr double kMJPerWattDay = 0.0864; // W m-2 over a day in MJ m-2
 constexpr double kMolPerMJOfPar = 4.6;
+// Turning the web redoes the trigonometry of every minute: shared out among
+// a few threads for a long period.
+constexpr size_t kMinutesPerShare = 8192;
+
+// The penetration rule of the sun-track analysis on the black/white image's
+// rows: a pixel that is not black, or a point off the image.
+class TBlackWhite {
+public:
+    explicit TBlackWhite(const TBitmap& bw)
+        : Rows(bw.Empty() ? nullptr : bw.ScanLine(0)), Stride(bw.BytesPerLine()), Width(bw.Width()),
+          Height(bw.Height()) {}
+    bool IsOpen(int32_t x, int32_t y) const {
+        if (!Rows || x < 0 || y < 0 || x >= Width || y >= Height)
+            return true;
+        const uint8_t* p = Rows + ptrdiff_t(y) * Stride + ptrdiff_t(x) * 3;
+        return (p[0] | p[1] | p[2]) != 0;
+    }
+
+private:
+    const uint8_t* Rows;
+    ptrdiff_t Stride;
+    int32_t Width;
+    int32_t Height;
+};
 
 // The running sums behind the figures of a period or a day.
 struct TSums {
@@ -65,17 +90,21 @@ void TSeasonProjection::Update(const TSeasonSun& sun, const TGrid& grid) {
     const TGridLoc loc = grid.GetGridLoc();
     // North compared bit for bit: a NaN north is never the same twice.
     if (!HaveAngles || !(loc.North == North)) {
-        for (size_t i = 0; i < directions.size(); ++i) {
-            const double a = loc.North + 180.0 + directions[i].Azimuth;
-            Sines[i] = SinDeg(a);
-            Cosines[i] = CosDeg(a);
-        }
+        InShares(directions.size(), kMinutesPerShare, [&](size_t from, size_t to) {
+            for (size_t i = from; i < to; ++i) {
+                const double a = loc.North + 180.0 + directions[i].Azimuth;
+                Sines[i] = SinDeg(a);
+                Cosines[i] = CosDeg(a);
+            }
+        });
         North = loc.North;
         HaveAngles = true;
     }
     if (!HaveRadii || grid.GetLensType() != LensType || loc.Radius != Radius) {
-        for (size_t i = 0; i < directions.size(); ++i)
-            Radii[i] = grid.ZenithToRadius(directions[i].Zenith);
+        InShares(directions.size(), kMinutesPerShare, [&](size_t from, size_t to) {
+            for (size_t i = from; i < to; ++i)
+                Radii[i] = grid.ZenithToRadius(directions[i].Zenith);
+        });
         LensType = grid.GetLensType();
         Radius = loc.Radius;
         HaveRadii = true;
@@ -83,15 +112,17 @@ void TSeasonProjection::Update(const TSeasonSun& sun, const TGrid& grid) {
 }
 
 void ComputeSeasonLight(const TSeasonSun& sun, const TSeasonSettings& settings, const TGrid& grid,
-                        const TCells& cells, const TCanvas& bw, double isf, TSeasonResult& result) {
+                        const TCells& cells, const TBitmap& bw, double isf, TSeasonResult& result) {
     std::array<double, TGrid::kCellCount> openness{};
     for (int32_t i = 0; i < TGrid::kCellCount && i < cells.GetCount(); ++i)
         openness[size_t(i)] = cells.GetCell(i).GetOpenness();
-    const TCellClassifier classifier(grid);
+    const TSunCellFinder sunCells(grid);
     const TGridLoc loc = grid.GetGridLoc();
+    const TBlackWhite sky(bw);
     const double beam = BeamFractionOf(settings);
     result.Projection.Update(sun, grid);
     const TSeasonProjection& projection = result.Projection;
+    const auto directions = sun.Directions();
     const auto irradiance = sun.Irradiance();
     const auto weights = sun.BeamWeights();
 
@@ -104,14 +135,10 @@ void ComputeSeasonLight(const TSeasonSun& sun, const TSeasonSettings& settings, 
             int32_t x = 0;
             int32_t y = 0;
             projection.PointOf(i, loc, x, y);
-            const int32_t penetrating = bw.Pixel(x, y) != 0 ? 1 : 0;
-            double g = 0.0;
-            if (grid.IsInCircle(x, y)) {
-                const int32_t cell =
-                    classifier.CellAt(int64_t(x) - loc.CenterX, int64_t(y) - loc.CenterY);
-                if (cell >= 0 && cell < TGrid::kCellCount)
-                    g = openness[size_t(cell)];
-            }
+            const int32_t penetrating = sky.IsOpen(x, y) ? 1 : 0;
+            const int32_t cell =
+                sunCells.CellOf(x, y, projection.RadiusOf(i), directions[i].Azimuth);
+            const double g = cell >= 0 && cell < TGrid::kCellCount ? openness[size_t(cell)] : 0.0;
             const double w = weights[i];
             sums.Minutes += 1;
             sums.Penetrating += penetrating;

@@ -13,7 +13,7 @@
 
 namespace zv {
 
-class TCanvas;
+class TBitmap;
 class TCells;
 class TGrid;
 class TSeasonSun;
@@ -58,6 +58,8 @@ public:
     // Brings the tables up to the sun's minutes and the grid.
     void Update(const TSeasonSun& sun, const TGrid& grid);
     // The image point of minute i under a web at loc (the grid's, as updated).
+    // The distance from the centre that minute i's direction projects to.
+    double RadiusOf(size_t i) const { return Radii[i]; }
     void PointOf(size_t i, const TGridLoc& loc, int32_t& x, int32_t& y) const {
         x = Trunc(Radii[i] * Sines[i] + double(loc.CenterX));
         y = Trunc(double(loc.CenterY) - Radii[i] * Cosines[i]);
@@ -88,6 +90,6 @@ struct TSeasonResult {
 // diffuse site factor of the chosen sky (a fraction). sun must be prepared
 // for settings. Reuses result's storage.
 void ComputeSeasonLight(const TSeasonSun& sun, const TSeasonSettings& settings, const TGrid& grid,
-                        const TCells& cells, const TCanvas& bw, double isf, TSeasonResult& result);
+                        const TCells& cells, const TBitmap& bw, double isf, TSeasonResult& result);
 
 } // namespace zv

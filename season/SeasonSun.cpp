@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "season/SeasonSun.h"
 
+#include "season/Shares.h"
 #include "sun/uSolarTrack.h"
 #include "sun/uSunInfo.h"
 
@@ -9,7 +10,6 @@
 #include <atomic>
 #include <cmath>
 #include <numbers>
-#include <thread>
 
 namespace zv {
 
@@ -18,8 +18,7 @@ namespace {
 constexpr int32_t kDaysPerYear = 365;
 constexpr int32_t kMinutesPerDay = 1440;
 // The positions of a long period are shared out among a few threads.
-constexpr size_t kMaxThreads = 8;
-constexpr size_t kDaysPerThread = 8;
+constexpr size_t kDaysPerShare = 8;
 constexpr std::array<int32_t, 12> kMonthLength = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
 // Day angle Gamma of a day of the year, radians.
@@ -149,17 +148,7 @@ void TSeasonSun::BuildPositions(double latitude, const TSeasonDate& start, const
             AddMinutes(dayTrack, DayList[d], firstMinutes[d]);
         }
     };
-    const size_t threads =
-        std::min<size_t>({kMaxThreads, std::max(1u, std::thread::hardware_concurrency()),
-                          (DayList.size() + kDaysPerThread - 1) / kDaysPerThread});
-    std::vector<std::thread> helpers;
-    const size_t share = threads > 0 ? (DayList.size() + threads - 1) / threads : 0;
-    for (size_t k = 1; k < threads; ++k)
-        helpers.emplace_back(fill, std::min(k * share, DayList.size()),
-                             std::min((k + 1) * share, DayList.size()));
-    fill(0, std::min(share, DayList.size()));
-    for (std::thread& helper : helpers)
-        helper.join();
+    InShares(DayList.size(), kDaysPerShare, fill);
     Latitude = latitude;
     Start = start;
     End = end;

@@ -44,7 +44,7 @@ protected:
     }
     TSeasonFigures Run(const TSeasonSettings& s) {
         Sun.Prepare(s);
-        ComputeSeasonLight(Sun, s, Grid, Cells, Image.Canvas(), Isf, Result);
+        ComputeSeasonLight(Sun, s, Grid, Cells, Image, Isf, Result);
         return Result.Period;
     }
 
