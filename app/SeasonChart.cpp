@@ -17,14 +17,17 @@ struct TSeries {
     double TSeasonFigures::*Value;
     QColor Color;
     Qt::PenStyle Style;
+    double Width;
     const char* Label;
 };
 
+// Direct lines wider and under the diffuse ones: with a beam fraction of 0.5
+// the two above the canopy coincide, and both stay visible.
 const TSeries kSeries[] = {
-    {&TSeasonFigures::AboveDir, QColor(230, 120, 0), Qt::SolidLine, "above, direct"},
-    {&TSeasonFigures::AboveDif, QColor(30, 90, 200), Qt::SolidLine, "above, diffuse"},
-    {&TSeasonFigures::TransDir, QColor(230, 120, 0), Qt::DashLine, "transmitted, direct"},
-    {&TSeasonFigures::TransDif, QColor(30, 90, 200), Qt::DashLine, "transmitted, diffuse"},
+    {&TSeasonFigures::AboveDir, QColor(230, 120, 0), Qt::SolidLine, 3.5, "above, direct"},
+    {&TSeasonFigures::TransDir, QColor(230, 120, 0), Qt::DashLine, 3.0, "transmitted, direct"},
+    {&TSeasonFigures::AboveDif, QColor(30, 90, 200), Qt::SolidLine, 1.5, "above, diffuse"},
+    {&TSeasonFigures::TransDif, QColor(30, 90, 200), Qt::DashLine, 1.5, "transmitted, diffuse"},
 };
 
 // A round step for about count divisions of range.
@@ -122,7 +125,7 @@ void TSeasonChart::paintEvent(QPaintEvent*) {
             else
                 path.lineTo(point);
         }
-        QPen pen(s.Color, 1.6, s.Style);
+        QPen pen(s.Color, s.Width, s.Style);
         p.setPen(pen);
         p.setBrush(Qt::NoBrush);
         if (Days.size() == 1)

@@ -15,9 +15,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <limits>
 
 namespace zv {
@@ -38,9 +40,9 @@ constexpr TFigureRow kRows[] = {
     {"Transmitted, direct", ""},
     {"Transmitted, diffuse", ""},
     {"Transmitted, total", ""},
-    {"Transmitted direct", "%"},
-    {"Transmitted diffuse", "%"},
-    {"Transmitted total", "%"},
+    {"Share transmitted, direct", "%"},
+    {"Share transmitted, diffuse", "%"},
+    {"Share transmitted, total", "%"},
     {"Sun", "min"},
     {"Direct-beam penetration", "min"},
 };
@@ -157,6 +159,12 @@ TSeasonDialog::TSeasonDialog(QWidget* owner, THandlers handlers)
     for (int r = 0; r < int(std::size(kRows)); ++r)
         FiguresTable->setVerticalHeaderItem(
             r, new QTableWidgetItem(QString::fromUtf8(kRows[size_t(r)].Name)));
+    // Every figure in view, without scrolling.
+    FiguresTable->verticalHeader()->setDefaultSectionSize(FiguresTable->fontMetrics().height() + 6);
+    FiguresTable->setMinimumHeight(FiguresTable->verticalHeader()->defaultSectionSize() *
+                                       int(std::size(kRows)) +
+                                   2 * FiguresTable->frameWidth() + 2);
+    FiguresTable->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Chart = new TSeasonChart(this);
     StatusLabel = new QLabel(this);
     StatusLabel->setWordWrap(true);
@@ -263,6 +271,22 @@ void TSeasonDialog::ShowProblem(const std::string& text) {
 }
 
 void TSeasonDialog::showEvent(QShowEvent* event) {
+    // Beside the window rather than over the photograph, where the screen
+    // has room for it.
+    if (!Placed && parentWidget()) {
+        const QRect owner = parentWidget()->frameGeometry();
+        const QScreen* screen = parentWidget()->screen();
+        const QRect room = screen ? screen->availableGeometry() : QRect();
+        const QSize size = frameGeometry().size();
+        QPoint beside(owner.right() + 8, owner.top());
+        // Too wide for the room beside: against the screen's right edge,
+        // which covers the least of the photograph.
+        if (!room.contains(QRect(beside, size)))
+            beside.setX(std::max(room.left(), room.right() - size.width()));
+        if (room.contains(QRect(beside, size)))
+            move(beside);
+        Placed = true;
+    }
     QDialog::showEvent(event);
     Handlers.Shown();
 }

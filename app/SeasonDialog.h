@@ -75,6 +75,7 @@ protected:
 private:
     THandlers Handlers;
     bool Setting = false; // SetSettings is moving the controls
+    bool Placed = false;  // moved beside the window at its first showing
 };
 
 } // namespace zv
