@@ -18,6 +18,9 @@ class QSpinBox;
 class QTableWidget;
 
 namespace zv {
+namespace test {
+class TMainFormTestAccess;
+}
 
 class TSeasonChart;
 
@@ -48,6 +51,13 @@ public:
     // No figures: why not.
     void ShowProblem(const std::string& text);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    friend class test::TMainFormTestAccess;
+
     QLineEdit* LatitudeEdit = nullptr;
     QSpinBox* StartMonthBox = nullptr;
     QSpinBox* StartDayBox = nullptr;
@@ -68,11 +78,6 @@ public:
     QPushButton* CopyBtn = nullptr;
     QPushButton* SaveBtn = nullptr;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-
-private:
     THandlers Handlers;
     bool Setting = false; // SetSettings is moving the controls
     bool Placed = false;  // moved beside the window at its first showing

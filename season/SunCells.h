@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "web/uCellClassifier.h"
+#include "web/CellClassifier.h"
 #include "web/uGrid.h"
 
 #include <array>

@@ -3,6 +3,7 @@
 
 #include "app/CanopyDialog.h"
 #include "app/ResultsWindow.h"
+#include "app/SeasonDialog.h"
 #include "app/Zenvale2Main.h"
 
 namespace zv::test {
@@ -89,6 +90,8 @@ public:
     QAction* Gamma1() const { return Form.Gamma1; }
     QAction* CanopyStructure1() const { return Form.CanopyStructure1; }
     TCanopyDialog* Canopy() const { return Form.Canopy; } // made at its first opening
+    QAction* SeasonLight1() const { return Form.SeasonLight1; }
+    TSeasonDialog* Season() const { return Form.Season; } // made at its first opening
     TResultsWindow* Results() const { return Form.Results; }
     QWidget* ClientArea() const { return Form.ClientArea(); }
 
@@ -127,6 +130,7 @@ public:
     void AutoIsoDataClick() const { Form.AutoIsoDataClick(); }
     void AutoMinimumClick() const { Form.AutoMinimumClick(); }
     void CanopyChoiceChanged() const { Form.CanopyChoiceChanged(); }
+    void SeasonChanged() const { Form.SeasonChanged(); }
 
     // ---- The canopy dialog's and the results window's controls ----
     struct TCanopyControls {
@@ -150,6 +154,19 @@ public:
                 d.CountBox,         d.SegmentsBox,    d.LensBox,   d.VariableBox,
                 d.CoefficientsEdit, d.EstimatesTable, d.RingTable, d.StatusLabel,
                 d.CopyBtn,          d.SaveBtn};
+    }
+    struct TSeasonControls {
+        QLineEdit* LatitudeEdit;
+        QLineEdit* KtEdit;
+        QComboBox* UnitsBox;
+        QTableWidget* FiguresTable;
+        QLabel* StatusLabel;
+        QPushButton* CopyBtn;
+        QPushButton* SaveBtn;
+    };
+    static TSeasonControls Controls(const TSeasonDialog& d) {
+        return {d.LatitudeEdit, d.KtEdit,  d.UnitsBox, d.FiguresTable,
+                d.StatusLabel,  d.CopyBtn, d.SaveBtn};
     }
     struct TResultsControls {
         QTableWidget* Table;

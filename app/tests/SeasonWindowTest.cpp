@@ -31,15 +31,18 @@ QRgb Gaps(int x, int y) {
 class SeasonWindow : public TWindowTest {
 protected:
     TSeasonDialog* Open() {
-        Form->SeasonLight1->trigger();
-        EXPECT_TRUE(Form->Season && Form->Season->isVisible());
+        Win().SeasonLight1()->trigger();
+        EXPECT_TRUE(Win().Season() && Win().Season()->isVisible());
         QCoreApplication::processEvents();
-        return Form->Season;
+        return Win().Season();
+    }
+    static TMainFormTestAccess::TSeasonControls Controls(const TSeasonDialog* dialog) {
+        return TMainFormTestAccess::Controls(*dialog);
     }
     // The dialog's figures without their units.
     std::vector<std::string> Shown() const {
         std::vector<std::string> values;
-        const QTableWidget* table = Form->Season->FiguresTable;
+        const QTableWidget* table = Controls(Win().Season()).FiguresTable;
         for (int r = 0; r < table->rowCount(); ++r) {
             const QString text = table->item(r, 0) ? table->item(r, 0)->text() : QString();
             values.push_back(text.section(QLatin1Char(' '), 0, 0).toStdString());
@@ -48,7 +51,7 @@ protected:
     }
     // What the core computes for the window's photograph, web and exposure now.
     TSeasonResult Core(const TSeasonSettings& settings) {
-        TSky& sky = Form->SkyRef();
+        TSky& sky = Win().SkyRef();
         TOpennessResult openness;
         sky.Evaluate(openness);
         TSeasonSun sun;
@@ -69,31 +72,32 @@ protected:
 
 TEST_F(SeasonWindow, ShowsTheCoresFiguresAndFollowsTheExposure) {
     Load(WritePhoto("gaps.bmp", Gaps));
-    Type(Form->LatitudeEdit, "47.25");
+    Type(Win().LatitudeEdit(), "47.25");
     TSeasonDialog* dialog = Open();
-    EXPECT_EQ(dialog->LatitudeEdit->text().toStdString(), "47.25");
+    EXPECT_EQ(Controls(dialog).LatitudeEdit->text().toStdString(), "47.25");
     TSeasonSettings s = dialog->Settings();
     EXPECT_EQ(s.Latitude, 47.25);
     const std::vector<std::string> first = Shown();
     EXPECT_EQ(first, SeasonColumnValues(Core(s).Period, std::nullopt, '.'));
-    EXPECT_EQ(dialog->FiguresTable->item(3, 0)->text().toStdString(),
+    EXPECT_EQ(Controls(dialog).FiguresTable->item(3, 0)->text().toStdString(),
               first[3] + " mol m\u207b\u00b2 d\u207b\u00b9");
 
     // A darker exposure closes the gaps' edges: new figures, the core's again.
-    MoveBar(Form->ThresholdBar, 990);
+    MoveBar(Win().ThresholdBar(), 990);
     QCoreApplication::processEvents();
     EXPECT_NE(Shown(), first);
     EXPECT_EQ(Shown(), SeasonColumnValues(Core(s).Period, std::nullopt, '.'));
 
     // A setting of the dialog, and one it cannot compute with.
-    dialog->UnitsBox->setCurrentIndex(1);
+    Controls(dialog).UnitsBox->setCurrentIndex(1);
     QCoreApplication::processEvents();
     s.Units = TSeasonUnits::MJ;
     EXPECT_EQ(Shown(), SeasonColumnValues(Core(s).Period, std::nullopt, '.'));
-    dialog->KtEdit->setText(QStringLiteral("1.5"));
+    Controls(dialog).KtEdit->setText(QStringLiteral("1.5"));
     QCoreApplication::processEvents();
-    EXPECT_EQ(dialog->StatusLabel->text().toStdString(), "Kt: must be above 0 and at most 1.");
-    EXPECT_FALSE(dialog->CopyBtn->isEnabled());
+    EXPECT_EQ(Controls(dialog).StatusLabel->text().toStdString(),
+              "Kt: must be above 0 and at most 1.");
+    EXPECT_FALSE(Controls(dialog).CopyBtn->isEnabled());
     EXPECT_TRUE(Dialogs.Errors.empty());
 }
 
@@ -107,13 +111,13 @@ TEST_F(SeasonWindow, CopySaveAndRememberedSettings) {
     s.BeamFromKt = true;
     s.Sky = TSeasonSky::SOC;
     dialog->SetSettings(s);
-    Form->SeasonChanged();
+    Win().SeasonChanged();
     QCoreApplication::processEvents();
     const TSeasonResult core = Core(dialog->Settings());
-    dialog->CopyBtn->click();
+    Controls(dialog).CopyBtn->click();
     EXPECT_EQ(Dialogs.Clipboard, SeasonBlock(core.Period, '.'));
     Dialogs.SaveAnswers.push_back(Path("june.tsv"));
-    dialog->SaveBtn->click();
+    Controls(dialog).SaveBtn->click();
     ASSERT_TRUE(Dialogs.Errors.empty()) << Dialogs.Errors.front();
     std::string expected;
     for (const std::string& line : SeasonDayLines(core, std::nullopt))
@@ -124,7 +128,7 @@ TEST_F(SeasonWindow, CopySaveAndRememberedSettings) {
     // sun panel.
     Form = std::make_unique<TMainForm>(Dialogs);
     Form->show();
-    Form->LatitudeEdit->setText(QStringLiteral("-33.5"));
+    Win().LatitudeEdit()->setText(QStringLiteral("-33.5"));
     const TSeasonSettings again = Open()->Settings();
     EXPECT_EQ(again.Latitude, -33.5);
     EXPECT_EQ(again.Start, (TSeasonDate{6, 1}));
@@ -132,7 +136,8 @@ TEST_F(SeasonWindow, CopySaveAndRememberedSettings) {
     EXPECT_EQ(again.Kt, 0.63);
     EXPECT_TRUE(again.BeamFromKt);
     EXPECT_EQ(again.Sky, TSeasonSky::SOC);
-    EXPECT_EQ(Form->Season->StatusLabel->text().toStdString(), "No photograph is loaded.");
+    EXPECT_EQ(Controls(Win().Season()).StatusLabel->text().toStdString(),
+              "No photograph is loaded.");
 }
 
 TEST_F(SeasonWindow, PathsShowWhileOpenAndMoveWithTheWeb) {
@@ -144,14 +149,14 @@ TEST_F(SeasonWindow, PathsShowWhileOpenAndMoveWithTheWeb) {
     // Moving the web moves them: drawn where the web puts them now.
     TGridLoc loc = GridLoc();
     loc.CenterX -= 40;
-    Form->SkyRef().SetGridLoc(loc);
+    Win().SkyRef().SetGridLoc(loc);
     const QImage moved = Paint();
     TSeasonSun sun;
     sun.Prepare(dialog->Settings());
     const TSeasonDay& day = sun.Days()[SeasonPathDays(sun)[1]];
     int32_t x = 0;
     int32_t y = 0;
-    Form->SkyRef().GridRef().DirectionToPoint(sun.DirectionsOf(day)[day.MinuteCount / 2], x, y);
+    Win().SkyRef().GridRef().DirectionToPoint(sun.DirectionsOf(day)[day.MinuteCount / 2], x, y);
     EXPECT_EQ(moved.pixel(kLeft + x, kTop + y), qRgb(255, 0, 255));
     dialog->close();
     EXPECT_EQ(PathPixels(), 0);

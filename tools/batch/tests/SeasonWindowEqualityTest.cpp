@@ -4,7 +4,7 @@
 
 #include "app/SeasonDialog.h"
 #include "app/Zenvale2Main.h"
-#include "app/tests/ScriptedDialogs.h"
+#include "app/tests/WindowFixture.h"
 #include "platform/Format.h"
 
 #include <QCoreApplication>
@@ -38,10 +38,11 @@ TSeasonSettings Settings(double latitude, TSeasonDate start, TSeasonDate end,
     return s;
 }
 
-class SeasonWindowEquality : public testing::TestWithParam<TSeasonCase> {
-protected:
-    void SetUp() override { FormatSettings().DecimalSeparator = '.'; }
+using TAccess = zv::test::TMainFormTestAccess;
 
+class SeasonWindowEquality : public zv::test::TWindowTest,
+                             public testing::WithParamInterface<TSeasonCase> {
+protected:
     TTempDir Photos;
     TTempDir ToolFiles;
     TTempDir WindowFiles;
@@ -62,24 +63,23 @@ TEST_P(SeasonWindowEquality, DialogShowsTheToolsFiguresAndSavesItsDays) {
     const std::vector<std::string> fields = test::FirstRowFields(run.Out);
     ASSERT_EQ(fields.size(), 16u);
 
-    zv::test::TScriptedDialogs dialogs;
-    TMainForm form(dialogs);
-    form.show();
-    dialogs.OpenAnswers.push_back(photo);
-    form.OpenFileBtnClick();
-    form.ResumeSetBtnClick();
-    form.SeasonLight1->trigger();
-    ASSERT_TRUE(form.Season && form.Season->isVisible());
-    form.Season->SetSettings(c.Settings);
-    form.SeasonChanged();
+    TAccess win = Win();
+    Dialogs.OpenAnswers.push_back(photo);
+    win.OpenFileBtnClick();
+    win.ResumeSetBtnClick();
+    win.SeasonLight1()->trigger();
+    ASSERT_TRUE(win.Season() && win.Season()->isVisible());
+    win.Season()->SetSettings(c.Settings);
+    win.SeasonChanged();
     QCoreApplication::processEvents();
-    dialogs.SaveAnswers.push_back(WindowFiles.File("site.season.tsv"));
-    form.Season->SaveBtn->click();
-    ASSERT_TRUE(dialogs.Errors.empty()) << dialogs.Errors.front();
-    ASSERT_TRUE(dialogs.Boxes.empty()) << dialogs.Boxes.front().Text;
+    const auto season = TAccess::Controls(*win.Season());
+    Dialogs.SaveAnswers.push_back(WindowFiles.File("site.season.tsv"));
+    season.SaveBtn->click();
+    ASSERT_TRUE(Dialogs.Errors.empty()) << Dialogs.Errors.front();
+    ASSERT_TRUE(Dialogs.Boxes.empty()) << Dialogs.Boxes.front().Text;
 
     std::vector<std::string> shown;
-    const QTableWidget* table = form.Season->FiguresTable;
+    const QTableWidget* table = season.FiguresTable;
     for (int r = 0; r < table->rowCount(); ++r)
         shown.push_back(table->item(r, 0)->text().section(QLatin1Char(' '), 0, 0).toStdString());
     EXPECT_EQ(std::vector<std::string>(fields.begin() + 4, fields.end()), shown);
