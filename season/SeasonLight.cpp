@@ -21,6 +21,8 @@ constexpr double kMolPerMJOfPar = 4.6;
 // Turning the web redoes the trigonometry of every minute: shared out among
 // a few threads for a long period.
 constexpr size_t kMinutesPerShare = 8192;
+// How many minutes ahead the black/white pixel is asked for.
+constexpr size_t kPrefetchAhead = 12;
 
 // The penetration rule of the sun-track analysis on the black/white image's
 // rows: a pixel that is not black, or a point off the image.
@@ -34,6 +36,17 @@ public:
             return true;
         const uint8_t* p = Rows + ptrdiff_t(y) * Stride + ptrdiff_t(x) * 3;
         return (p[0] | p[1] | p[2]) != 0;
+    }
+    // Asks for the pixel's bytes ahead of IsOpen: the sun's points lie on
+    // rows far apart, each read a fetch from memory.
+    void Prefetch(int32_t x, int32_t y) const {
+#if defined(__GNUC__) || defined(__clang__)
+        if (Rows && x >= 0 && y >= 0 && x < Width && y < Height)
+            __builtin_prefetch(Rows + ptrdiff_t(y) * Stride + ptrdiff_t(x) * 3);
+#else
+        (void)x;
+        (void)y;
+#endif
     }
 
 private:
@@ -131,9 +144,14 @@ void ComputeSeasonLight(const TSeasonSun& sun, const TSeasonSettings& settings, 
     for (size_t d = 0; d < sun.Days().size(); ++d) {
         const TSeasonDay& day = sun.Days()[d];
         TSums sums;
-        for (size_t i = day.FirstMinute; i < day.FirstMinute + day.MinuteCount; ++i) {
+        const size_t end = day.FirstMinute + day.MinuteCount;
+        for (size_t i = day.FirstMinute; i < end; ++i) {
             int32_t x = 0;
             int32_t y = 0;
+            if (i + kPrefetchAhead < end) {
+                projection.PointOf(i + kPrefetchAhead, loc, x, y);
+                sky.Prefetch(x, y);
+            }
             projection.PointOf(i, loc, x, y);
             const int32_t penetrating = sky.IsOpen(x, y) ? 1 : 0;
             const int32_t cell =

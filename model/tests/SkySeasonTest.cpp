@@ -6,6 +6,7 @@
 #include "web/uGrid.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace zv::test {
 namespace {
@@ -74,6 +75,10 @@ struct TPathCase {
     TSeasonDate End;
     std::vector<std::pair<int, int>> Days; // month, day
 };
+
+void PrintTo(const TPathCase& c, std::ostream* os) {
+    *os << c.Start.Month << "-" << c.Start.Day << " to " << c.End.Month << "-" << c.End.Day;
+}
 
 class SeasonPathDaysTest : public testing::TestWithParam<TPathCase> {};
 

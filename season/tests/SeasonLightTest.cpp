@@ -10,6 +10,7 @@
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace zv {
 namespace {
@@ -77,6 +78,10 @@ struct TCheckCase {
     const char* AboveDif;
     const char* AboveTot;
 };
+
+void PrintTo(const TCheckCase& c, std::ostream* os) {
+    *os << "latitude " << c.Latitude;
+}
 
 class SeasonCheckFiguresTest : public SeasonLightTest,
                                public testing::WithParamInterface<TCheckCase> {};
@@ -154,6 +159,10 @@ struct TChangeCase {
     bool KeepsDirPct;
     bool KeepsDifPct;
 };
+
+void PrintTo(const TChangeCase& c, std::ostream* os) {
+    *os << c.Name;
+}
 
 class SeasonChangeTest : public SeasonLightTest, public testing::WithParamInterface<TChangeCase> {};
 

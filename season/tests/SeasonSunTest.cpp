@@ -5,6 +5,7 @@
 #include "sun/uSunInfo.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace zv {
 namespace {
@@ -46,6 +47,10 @@ struct TDaysCase {
     int32_t Days;
 };
 
+void PrintTo(const TDaysCase& c, std::ostream* os) {
+    *os << c.Start.Month << "-" << c.Start.Day << " to " << c.End.Month << "-" << c.End.Day;
+}
+
 class SeasonDaysTest : public testing::TestWithParam<TDaysCase> {};
 
 TEST_P(SeasonDaysTest, CountsBothEndsAndRunsOverTheYearsEnd) {
@@ -72,6 +77,10 @@ struct TMinutesCase {
     int32_t Day;
     size_t Minutes;
 };
+
+void PrintTo(const TMinutesCase& c, std::ostream* os) {
+    *os << c.Latitude << " on " << c.Month << "-" << c.Day;
+}
 
 class SeasonMinutesTest : public testing::TestWithParam<TMinutesCase> {};
 

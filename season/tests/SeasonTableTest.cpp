@@ -4,6 +4,7 @@
 #include "season/SeasonSettings.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace zv {
 namespace {
@@ -66,6 +67,10 @@ struct TProblemCase {
     std::function<void(TSeasonSettings&)> Change;
     std::optional<TSeasonField> Field;
 };
+
+void PrintTo(const TProblemCase& c, std::ostream* os) {
+    *os << c.Name;
+}
 
 class SeasonSettingsTest : public testing::TestWithParam<TProblemCase> {};
 

@@ -5,6 +5,7 @@
 #include "season/SeasonSun.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace zv {
 namespace {
@@ -14,6 +15,10 @@ struct TWebCase {
     int32_t Lens;
     double Latitude;
 };
+
+void PrintTo(const TWebCase& c, std::ostream* os) {
+    *os << "radius " << c.Loc.Radius << ", north " << c.Loc.North << ", lens " << c.Lens;
+}
 
 class SunCellsTest : public testing::TestWithParam<TWebCase> {};
 

@@ -8,6 +8,7 @@
 #include "season/SeasonTable.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace zv::batch {
 namespace {
@@ -103,6 +104,11 @@ struct TUsageCase {
     std::vector<std::string> Args;
     const char* Named; // the option the message names
 };
+
+void PrintTo(const TUsageCase& c, std::ostream* os) {
+    for (const std::string& arg : c.Args)
+        *os << arg << " ";
+}
 
 class SeasonUsage : public testing::TestWithParam<TUsageCase> {};
 
