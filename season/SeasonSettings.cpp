@@ -3,11 +3,11 @@
 
 #include "sun/uSunInfo.h"
 
-#include <cmath>
-
 namespace zv {
 
 namespace {
+
+constexpr double kMaxSolarConstant = 1e5;
 
 // Within [low, high]; false for NaN.
 bool Within(double x, double low, double high) {
@@ -43,8 +43,9 @@ std::optional<TSeasonProblem> CheckSeasonSettings(const TSeasonSettings& s) {
         return TSeasonProblem{F::Transmissivity, "must be above 0 and at most 1"};
     if (!Within(s.Elevation, -500.0, 9000.0))
         return TSeasonProblem{F::Elevation, "must lie from -500 to 9000 metres"};
-    if (!(s.SolarConstant > 0.0 && std::isfinite(s.SolarConstant)))
-        return TSeasonProblem{F::SolarConstant, "must be a positive number"};
+    // Far beyond any sun, yet small enough that no sum can overflow.
+    if (!(s.SolarConstant > 0.0 && s.SolarConstant <= kMaxSolarConstant))
+        return TSeasonProblem{F::SolarConstant, "must be a positive number of at most 100000"};
     return std::nullopt;
 }
 

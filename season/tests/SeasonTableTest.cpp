@@ -132,6 +132,8 @@ INSTANTIATE_TEST_SUITE_P(
         TProblemCase{"SolarConstant", [](TSeasonSettings& s) { s.SolarConstant = 0.0; },
                      TSeasonField::SolarConstant},
         TProblemCase{"SolarConstantInf", [](TSeasonSettings& s) { s.SolarConstant = kInf; },
+                     TSeasonField::SolarConstant},
+        TProblemCase{"SolarConstantHuge", [](TSeasonSettings& s) { s.SolarConstant = 1e308; },
                      TSeasonField::SolarConstant}),
     [](const testing::TestParamInfo<TProblemCase>& info) { return std::string(info.param.Name); });
 

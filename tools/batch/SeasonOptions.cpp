@@ -159,7 +159,7 @@ std::string SeasonUsageText() {
            "  --elevation M          site elevation in metres (default 0)\n"
            "  --sky uoc|soc          diffuse sky (default uoc)\n"
            "  --units mol|mj         mol m-2 d-1 of PAR (default) or MJ m-2 d-1 global\n"
-           "  --solar-constant W     W m-2 (default 1367)\n"
+           "  --solar-constant W     W m-2, at most 100000 (default 1367)\n"
            "  --season-file DIR      write each photograph's days DIR/NAME.season.tsv\n";
 }
 
