@@ -121,7 +121,10 @@ void TMainForm::SeasonSaveClick() {
     const std::string fileName = ChangeFileExt(*chosen, ".tsv");
     if (!ConfirmForcedName(*chosen, fileName))
         return;
-    const TSeasonResult result = SeasonResult;
+    // The figures alone, kept should a message box let the dialog compute again.
+    TSeasonResult result;
+    result.Period = SeasonResult.Period;
+    result.Days = SeasonResult.Days;
     SaveResultFile(fileName, [&] { WriteSeasonDays(fileName, result, std::nullopt); });
 }
 
