@@ -24,9 +24,8 @@ TClientArea::TClientArea(TMainForm& form)
     : QWidget(&form), Form(form), HBar(new QScrollBar(Qt::Horizontal, this)),
       VBar(new QScrollBar(Qt::Vertical, this)) {
     setMouseTracking(true);
-    // Focus by a click on the image only, so that the start and the panel's
-    // tab order stay as they are.
-    setFocusPolicy(Qt::ClickFocus);
+    // Focus by a click on the image or by Tab, after the whole panel.
+    setFocusPolicy(Qt::StrongFocus);
     for (QScrollBar* bar : {HBar, VBar}) {
         bar->hide();
         bar->setRange(0, 0);

@@ -3,6 +3,7 @@
 #include "app/Zenvale2Main.h"
 
 #include "app/AppTexts.h"
+#include "app/ClientArea.h"
 #include "image/uPhotograph.h"
 #include "platform/FilePath.h"
 #include "platform/Format.h"
@@ -10,6 +11,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTimer>
 
@@ -56,7 +58,7 @@ void TMainForm::dropEvent(QDropEvent* event) {
 
 void TMainForm::OpenFileBtnClick() {
     TFileDialogRequest request;
-    request.Filter = "image files |*.JPG;*.BMP";
+    request.Filter = "Photographs|*.jpg;*.bmp";
     request.MustExist = true;
     request.Title = "Load image file of hemispherical photo...";
     request.Folder = ImageLoaded ? ImageDir : LastImageFolder();
@@ -82,6 +84,9 @@ void TMainForm::LoadImageFile(const std::string& fileName) {
             ImageFileName = ExtractFileName(fileName);
             ShowingBW = false;
             WebVisible = false;
+            // A new photograph starts at its top left, not where the last was.
+            Client->HorizontalBar()->setValue(0);
+            Client->VerticalBar()->setValue(0);
             EnableButtons();
             ClearOpennessLabels();
             ClearSunLabels();

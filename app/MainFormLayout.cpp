@@ -4,6 +4,7 @@
 #include "app/ClientArea.h"
 #include "app/Zenvale2Main.h"
 
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -15,6 +16,7 @@
 #include <QScrollBar>
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
+#include <QWheelEvent>
 
 namespace zv {
 
@@ -43,9 +45,27 @@ void SetTextColor(QWidget* control, const QColor& color, QPalette::ColorRole rol
     control->setPalette(palette);
 }
 
+// A panel button pressed by Return or Enter as well as by Space while it has
+// the focus: outside a dialog Qt's buttons take Space only.
+class TPanelButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            click();
+            event->accept();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
+    }
+};
+
 QPushButton* Button(QWidget* parent, int left, int top, int width, int height, const char* caption,
                     const char* hint) {
-    auto* button = new QPushButton(QString::fromLatin1(caption), parent);
+    auto* button = new TPanelButton(QString::fromLatin1(caption), parent);
     button->setFont(PanelFont(13));
     SetHint(button, hint);
     return Placed(button, left, top, width, height);
@@ -71,6 +91,7 @@ QLabel* Label(QWidget* parent, int left, int top, const char* caption, int pixel
 class TValueBar : public QScrollBar {
 public:
     using QScrollBar::QScrollBar;
+    void SetWheelTarget(QWidget* target) { WheelTarget = target; }
 
 protected:
     void paintEvent(QPaintEvent* event) override {
@@ -92,6 +113,22 @@ protected:
         }
         QScrollBar::keyPressEvent(event);
     }
+    // A wheel turned over an unfocused bar is meant for the image beside it:
+    // the bar hands it to the image area instead of changing a setting unasked.
+    void wheelEvent(QWheelEvent* event) override {
+        if (hasFocus() || !WheelTarget) {
+            QScrollBar::wheelEvent(event);
+            return;
+        }
+        QWheelEvent passed(WheelTarget->mapFromGlobal(event->globalPosition()),
+                           event->globalPosition(), event->pixelDelta(), event->angleDelta(),
+                           event->buttons(), event->modifiers(), event->phase(), event->inverted());
+        QCoreApplication::sendEvent(WheelTarget, &passed);
+        event->accept();
+    }
+
+private:
+    QWidget* WheelTarget = nullptr;
 };
 
 QScrollBar* Bar(QWidget* parent, Qt::Orientation orientation, int left, int top, int width,
@@ -229,6 +266,20 @@ void TMainForm::CreateControls() {
     // On the panel, lying over the group box.
     ViewAngleEdit = Edit(Panel1, 132, 506, 51, 21, "180.0", kTeal, nullptr);
     ViewAngleEdit->raise();
+    for (QScrollBar* bar : {ReductionScrollBar, ThresholdBar, RedBar, GreenBar, BlueBar})
+        static_cast<TValueBar*>(bar)->SetWheelTarget(Client);
+    StoredLineNotice = new QLabel(
+        QString::fromUtf8("Stored settings not applied \u2014 Resume to use them"), Client);
+    StoredLineNotice->setFont(PanelFont(15));
+    StoredLineNotice->setAutoFillBackground(true);
+    StoredLineNotice->setMargin(3);
+    QPalette notice = StoredLineNotice->palette();
+    notice.setColor(QPalette::Window, QColor(255, 236, 139));
+    notice.setColor(QPalette::Button, QColor(255, 236, 139));
+    notice.setColor(QPalette::WindowText, Qt::black);
+    notice.setColor(QPalette::ButtonText, Qt::black);
+    StoredLineNotice->setPalette(notice);
+    StoredLineNotice->hide();
     SetTabOrder();
 }
 
@@ -236,11 +287,12 @@ void TMainForm::CreateControls() {
 // the view angle's edit box comes before its Apply.
 void TMainForm::SetTabOrder() {
     QWidget* const order[] = {
-        OpenFileBtn,    ResumeSetBtn,    GridONOFFBtn,     BWCOToggleBtn, ReductionScrollBar,
-        ThresholdBar,   RedBar,          GreenBar,         BlueBar,       RenewBWBtn,
-        CalcOpnBtn,     CopyResultBtn,   MakeOpnFileBtn,   LatitudeEdit,  MoEdit,
-        DayEdit,        DrawSunBtn,      ClearSunBtn,      CopySunBtn,    SaveSunBtn,
-        EquiDistButton, EquiSolidButton, OrthogonalButton, ViewAngleEdit, ViewAngleApplyBtn};
+        OpenFileBtn, ResumeSetBtn, GridONOFFBtn, BWCOToggleBtn, ReductionScrollBar, ThresholdBar,
+        RedBar, GreenBar, BlueBar, RenewBWBtn, CalcOpnBtn, CopyResultBtn, MakeOpnFileBtn,
+        LatitudeEdit, MoEdit, DayEdit, DrawSunBtn, ClearSunBtn, CopySunBtn, SaveSunBtn,
+        EquiDistButton, EquiSolidButton, OrthogonalButton, ViewAngleEdit, ViewAngleApplyBtn,
+        // Last, the image area, where the arrow and +/- keys place the web.
+        Client};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 }

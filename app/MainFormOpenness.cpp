@@ -68,11 +68,13 @@ std::optional<std::string> TMainForm::ShowSaveDialog(const std::string& filter,
     return Dialogs.SaveFileDialog(request);
 }
 
-void TMainForm::SaveResultFile(const std::string& fileName, const std::function<void()>& write) {
+bool TMainForm::SaveResultFile(const std::string& fileName, const std::function<void()>& write) {
     try {
         write();
+        return true;
     } catch (const EInOutError& e) {
         Dialogs.MessageBox(fileName, kAppTitle, TMsgButtons::Ok, e.what());
+        return false;
     }
 }
 

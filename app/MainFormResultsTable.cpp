@@ -6,9 +6,11 @@
 #include "app/AppTexts.h"
 #include "app/ResultsWindow.h"
 #include "platform/FilePath.h"
+#include "platform/Format.h"
 #include "platform/TextFile.h"
 
 #include <QDateTime>
+#include <algorithm>
 
 namespace zv {
 
@@ -40,21 +42,28 @@ void TMainForm::AddResultRow() {
     row.Openness = OpennessResult;
     row.Exposure = *BWInfo;
     Sky->GetGridLoc(row.Web);
+    row.Reduction = ReductionPercent;
+    row.LensType = LensType;
+    row.ViewAngle = ViewAngle;
     if (LastSun && LastSunPhotograph == ImageDir + ImageFileName)
         row.Sun = LastSun;
     ResultRows.push_back(row);
+    ResultRowKept.push_back(false);
     Results->ShowRows(ResultRows);
 }
 
 void TMainForm::ResultsRemoveRows(const std::vector<int>& rows) {
     for (auto row = rows.rbegin(); row != rows.rend(); ++row)
-        if (*row >= 0 && size_t(*row) < ResultRows.size())
+        if (*row >= 0 && size_t(*row) < ResultRows.size()) {
             ResultRows.erase(ResultRows.begin() + *row);
+            ResultRowKept.erase(ResultRowKept.begin() + *row);
+        }
     Results->ShowRows(ResultRows);
 }
 
 void TMainForm::ResultsCopyClick() {
     Dialogs.SetClipboardText(ResultTableText(ResultRows, kCrLf));
+    ResultRowKept.assign(ResultRows.size(), true);
 }
 
 void TMainForm::ResultsSaveClick() {
@@ -62,7 +71,9 @@ void TMainForm::ResultsSaveClick() {
     request.Filter = "tsv files (*.tsv)|*.TSV";
     request.OverwritePrompt = true;
     request.Folder = ImageDir;
-    request.FileName = std::string("results") + kResultsExt;
+    // Dated, so that the next session's table does not land on this one's.
+    request.FileName =
+        "results-" + QDate::currentDate().toString(Qt::ISODate).toStdString() + kResultsExt;
     request.Title = "Save the results table...";
     const std::optional<std::string> chosen = Dialogs.SaveFileDialog(request);
     if (!chosen)
@@ -71,13 +82,33 @@ void TMainForm::ResultsSaveClick() {
     if (!ConfirmForcedName(*chosen, fileName))
         return;
     // The lines as zenvale2-batch writes its table: LF line ends.
-    SaveResultFile(fileName, [&] {
+    const bool saved = SaveResultFile(fileName, [&] {
         TTextFileWriter file(fileName, TTextFileWriter::TLineEnd::Lf);
         file.WriteLine(ResultRowsHeader());
         for (const TResultRow& row : ResultRows)
             file.WriteLine(ResultRowCells(row));
         file.Close();
     });
+    if (saved)
+        ResultRowKept.assign(ResultRows.size(), true);
+}
+
+bool TMainForm::ConfirmUnsavedRows() {
+    const auto unsaved = std::count(ResultRowKept.begin(), ResultRowKept.end(), false);
+    if (unsaved == 0)
+        return true;
+    const std::string text =
+        Format("The results table has %d rows that were not saved. Save them?", int(unsaved));
+    switch (Dialogs.MessageBox(text, kAppTitle, TMsgButtons::SaveDiscardCancel)) {
+    case TMsgResult::Save:
+        ResultsSaveClick();
+        // A cancelled or failed save keeps the window and its rows.
+        return std::count(ResultRowKept.begin(), ResultRowKept.end(), false) == 0;
+    case TMsgResult::Discard:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace zv

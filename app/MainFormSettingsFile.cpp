@@ -3,13 +3,19 @@
 // Resume setting.
 #include "app/Zenvale2Main.h"
 
+#include "app/AppTexts.h"
+#include "app/ClientArea.h"
+#include "image/uPhotograph.h"
+#include "platform/Bitmap.h"
 #include "platform/FilePath.h"
 #include "platform/Format.h"
 #include "settings/SettingsFile.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <algorithm>
 
 namespace zv {
 
@@ -63,6 +69,59 @@ std::string TMainForm::CurrentSettingsLine() const {
 void TMainForm::MarkSettingsShown() {
     ShownSettingsLine = CurrentSettingsLine();
     SettingsResumed = false;
+    StoredLineAtLoad = false;
+    try {
+        const std::string iniName = ImageDir + kSettingsFileName;
+        if (FileExists(iniName)) {
+            const std::optional<std::string> stored =
+                FindSettingsLine(ReadSettingsLines(iniName), ImageFileName);
+            StoredLineAtLoad = stored && *stored != ShownSettingsLine;
+        }
+    } catch (const std::exception&) {
+        // An unreadable file is reported when the line is saved.
+    }
+    ShowStoredLineState();
+}
+
+bool TMainForm::StoredLineNotApplied() const {
+    return ImageLoaded && StoredLineAtLoad && !SettingsResumed;
+}
+
+void TMainForm::ShowStoredLineState() {
+    const bool pending = StoredLineNotApplied();
+    StoredLineNotice->setVisible(pending);
+    if (pending)
+        PlaceStoredLineNotice();
+    QFont font = ResumeSetBtn->font();
+    font.setBold(pending);
+    ResumeSetBtn->setFont(font);
+    ResumeSetBtn->setPalette(pending ? StoredLineNotice->palette() : QPalette());
+}
+
+void TMainForm::PlaceStoredLineNotice() {
+    const QRect area = Client->ImageArea();
+    const TBitmap& image = Sky->PhotographRef().ColorImageRef();
+    const QPoint scrolled = Client->ScrollOffset();
+    const int width = std::min(area.width(), image.Width() - scrolled.x());
+    const int bottom = std::min(area.bottom(), area.top() + image.Height() - 1 - scrolled.y());
+    const int height = StoredLineNotice->sizeHint().height();
+    const QRect place(area.left(), std::max(area.top(), bottom - height + 1),
+                      std::max(width, StoredLineNotice->sizeHint().width()), height);
+    if (StoredLineNotice->geometry() != place)
+        StoredLineNotice->setGeometry(place);
+}
+
+bool TMainForm::ConfirmReplacingStoredLine() {
+    if (!StoredLineNotApplied())
+        return true;
+    // What would be replaced is what the file holds now.
+    const std::optional<std::string> stored =
+        FindSettingsLine(ReadSettingsLines(ImageDir + kSettingsFileName), ImageFileName);
+    if (!stored || *stored == CurrentSettingsLine())
+        return true;
+    return Dialogs.MessageBox(
+               Format("Replace the stored settings of %s with the current ones?", ImageFileName),
+               kAppTitle, TMsgButtons::YesNoDefaultNo) == TMsgResult::Yes;
 }
 
 // A photograph only looked at, with the settings it inherited from the one
@@ -82,7 +141,7 @@ void TMainForm::SaveSettings() {
         return;
     }
     try {
-        if (SettingsNeedSaving())
+        if (SettingsNeedSaving() && ConfirmReplacingStoredLine())
             SaveSettingsLine(ImageDir, ImageFileName, CurrentSettingsLine());
     } catch (const std::exception& e) {
         // The box names only the file, the reason is behind its details; the
@@ -105,6 +164,7 @@ void TMainForm::ResumeSettings(const std::string& name) {
     SettingsResumed = true;
     TWindowSettings s = CurrentSettings();
     TResumeSteps steps(*this);
+    ShowStoredLineState();
     ApplySettingsFields(SplitSettingsFields(*line), s, &steps);
     Dialogs.ShowMessage("Prev. Setting for this file resumed");
 }

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QMessageBox>
@@ -30,16 +31,10 @@ std::string FromQt(const QString& text) {
     return text.toLocal8Bit().toStdString();
 }
 
-// Each pattern in every letter case: the desktop's filters ignore case.
-QString CaseFreePattern(const QString& pattern) {
-    QString out;
-    for (const QChar c : pattern) {
-        if (c.isLetter() && c.toLower() != c.toUpper())
-            out += QLatin1Char('[') + c.toLower() + c.toUpper() + QLatin1Char(']');
-        else
-            out += c;
-    }
-    return out;
+// The filters match "IMG_0001.JPG" as well as "img_0001.jpg": cameras
+// write capitals, and the patterns shown are in small letters.
+void IgnoreCase(QFileDialog& dialog) {
+    dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
 }
 
 // Room in the title bar besides the caption: the window's icon before it,
@@ -78,9 +73,12 @@ std::string QtFileFilter(const std::string& filter) {
     if (bar < 0)
         return filter;
     const QString description = f.left(bar).trimmed();
+    // A description that shows its patterns already is the whole filter.
+    if (description.endsWith(QLatin1Char(')')))
+        return FromQt(description);
     QStringList patterns;
     for (const QString& p : f.mid(bar + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts))
-        patterns << CaseFreePattern(p.trimmed());
+        patterns << p.trimmed().toLower();
     return FromQt(description + QLatin1String(" (") + patterns.join(QLatin1Char(' ')) +
                   QLatin1Char(')'));
 }
@@ -105,6 +103,14 @@ TMsgResult TQtUserDialogs::MessageBox(const std::string& text, const std::string
     case TMsgButtons::YesNo:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         break;
+    case TMsgButtons::YesNoDefaultNo:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::No);
+        break;
+    case TMsgButtons::SaveDiscardCancel:
+        box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Save);
+        break;
     }
     FitCaption(box);
     switch (box.exec()) {
@@ -114,8 +120,21 @@ TMsgResult TQtUserDialogs::MessageBox(const std::string& text, const std::string
         return TMsgResult::No;
     case QMessageBox::Cancel:
         return TMsgResult::Cancel;
+    case QMessageBox::Save:
+        return TMsgResult::Save;
+    case QMessageBox::Discard:
+        return TMsgResult::Discard;
     default:
-        return buttons == TMsgButtons::YesNo ? TMsgResult::No : TMsgResult::Ok;
+        // The box closed without a button: the answer that changes nothing.
+        switch (buttons) {
+        case TMsgButtons::YesNo:
+        case TMsgButtons::YesNoDefaultNo:
+            return TMsgResult::No;
+        case TMsgButtons::SaveDiscardCancel:
+            return TMsgResult::Cancel;
+        default:
+            return TMsgResult::Ok;
+        }
     }
 }
 
@@ -132,6 +151,7 @@ void TQtUserDialogs::SetCursor(TCursor cursor) {
 std::optional<std::string> TQtUserDialogs::OpenFileDialog(const TFileDialogRequest& request) {
     QFileDialog dialog(Owner, ToQt(request.Title), ToQt(request.Folder),
                        ToQt(QtFileFilter(request.Filter)));
+    IgnoreCase(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(request.MustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     if (!request.FileName.empty())
@@ -144,6 +164,7 @@ std::optional<std::string> TQtUserDialogs::OpenFileDialog(const TFileDialogReque
 std::optional<std::string> TQtUserDialogs::SaveFileDialog(const TFileDialogRequest& request) {
     QFileDialog dialog(Owner, ToQt(request.Title), ToQt(request.Folder),
                        ToQt(QtFileFilter(request.Filter)));
+    IgnoreCase(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.OverwritePrompt);

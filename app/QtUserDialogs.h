@@ -33,7 +33,9 @@ private:
 // whole caption in its title bar.
 int CaptionBoxWidth(const QString& caption);
 
-// "image files |*.JPG;*.BMP" in the form a Qt file dialog takes.
+// "Photographs|*.jpg;*.bmp" in the form a Qt file dialog takes and shows,
+// "Photographs (*.jpg *.bmp)"; a description ending in its patterns, as
+// "tsv files (*.tsv)|*.TSV", is taken as it is.
 std::string QtFileFilter(const std::string& filter);
 
 } // namespace zv

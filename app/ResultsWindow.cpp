@@ -19,7 +19,9 @@ QStringList Fields(const std::string& line) {
 } // namespace
 
 TResultsWindow::TResultsWindow(QWidget* owner, THandlers handlers)
-    : QWidget(owner, Qt::Window), Handlers(std::move(handlers)) {
+    : QWidget(owner, Qt::Dialog), Handlers(std::move(handlers)) {
+    // A dialog window, unlike a plain one, is kept above its main window by
+    // the window manager, so a click there does not bury the table.
     setWindowTitle(QStringLiteral("Results"));
     Table = new QTableWidget(this);
     Table->setEditTriggers(QAbstractItemView::NoEditTriggers);

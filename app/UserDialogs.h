@@ -8,8 +8,9 @@
 
 namespace zv {
 
-enum class TMsgButtons { Ok, OkCancel, YesNo };
-enum class TMsgResult { Ok, Cancel, Yes, No };
+// YesNoDefaultNo: Return answers No, for questions whose Yes loses something.
+enum class TMsgButtons { Ok, OkCancel, YesNo, YesNoDefaultNo, SaveDiscardCancel };
+enum class TMsgResult { Ok, Cancel, Yes, No, Save, Discard };
 enum class TCursor { Default, HourGlass };
 
 // What an open or save dialog is asked for. Filter is in the

@@ -5,10 +5,13 @@
 #include <QDialogButtonBox>
 #include <QDoubleValidator>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QIntValidator>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <utility>
 
 namespace zv {
 
@@ -32,6 +35,25 @@ QIntValidator* Pixels(int low) {
     return validator;
 }
 
+// A row of the form: the box and, beside it, its range, shown while the
+// box's value lies outside it.
+QLabel* AddField(QFormLayout& form, const QString& caption, QLineEdit* box, const QString& range,
+                 const char* name) {
+    auto* row = new QHBoxLayout;
+    row->addWidget(box);
+    auto* label = new QLabel(range, box->parentWidget());
+    label->setObjectName(QLatin1String(name));
+    // Its room is kept while hidden, so the dialog does not jump.
+    QSizePolicy policy = label->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    label->setSizePolicy(policy);
+    row->addWidget(label);
+    auto* captionLabel = new QLabel(caption, box->parentWidget());
+    captionLabel->setBuddy(box); // the caption's access key reaches the box
+    form.addRow(captionLabel, row);
+    return label;
+}
+
 } // namespace
 
 std::optional<TGridLoc> ShowWebDialog(QWidget* owner, const TGridLoc& current) {
@@ -46,18 +68,28 @@ std::optional<TGridLoc> ShowWebDialog(QWidget* owner, const TGridLoc& current) {
     QLineEdit* north = NumberBox(dialog, locale.toString(current.North, 'f', 3), northValidator);
 
     auto* form = new QFormLayout(&dialog);
-    form->addRow(QStringLiteral("Centre &x (pixels)"), x);
-    form->addRow(QStringLiteral("Centre &y (pixels)"), y);
-    form->addRow(QStringLiteral("&Radius (pixels)"), radius);
-    form->addRow(QStringLiteral("&North (degrees, clockwise from up)"), north);
+    const QString pixels = QStringLiteral("%1 to %2").arg(-kMaxPosition).arg(kMaxPosition);
+    const std::pair<QLineEdit*, QLabel*> fields[] = {
+        {x, AddField(*form, QStringLiteral("Centre &x (pixels)"), x, pixels, "CentreXRange")},
+        {y, AddField(*form, QStringLiteral("Centre &y (pixels)"), y, pixels, "CentreYRange")},
+        {radius, AddField(*form, QStringLiteral("&Radius (pixels)"), radius,
+                          QStringLiteral("1 to %1").arg(kMaxPosition), "RadiusRange")},
+        {north, AddField(*form, QStringLiteral("&North (degrees, clockwise from up)"), north,
+                         locale.toString(-360.0, 'f', 3) + QStringLiteral(" to ") +
+                             locale.toString(360.0, 'f', 3),
+                         "NorthRange")}};
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     form->addRow(buttons);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     const auto check = [=] {
-        buttons->button(QDialogButtonBox::Ok)
-            ->setEnabled(x->hasAcceptableInput() && y->hasAcceptableInput() &&
-                         radius->hasAcceptableInput() && north->hasAcceptableInput());
+        bool all = true;
+        for (const auto& [box, range] : fields) {
+            // The range shows beside the field whose value OK waits for.
+            range->setVisible(!box->hasAcceptableInput());
+            all = all && box->hasAcceptableInput();
+        }
+        buttons->button(QDialogButtonBox::Ok)->setEnabled(all);
     };
     for (QLineEdit* box : {x, y, radius, north})
         QObject::connect(box, &QLineEdit::textChanged, &dialog, check);

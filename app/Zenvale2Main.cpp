@@ -161,8 +161,12 @@ void TMainForm::FormPaint(QPaintEvent* event) {
         ImageWidth = bitmap.Width();
         ImageHeight = bitmap.Height();
         Client->FitScrollBars(ImageWidth, ImageHeight);
+        if (StoredLineNotice->isVisible())
+            PlaceStoredLineNotice();
         Sky->SetWebVisible(WebVisible);
-        Sky->DrawWeb(bitmap.Canvas());
+        // The read-out stays at the top left of the visible part of the image.
+        const QPoint scrolled = Client->ScrollOffset();
+        Sky->DrawWeb(bitmap.Canvas(), kMarkTextLeft + scrolled.x(), kMarkTextTop + scrolled.y());
         Sky->DrawSunTracks(bitmap.Canvas());
         DrawSeasonPaths(bitmap.Canvas());
         QPainter painter(Client);
@@ -181,6 +185,12 @@ void TMainForm::FormResize() {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
+    bool closing = true;
+    Guarded([&] { closing = ConfirmUnsavedRows(); });
+    if (!closing) {
+        event->ignore();
+        return;
+    }
     Guarded([this] { FormClose(); });
     event->accept();
 }

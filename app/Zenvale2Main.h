@@ -152,6 +152,8 @@ private:
     TCanopyDialog* Canopy = nullptr; // made at its first opening
     QAction* SeasonLight1 = nullptr;
     TSeasonDialog* Season = nullptr; // made at its first opening
+    // A line over the image while the photograph's stored line is not in force.
+    QLabel* StoredLineNotice = nullptr;
 
     // ---- State ----
     int ReductionPercent = 50;
@@ -180,6 +182,9 @@ private:
     // changed, its stored line is left alone.
     std::string ShownSettingsLine;
     bool SettingsResumed = false;
+    // The photograph had a stored line, other than the settings it was shown
+    // with, when it was loaded: saving over it asks first.
+    bool StoredLineAtLoad = false;
 
     // ---- Shell ----
     void FormCreate();
@@ -219,6 +224,8 @@ private:
     void ResultsCopyClick();
     void ResultsSaveClick();
     std::vector<TResultRow> ResultRows; // one per Eval, in the session's order
+    // Per row of ResultRows: copied or saved since it was added.
+    std::vector<bool> ResultRowKept;
     // The figures of the last Draw and the photograph (folder and name) it
     // was drawn for; nothing after Clear.
     std::optional<TResultRow::TSunFigures> LastSun;
@@ -277,6 +284,10 @@ private:
     void SaveSettings();
     void ResumeSettings(const std::string& name);
     void ResumeSetBtnClick();
+    // Whether the stored line is not in force: the notice over the image and
+    // the highlighted Resume say so.
+    bool StoredLineNotApplied() const;
+    void ShowStoredLineState();
 
     // ---- Openness results ----
     void CalcOpnBtnClick();
@@ -316,6 +327,13 @@ private:
     void MarkSettingsShown();
     bool SettingsNeedSaving() const;
     void PushExposure(const TWindowSettings& s);
+    // Asks before the stored line not in force is replaced; false keeps it.
+    bool ConfirmReplacingStoredLine();
+    // Offers to save the results rows not yet copied or saved; false when
+    // the window should stay open.
+    bool ConfirmUnsavedRows();
+    // Where the stored-line notice lies: along the bottom of the visible image.
+    void PlaceStoredLineNotice();
     // The save dialog for one kind of result file, proposing the image's
     // name with that kind's extension; nothing when the user cancels.
     std::optional<std::string> ShowSaveDialog(const std::string& filter, const std::string& ext,
@@ -325,7 +343,8 @@ private:
     bool ConfirmForcedName(const std::string& chosen, const std::string& forced);
     // Runs write, which saves the result file fileName; a failure shows the
     // path alone in a box, with the reason as its detailed text.
-    void SaveResultFile(const std::string& fileName, const std::function<void()>& write);
+    // Whether the file was written.
+    bool SaveResultFile(const std::string& fileName, const std::function<void()>& write);
 
     TUserDialogs& Dialogs;
     TClientArea* Client = nullptr;

@@ -188,7 +188,8 @@ bool FitClearRim(const TRim& rim, double minRadius, TImageCircle& circle) {
 
 TImageCircle FindImageCircle(const TBitmap& image) {
     if (image.Width() < 16 || image.Height() < 16)
-        throw ENoImageCircle("no image circle: the image is too small");
+        throw ENoImageCircle("no image circle: the image is too small",
+                             ENoImageCircle::TReason::TooSmall);
     const TRays rays(image);
 
     // The surround's level from where the rays meet the frame, the scene's
@@ -206,13 +207,15 @@ TImageCircle FindImageCircle(const TBitmap& image) {
     const int scene = Percentile(inner, innerCount, 0.9); // the sky's level
     const int threshold = surround + kMinRise;
     if (scene <= threshold)
-        throw ENoImageCircle("no image circle: no dark surround, the photograph looks full-frame");
+        throw ENoImageCircle("no image circle: no dark surround, the photograph looks full-frame",
+                             ENoImageCircle::TReason::FullFrame);
 
     TRim rim;
     FindRim(rays, threshold, rim);
     if (rim.Count < kRays / 4)
         throw ENoImageCircle("no image circle: no dark surround around most of the frame, "
-                             "the photograph looks full-frame");
+                             "the photograph looks full-frame",
+                             ENoImageCircle::TReason::FullFrame);
     const double minRadius = std::min(image.Width(), image.Height()) / 8.0;
     TImageCircle circle;
     if (FitClearRim(rim, minRadius, circle))
@@ -225,7 +228,8 @@ TImageCircle FindImageCircle(const TBitmap& image) {
                     std::span(rim.Ray).first(rim.Count), kRays, envelope);
     if (FitRimEnvelope(envelope, minRadius, std::hypot(image.Width(), image.Height()) / 2, circle))
         return circle;
-    throw ENoImageCircle("no image circle: the rim of the picture is not a clear circle");
+    throw ENoImageCircle("no image circle: the rim of the picture is not a clear circle",
+                         ENoImageCircle::TReason::UnclearRim);
 }
 
 } // namespace zv

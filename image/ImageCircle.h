@@ -2,6 +2,7 @@
 #pragma once
 
 #include <stdexcept>
+#include <string>
 
 namespace zv {
 
@@ -12,7 +13,15 @@ class TBitmap;
 // and the reason, says which, for the user.
 class ENoImageCircle : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    // FullFrame: no dark surround, no circle at any size. TooSmall and
+    // UnclearRim: a larger image of the same photograph may still show it.
+    enum class TReason { FullFrame, TooSmall, UnclearRim };
+    ENoImageCircle(const std::string& what, TReason reason)
+        : std::runtime_error(what), Reason(reason) {}
+    TReason GetReason() const { return Reason; }
+
+private:
+    TReason Reason;
 };
 
 // The circle of a circular fisheye photograph, in image coordinates with the

@@ -50,7 +50,8 @@ std::string WebCircleCells(const TGridLoc& loc) {
 
 std::string ResultRowsHeader() {
     return "file\ttime\t" + OpennessHeader() + "\tthreshold\tred\tgreen\tblue\t" +
-           WebCircleHeader() + "\tnorth\tlatitude\tmonth\tday\tdaylength\tpenetration";
+           WebCircleHeader() +
+           "\tnorth\treduction\tlens\tview_angle\tlatitude\tmonth\tday\tdaylength\tpenetration";
 }
 
 std::string ResultRowCells(const TResultRow& row) {
@@ -62,6 +63,10 @@ std::string ResultRowCells(const TResultRow& row) {
                           row.Exposure.GetGreenWeight(), row.Exposure.GetBlueWeight()})
         line += "\t" + Weight(weight);
     line += "\t" + WebCircleCells(row.Web) + "\t" + Weight(row.Web.North);
+    // What reads the centre and radius back: the image they are pixels of
+    // and the projection they were used with.
+    line += "\t" + std::to_string(row.Reduction) + "\t" + std::to_string(row.LensType) + "\t" +
+            FormatFixed(row.ViewAngle, 2, '.');
     if (row.Sun)
         line += "\t" + FormatFixed(row.Sun->Latitude, 1, '.') + "\t" +
                 std::to_string(row.Sun->Month) + "\t" + std::to_string(row.Sun->Day) + "\t" +

@@ -42,7 +42,10 @@ struct TResultRow {
     std::string Time;       // local time of the Eval, "YYYY-MM-DD hh:mm:ss"
     TOpennessResult Openness;
     TBW_Info Exposure;
-    TGridLoc Web;
+    TGridLoc Web; // in pixels of the image reduced to Reduction percent
+    int Reduction = 50;
+    int LensType = 0;               // 0 equidistant, 1 equisolid angle, 2 orthogonal
+    double ViewAngle = 180.0;       // degrees
     std::optional<TSunFigures> Sun; // when a track was drawn for the photograph
 };
 

@@ -64,11 +64,11 @@ TBitmap& TSky::GetBWImage() {
     return Photograph->GetBWImage();
 }
 
-void TSky::DrawWeb(TCanvas& canvas) {
+void TSky::DrawWeb(TCanvas& canvas, int textLeft, int textTop) {
     if (WebVisible)
-        Grid->DrawMarksAndWeb(canvas);
+        Grid->DrawMarksAndWeb(canvas, textLeft, textTop);
     else
-        Grid->DrawMarks(canvas);
+        Grid->DrawMarks(canvas, textLeft, textTop);
 }
 
 void TSky::SetReduction(int percent) {

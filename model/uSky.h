@@ -53,7 +53,8 @@ public:
     void StartOver();
     TBitmap& GetColorImage();
     TBitmap& GetBWImage();
-    void DrawWeb(TCanvas& canvas);
+    // The read-out texts start at (textLeft, textTop) of the image.
+    void DrawWeb(TCanvas& canvas, int textLeft = kMarkTextLeft, int textTop = kMarkTextTop);
     void SetReduction(int percent);
     void ApplyBWInfo(const TBW_Info& info);
     void SetWebVisible(bool visible);

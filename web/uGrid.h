@@ -48,12 +48,14 @@ public:
     int32_t CellIndexAt(int32_t x, int32_t y) const;
     TPolar CellDirection(int32_t cell) const;
 
-    // Drawing (aqua lines, light aqua texts).
-    void DrawMarks(TCanvas& canvas) const;
+    // Drawing (aqua lines, light aqua texts). The three lines of text start
+    // at (textLeft, textTop): a window scrolling the image keeps them in view.
+    void DrawMarks(TCanvas& canvas, int textLeft = kMarkTextLeft, int textTop = kMarkTextTop) const;
     void DrawResizeArrow(TCanvas& canvas) const;
     void DrawNorthMark(TCanvas& canvas) const;
     void DrawWebLines(TCanvas& canvas) const;
-    void DrawMarksAndWeb(TCanvas& canvas) const;
+    void DrawMarksAndWeb(TCanvas& canvas, int textLeft = kMarkTextLeft,
+                         int textTop = kMarkTextTop) const;
     // The three lines of text that DrawMarks writes: centre, radius, north.
     std::array<std::string, 3> MarkTexts() const;
 

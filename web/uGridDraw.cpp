@@ -63,7 +63,7 @@ std::array<std::string, 3> TGrid::MarkTexts() const {
             Format("North %.1f", North)};
 }
 
-void TGrid::DrawMarks(TCanvas& canvas) const {
+void TGrid::DrawMarks(TCanvas& canvas, int textLeft, int textTop) const {
     canvas.Pen.Color = kLineColor;
     canvas.Brush.Style = TBrushStyle::Clear;
     canvas.Pen.Style = TPenStyle::Solid;
@@ -73,9 +73,9 @@ void TGrid::DrawMarks(TCanvas& canvas) const {
     canvas.Font.Color = kTextColor;
     canvas.Font.Height = 12;
     const std::array<std::string, 3> texts = MarkTexts();
-    canvas.TextOut(10, 10, texts[0]);
-    canvas.TextOut(10, 25, texts[1]);
-    canvas.TextOut(10, 40, texts[2]);
+    canvas.TextOut(textLeft, textTop, texts[0]);
+    canvas.TextOut(textLeft, textTop + 15, texts[1]);
+    canvas.TextOut(textLeft, textTop + 30, texts[2]);
 }
 
 void TGrid::DrawResizeArrow(TCanvas& canvas) const {
@@ -136,8 +136,8 @@ void TGrid::DrawWebLines(TCanvas& canvas) const {
     }
 }
 
-void TGrid::DrawMarksAndWeb(TCanvas& canvas) const {
-    DrawMarks(canvas);
+void TGrid::DrawMarksAndWeb(TCanvas& canvas, int textLeft, int textTop) const {
+    DrawMarks(canvas, textLeft, textTop);
     DrawWebLines(canvas);
 }
 

@@ -13,4 +13,9 @@ struct TGridLoc {
     double North = 45.0;
 };
 
+// Where the web's read-out (centre, radius, north) starts in the image,
+// unless a window scrolling the image moves it into view.
+inline constexpr int kMarkTextLeft = 10;
+inline constexpr int kMarkTextTop = 10;
+
 } // namespace zv

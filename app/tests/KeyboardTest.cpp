@@ -36,7 +36,7 @@ TEST_F(KeyboardTest, TabWalksThePanelFromTopToBottom) {
         f.CalcOpnBtn(),   f.MakeOpnFileBtn(), f.LatitudeEdit(),  f.MoEdit(),
         f.DayEdit(),      f.DrawSunBtn(),     f.ClearSunBtn(),   f.CopySunBtn(),
         f.SaveSunBtn(),   f.EquiDistButton(), f.ViewAngleEdit(), f.ViewAngleApplyBtn(),
-        f.OpenFileBtn()};
+        f.ClientArea(),   f.OpenFileBtn()};
     f.OpenFileBtn()->setFocus();
     std::vector<QWidget*> walked;
     for (size_t i = 0; i < expected.size(); ++i) {
@@ -44,6 +44,24 @@ TEST_F(KeyboardTest, TabWalksThePanelFromTopToBottom) {
         walked.push_back(QApplication::focusWidget());
     }
     EXPECT_EQ(walked, expected);
+}
+
+// The image area, last in the Tab chain, takes the keys that place the web;
+// Return on a focused panel button presses it, as Space does.
+TEST_F(KeyboardTest, TabReachesTheImageAndReturnPressesAFocusedButton) {
+    Load(WriteWhitePhoto("p.bmp"));
+    Win().ViewAngleApplyBtn()->setFocus();
+    Key(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), Win().ClientArea());
+    Key(Qt::Key_Right);
+    EXPECT_EQ(GridLoc().CenterX, 301);
+
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        Win().BWCOToggleBtn()->setFocus();
+        const QImage before = Paint();
+        Key(key);
+        EXPECT_NE(Paint(), before) << key; // the view switched
+    }
 }
 
 TEST_F(KeyboardTest, ReductionBarTakesItsTurnInTheColourView) {

@@ -30,7 +30,7 @@ TEST_F(LoadTest, CancelledDialogChangesNothing) {
     Dialogs.OpenAnswers.push_back(std::nullopt);
     Click(Win().OpenFileBtn());
     ASSERT_EQ(Dialogs.OpenRequests.size(), 1u);
-    EXPECT_EQ(Dialogs.OpenRequests[0].Filter, "image files |*.JPG;*.BMP");
+    EXPECT_EQ(Dialogs.OpenRequests[0].Filter, "Photographs|*.jpg;*.bmp");
     EXPECT_EQ(Dialogs.OpenRequests[0].Title, "Load image file of hemispherical photo...");
     EXPECT_TRUE(Dialogs.OpenRequests[0].MustExist);
     EXPECT_FALSE(Win().ImageLoaded());

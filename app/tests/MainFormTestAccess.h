@@ -94,6 +94,7 @@ public:
     TSeasonDialog* Season() const { return Form.Season; } // made at its first opening
     TResultsWindow* Results() const { return Form.Results; }
     QWidget* ClientArea() const { return Form.ClientArea(); }
+    QLabel* StoredLineNotice() const { return Form.StoredLineNotice; }
 
     // ---- State ----
     TSky& SkyRef() const { return Form.SkyRef(); }
@@ -131,6 +132,7 @@ public:
     void AutoMinimumClick() const { Form.AutoMinimumClick(); }
     void CanopyChoiceChanged() const { Form.CanopyChoiceChanged(); }
     void SeasonChanged() const { Form.SeasonChanged(); }
+    void ResultsTableClick() const { Form.ResultsTableClick(); }
 
     // ---- The canopy dialog's and the results window's controls ----
     struct TCanopyControls {

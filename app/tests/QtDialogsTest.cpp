@@ -4,11 +4,15 @@
 #include "app/QtUserDialogs.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -84,6 +88,95 @@ TEST(QtDialogsTest, FileDialogsStartInTheFolderWithTheProposedName) {
         [&](QFileDialog& dialog) { shownFolder = dialog.directory().canonicalPath(); });
     EXPECT_FALSE(dialogs.OpenFileDialog(request));
     EXPECT_EQ(shownFolder, folder);
+}
+
+// OK waits for every field in its range, and the range shows beside each
+// field outside it, and only there.
+TEST(QtDialogsTest, WebDialogShowsTheRangeOfAFieldOutsideIt) {
+    bool okEnabled = true;
+    QStringList shown;
+    QString radiusRange;
+    WhenShown<QDialog>([&](QDialog& dialog) {
+        const QList<QLineEdit*> boxes = dialog.findChildren<QLineEdit*>();
+        ASSERT_EQ(boxes.size(), 4);
+        const auto ranges = [&] {
+            QStringList names;
+            for (const QLabel* label : dialog.findChildren<QLabel*>())
+                if (label->objectName().endsWith(QLatin1String("Range")) && label->isVisible())
+                    names << label->objectName();
+            return names;
+        };
+        EXPECT_TRUE(ranges().isEmpty());
+        boxes[2]->setText(QStringLiteral("0")); // the radius
+        okEnabled =
+            dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled();
+        shown = ranges();
+        radiusRange = dialog.findChild<QLabel*>(QStringLiteral("RadiusRange"))->text();
+        boxes[2]->setText(QStringLiteral("5"));
+        EXPECT_TRUE(ranges().isEmpty());
+    });
+    TQtUserDialogs dialogs;
+    EXPECT_FALSE(dialogs.AskWebLocation({300, 300, 200, 45.0}));
+    EXPECT_FALSE(okEnabled);
+    EXPECT_EQ(shown, QStringList{QStringLiteral("RadiusRange")});
+    EXPECT_EQ(radiusRange, QStringLiteral("1 to 1000000"));
+}
+
+// What the file dialogs show as their filter, and that it ignores case.
+TEST(QtDialogsTest, FiltersShowTheirPatternsOnceInSmallLetters) {
+    EXPECT_EQ(QtFileFilter("Photographs|*.jpg;*.bmp"), "Photographs (*.jpg *.bmp)");
+    EXPECT_EQ(QtFileFilter("tsv files (*.tsv)|*.TSV"), "tsv files (*.tsv)");
+    TQtUserDialogs dialogs;
+    TFileDialogRequest request;
+    request.Filter = "Photographs|*.jpg;*.bmp";
+    QStringList filters;
+    bool caseSensitive = true;
+    WhenShown<QFileDialog>([&](QFileDialog& dialog) {
+        filters = dialog.nameFilters();
+        caseSensitive = dialog.filter().testFlag(QDir::CaseSensitive);
+    });
+    EXPECT_FALSE(dialogs.OpenFileDialog(request));
+    EXPECT_EQ(filters, QStringList{QStringLiteral("Photographs (*.jpg *.bmp)")});
+    EXPECT_FALSE(caseSensitive);
+}
+
+// Return on a box answers with its default button: No where Yes would lose
+// a stored line, Save where the other answers lose rows.
+struct TReturnCase {
+    const char* Name;
+    TMsgButtons Buttons;
+    TMsgResult Answer;
+};
+
+class ReturnAnswerTest : public ::testing::TestWithParam<TReturnCase> {};
+
+TEST_P(ReturnAnswerTest, ReturnPressesTheDefaultButton) {
+    TQtUserDialogs dialogs;
+    QTimer::singleShot(0, [] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    EXPECT_EQ(dialogs.MessageBox("question", "Zenvale2", GetParam().Buttons, {}),
+              GetParam().Answer);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, ReturnAnswerTest,
+    ::testing::Values(TReturnCase{"YesNoDefaultNo", TMsgButtons::YesNoDefaultNo, TMsgResult::No},
+                      TReturnCase{"SaveDiscardCancel", TMsgButtons::SaveDiscardCancel,
+                                  TMsgResult::Save}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(QtDialogsTest, ClosedSaveDiscardCancelBoxCancels) {
+    TQtUserDialogs dialogs;
+    QTimer::singleShot(0, [] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    EXPECT_EQ(dialogs.MessageBox("rows", "Zenvale2", TMsgButtons::SaveDiscardCancel, {}),
+              TMsgResult::Cancel);
 }
 
 } // namespace

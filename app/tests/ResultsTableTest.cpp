@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QTableWidget>
 #include <QTest>
+#include <QWindow>
 #include <algorithm>
 #include <regex>
 
@@ -29,6 +30,7 @@ protected:
     TMainFormTestAccess::TResultsControls Controls() {
         return TMainFormTestAccess::Controls(Window());
     }
+    void ResultsTableClick() { Win().ResultsTableClick(); }
     static std::vector<std::string> Lines(const std::string& text, const std::string& end) {
         std::vector<std::string> lines;
         for (size_t start = 0, next; start < text.size(); start = next + end.size()) {
@@ -47,9 +49,10 @@ protected:
 // and its time matched by pattern.
 const std::regex kWhiteRow("a\\.bmp\\t\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\t"
                            "81\\.8\\t91\\.2\\t88\\.9\\t0\\.500\\t1\\.000\\t1\\.000\\t1\\.000\\t"
-                           "300\\t300\\t200\\t45\\.000\\t(.*)");
+                           "300\\t300\\t200\\t45\\.000\\t50\\t0\\t180\\.00\\t(.*)");
 const char* kHeader = "file\ttime\topenness\tsoc\tuoc\tthreshold\tred\tgreen\tblue\t"
-                      "center_x\tcenter_y\tradius\tnorth\tlatitude\tmonth\tday\tdaylength\t"
+                      "center_x\tcenter_y\tradius\tnorth\treduction\tlens\tview_"
+                      "angle\tlatitude\tmonth\tday\tdaylength\t"
                       "penetration";
 
 TEST_F(ResultsTableTest, EveryEvalAddsARowWithTheSunOfItsPhotograph) {
@@ -111,7 +114,10 @@ TEST_F(ResultsTableTest, RemoveCopyAndSaveTheRowsLeft) {
     Dialogs.SaveAnswers.push_back(Path("day one"));
     Click(Controls().SaveBtn);
     ASSERT_EQ(Dialogs.SaveRequests.size(), 1u);
-    EXPECT_EQ(Dialogs.SaveRequests[0].FileName, "results.tsv");
+    // Dated, so that each session proposes a name of its own.
+    EXPECT_TRUE(std::regex_match(Dialogs.SaveRequests[0].FileName,
+                                 std::regex("results-\\d{4}-\\d\\d-\\d\\d\\.tsv")))
+        << Dialogs.SaveRequests[0].FileName;
     EXPECT_EQ(Dialogs.SaveRequests[0].Folder, Folder);
     EXPECT_EQ(ReadFile(Path("day one.tsv")), std::string(kHeader) + "\n" + copied[1] + "\n");
     EXPECT_TRUE(Dialogs.Boxes.empty());
@@ -141,6 +147,106 @@ TEST_F(ResultsTableTest, NamesWithTabsAndLineBreaksKeepTheirRowWhole) {
     EXPECT_EQ(std::count(lines[1].begin(), lines[1].end(), '\t'),
               std::count(lines[0].begin(), lines[0].end(), '\t'));
 }
+
+// A row tells which image its centre and radius are pixels of, and the
+// projection they were used with, so that it can be read back.
+TEST_F(ResultsTableTest, RowsCarryReductionLensAndViewAngle) {
+    Click(Win().BWCOToggleBtn()); // back to colour, where the reduction bar moves
+    MoveBar(Win().ReductionScrollBar(), 8);
+    Click(Win().OrthogonalButton());
+    Type(Win().ViewAngleEdit(), "170");
+    Click(Win().ViewAngleApplyBtn());
+    Click(Win().BWCOToggleBtn());
+    Eval();
+    ResultsTableClick();
+    const QStringList header = [this] {
+        QStringList names;
+        for (int c = 0; c < Controls().Table->columnCount(); ++c)
+            names << Controls().Table->horizontalHeaderItem(c)->text();
+        return names;
+    }();
+    const auto cell = [&](const char* column) {
+        return Controls().Table->item(0, int(header.indexOf(QLatin1String(column))))->text();
+    };
+    EXPECT_EQ(cell("reduction"), "40");
+    EXPECT_EQ(cell("lens"), "2");
+    EXPECT_EQ(cell("view_angle"), "170.00");
+    Click(Controls().CopyBtn);
+    EXPECT_NE(Dialogs.Clipboard.find("\t45.000\t40\t2\t170.00\t"), std::string::npos)
+        << Dialogs.Clipboard;
+}
+
+// Like the canopy dialog, the table stays above its main window: a window
+// of the dialog kind, transient for the main window.
+TEST_F(ResultsTableTest, TableWindowStaysAboveTheMainWindow) {
+    ResultsTableClick();
+    ASSERT_TRUE(Window().isVisible());
+    EXPECT_EQ(Window().windowType(), Qt::Dialog);
+    ASSERT_NE(Window().windowHandle(), nullptr);
+    EXPECT_EQ(Window().windowHandle()->transientParent(), Form->windowHandle());
+}
+
+// Leaving the window with rows never copied nor saved asks about them, by
+// Exit or by closing; only Discard or a save that worked lets them go.
+struct TUnsavedCase {
+    const char* Name;
+    bool CopyFirst;
+    bool ViaExit; // else the window is closed
+    std::optional<TMsgResult> Answer;
+    std::optional<std::string> SaveAs; // the save dialog's answer after Save
+    bool Closed;
+};
+
+class UnsavedRowsTest : public ResultsTableTest,
+                        public ::testing::WithParamInterface<TUnsavedCase> {};
+
+TEST_P(UnsavedRowsTest, AskedAboutOnLeaving) {
+    const TUnsavedCase& c = GetParam();
+    Eval();
+    Eval();
+    if (c.CopyFirst)
+        Click(Controls().CopyBtn);
+    if (c.ViaExit)
+        Dialogs.BoxAnswers.push_back(TMsgResult::Yes); // "Quit Job?"
+    if (c.Answer)
+        Dialogs.BoxAnswers.push_back(*c.Answer);
+    if (c.SaveAs)
+        Dialogs.SaveAnswers.push_back(*c.SaveAs == "cancel" ? std::nullopt
+                                                            : std::optional(Path(*c.SaveAs)));
+    if (c.ViaExit)
+        ClickMenu(Win().Exit1());
+    else
+        Form->close();
+    std::vector<std::string> asked;
+    for (const auto& box : Dialogs.Boxes)
+        asked.push_back(box.Text);
+    std::vector<std::string> expected;
+    if (c.ViaExit)
+        expected.push_back("Quit Job?");
+    if (!c.CopyFirst)
+        expected.push_back("The results table has 2 rows that were not saved. Save them?");
+    const bool written = c.SaveAs && *c.SaveAs != "cancel";
+    if (written && !c.Closed)
+        expected.push_back(Path(*c.SaveAs)); // the failed save's box
+    EXPECT_EQ(asked, expected);
+    EXPECT_EQ(Form->isVisible(), !c.Closed);
+    EXPECT_EQ(Win().ResultRows().size(), 2u);
+    if (written) {
+        EXPECT_EQ(Lines(ReadFile(Path(*c.SaveAs)), "\n").size(), c.Closed ? 3u : 0u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Leaving, UnsavedRowsTest,
+    ::testing::Values(
+        TUnsavedCase{"Cancel", false, false, TMsgResult::Cancel, std::nullopt, false},
+        TUnsavedCase{"Escape", false, true, std::nullopt, std::nullopt, false},
+        TUnsavedCase{"Discard", false, false, TMsgResult::Discard, std::nullopt, true},
+        TUnsavedCase{"Save", false, true, TMsgResult::Save, "day.tsv", true},
+        TUnsavedCase{"SaveCancelled", false, false, TMsgResult::Save, "cancel", false},
+        TUnsavedCase{"SaveFailed", false, false, TMsgResult::Save, "none/day.tsv", false},
+        TUnsavedCase{"CopiedFirst", true, false, std::nullopt, std::nullopt, true}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace
 } // namespace zv::test

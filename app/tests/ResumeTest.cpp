@@ -198,6 +198,7 @@ TEST_F(ResumeTest, CloseWritesAChangedLineAfterTheOtherPhotographs) {
     WriteIni("\r\n  p.bmp\told\r\nq.bmp\tkeep\r\n");
     Load(Photo);
     MoveBar(Win().ThresholdBar(), 600);
+    Dialogs.BoxAnswers.push_back(TMsgResult::Yes); // replace the stored line
     Form->close();
     EXPECT_EQ(ReadFile(Path("zvl.ini")),
               "q.bmp\tkeep\r\n"
@@ -231,7 +232,8 @@ TEST_F(ResumeTest, ViewingAPhotographKeepsItsStoredLine) {
 }
 
 // Each way of changing a photograph's settings while it is shown (and Resume)
-// writes its line when the next photograph is loaded.
+// writes its line when the next photograph is loaded: after Resume at once,
+// otherwise once the user agreed to replace the stored line.
 class SettingsChangeTest;
 
 struct TChangeCase {
@@ -262,8 +264,13 @@ TEST_P(SettingsChangeTest, ChangedOrResumedPhotographIsWritten) {
     WriteIni(kStoredA + "\r\nq.bmp\tkeep\r\n");
     Load(WriteWhitePhoto("a.bmp"));
     GetParam().Change(*this);
+    const bool resumed = std::string(GetParam().Name) == "Resume";
+    if (!resumed)
+        Dialogs.BoxAnswers.push_back(TMsgResult::Yes);
+    Dialogs.Boxes.clear();
     Load(WriteWhitePhoto("b.bmp"));
     EXPECT_EQ(ReadFile(Path("zvl.ini")), "q.bmp\tkeep\r\n" + std::string(GetParam().Line) + "\r\n");
+    EXPECT_EQ(Dialogs.Boxes.size(), resumed ? 0u : 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -37,7 +37,7 @@ public:
     // Answers, first in first out; an unscripted dialog fails the test and cancels.
     std::deque<std::optional<std::string>> OpenAnswers;
     std::deque<std::optional<std::string>> SaveAnswers;
-    std::deque<TMsgResult> BoxAnswers; // empty: OK, or No for a Yes/No box
+    std::deque<TMsgResult> BoxAnswers; // empty: what Escape gives (OK, No, Cancel)
     std::deque<std::optional<TGridLoc>> WebAnswers;
 
     std::vector<TFileDialogRequest> OpenRequests;

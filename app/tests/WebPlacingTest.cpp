@@ -44,9 +44,13 @@ protected:
     }
     TClientArea& Client() { return *static_cast<TClientArea*>(Win().ClientArea()); }
     void Wheel(QPoint angle, Qt::KeyboardModifiers modifiers = {}) {
-        QWheelEvent event(QPointF(400, 300), Win().ClientArea()->mapToGlobal(QPointF(400, 300)),
-                          QPoint(), angle, Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
-        QCoreApplication::sendEvent(Win().ClientArea(), &event);
+        WheelOn(Win().ClientArea(), QPoint(400, 300), angle, modifiers);
+    }
+    static void WheelOn(QWidget* widget, QPoint at, QPoint angle,
+                        Qt::KeyboardModifiers modifiers = {}) {
+        QWheelEvent event(at, widget->mapToGlobal(QPointF(at)), QPoint(), angle, Qt::NoButton,
+                          modifiers, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(widget, &event);
     }
 };
 
@@ -104,6 +108,46 @@ TEST_F(ScrollTest, WheelScrollsDownAndWithShiftSideways) {
     EXPECT_EQ(Client().HorizontalBar()->value(), 120);
     Wheel(QPoint(0, 1200));
     EXPECT_EQ(Client().VerticalBar()->value(), 0);
+}
+
+// Over the panel's bars the wheel scrolls the image beside them; a bar takes
+// it only when it has the focus.
+TEST_F(ScrollTest, WheelOverAnUnfocusedBarScrollsTheImage) {
+    Form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+    for (QScrollBar* bar : {Win().ThresholdBar(), Win().ReductionScrollBar()}) {
+        const int before = bar->value();
+        const int scrolled = Client().VerticalBar()->value();
+        WheelOn(bar, bar->rect().center(), QPoint(0, -120));
+        EXPECT_EQ(bar->value(), before);
+        EXPECT_EQ(Client().VerticalBar()->value(), scrolled + 60);
+    }
+    Win().ThresholdBar()->setFocus();
+    ASSERT_TRUE(Win().ThresholdBar()->hasFocus());
+    WheelOn(Win().ThresholdBar(), Win().ThresholdBar()->rect().center(), QPoint(0, -120));
+    EXPECT_NE(Win().ThresholdBar()->value(), 500);
+}
+
+// The centre, radius and north read-out stays at the top left of what is
+// visible, wherever the image is scrolled; the next photograph starts at
+// its own top left.
+TEST_F(ScrollTest, ReadOutStaysInViewAndTheNextPhotographStartsAtTheTopLeft) {
+    const auto readOutPixels = [](const QImage& screen) {
+        int count = 0;
+        for (int y = kTop + 10; y < kTop + 55; ++y)
+            for (int x = kLeft + 10; x < kLeft + 130; ++x)
+                count += screen.pixel(x, y) == qRgb(136, 255, 255);
+        return count;
+    };
+    const int unscrolled = readOutPixels(Paint());
+    ASSERT_GT(unscrolled, 50);
+    Client().HorizontalBar()->setValue(400);
+    Client().VerticalBar()->setValue(300);
+    EXPECT_EQ(readOutPixels(Paint()), unscrolled);
+
+    Load(WritePhoto("next.bmp", PositionColour, 1500, 1000));
+    Paint();
+    EXPECT_EQ(Client().ScrollOffset(), QPoint(0, 0));
 }
 
 TEST_F(ScrollTest, BackToAFittingSizeHidesTheBars) {
@@ -177,6 +221,41 @@ TEST_F(WebPlacingTest, FitFindsTheCircleOrSaysWhyAndLeavesTheWeb) {
     EXPECT_NEAR(GridLoc().Radius, 170, 1);
     EXPECT_EQ(GridLoc().North, 45.0);
 }
+
+// A rim that is no clear circle in the reduced image may be one at full
+// size: the box says so below 100 %; a full-frame photograph has no circle
+// at any size.
+struct TNoCircleCase {
+    const char* Name;
+    bool Square;     // a square of sky in a dark surround, else full frame
+    int BarPosition; // reduction bar: percent / 5
+    bool Hint;
+};
+
+class NoCircleTest : public TWindowTest, public ::testing::WithParamInterface<TNoCircleCase> {};
+
+TEST_P(NoCircleTest, BoxTellsWhetherAFullSizeFitMayFindIt) {
+    Load(WritePhoto("p.bmp", [square = GetParam().Square](int x, int y) {
+        const bool sky = !square || (std::abs(x - 600) < 300 && std::abs(y - 400) < 300);
+        return sky ? qRgb(200, 220, 255) : qRgb(0, 0, 0);
+    }));
+    Win().ReductionScrollBar()->setValue(GetParam().BarPosition);
+    ChooseAnalysisItem(*Form, Win().FitCircle1());
+    ASSERT_EQ(Dialogs.Boxes.size(), 1u);
+    const std::string hinted = "No image circle was found at " +
+                               std::to_string(GetParam().BarPosition * 5) +
+                               " %, so the web was not moved.\rIts rim is not clear enough in the "
+                               "reduced image; at 100 % it may be found.";
+    EXPECT_EQ(Dialogs.Boxes[0].Text,
+              GetParam().Hint ? hinted : "No image circle was found, so the web was not moved.");
+    EXPECT_FALSE(Dialogs.Boxes[0].Detail.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Photographs, NoCircleTest,
+                         ::testing::Values(TNoCircleCase{"SquareAt50", true, 10, true},
+                                           TNoCircleCase{"SquareAt100", true, 20, false},
+                                           TNoCircleCase{"FullFrameAt50", false, 10, false}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(AnalysisMenu, ItemsNeedAPhotograph) {
     TScriptedDialogs dialogs;

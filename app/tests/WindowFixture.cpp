@@ -97,6 +97,10 @@ void TWindowTest::Release(Qt::MouseButton button, int x, int y) {
     QTest::mouseRelease(Win().ClientArea(), button, {}, QPoint(x, y));
 }
 
+void TWindowTest::KeyOnImage(Qt::Key key) {
+    QTest::keyClick(Win().ClientArea(), key);
+}
+
 TGridLoc TWindowTest::GridLoc() {
     TGridLoc loc;
     Win().SkyRef().GetGridLoc(loc);

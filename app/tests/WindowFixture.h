@@ -59,6 +59,9 @@ protected:
     static std::string ReadFile(const std::string& path);
     static void WriteFile(const std::string& path, const std::string& content);
 
+    // Presses key on the client area, as on the focused image.
+    void KeyOnImage(Qt::Key key);
+
     QTemporaryDir Dir;
     TScriptedDialogs Dialogs;
     std::unique_ptr<TMainForm> Form;
