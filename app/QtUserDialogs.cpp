@@ -9,7 +9,10 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QMessageBox>
+#include <QTreeView>
+#include <algorithm>
 
 namespace zv {
 
@@ -31,10 +34,28 @@ std::string FromQt(const QString& text) {
     return text.toLocal8Bit().toStdString();
 }
 
+constexpr int kFileDialogWidth = 900;
+constexpr int kFileDialogHeight = 520;
+
 // The filters match "IMG_0001.JPG" as well as "img_0001.jpg": cameras
 // write capitals, and the patterns shown are in small letters.
 void IgnoreCase(QFileDialog& dialog) {
     dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
+}
+
+// Qt's own dialog opens so narrow that sizes, types and dates are cut to
+// "296...KiB" and "JPE...age": those columns take the width their contents
+// need, the name the rest of a wider dialog.
+void FitColumns(QFileDialog& dialog) {
+    if (auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* header = view->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column = 1; column < header->count(); ++column)
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
+    dialog.resize(std::max(dialog.width(), kFileDialogWidth),
+                  std::max(dialog.height(), kFileDialogHeight));
 }
 
 // Room in the title bar besides the caption: the window's icon before it,
@@ -152,6 +173,7 @@ std::optional<std::string> TQtUserDialogs::OpenFileDialog(const TFileDialogReque
     QFileDialog dialog(Owner, ToQt(request.Title), ToQt(request.Folder),
                        ToQt(QtFileFilter(request.Filter)));
     IgnoreCase(dialog);
+    FitColumns(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(request.MustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     if (!request.FileName.empty())
@@ -165,6 +187,7 @@ std::optional<std::string> TQtUserDialogs::SaveFileDialog(const TFileDialogReque
     QFileDialog dialog(Owner, ToQt(request.Title), ToQt(request.Folder),
                        ToQt(QtFileFilter(request.Filter)));
     IgnoreCase(dialog);
+    FitColumns(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.OverwritePrompt);

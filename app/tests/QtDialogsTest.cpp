@@ -7,6 +7,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -131,13 +133,22 @@ TEST(QtDialogsTest, FiltersShowTheirPatternsOnceInSmallLetters) {
     request.Filter = "Photographs|*.jpg;*.bmp";
     QStringList filters;
     bool caseSensitive = true;
+    bool columnsFit = false;
     WhenShown<QFileDialog>([&](QFileDialog& dialog) {
         filters = dialog.nameFilters();
         caseSensitive = dialog.filter().testFlag(QDir::CaseSensitive);
+        // Size, type and date are never cut: they take their contents' width.
+        const auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_NE(view, nullptr);
+        columnsFit = view->header()->count() == 4;
+        for (int column = 1; column < view->header()->count(); ++column)
+            columnsFit = columnsFit &&
+                         view->header()->sectionResizeMode(column) == QHeaderView::ResizeToContents;
     });
     EXPECT_FALSE(dialogs.OpenFileDialog(request));
     EXPECT_EQ(filters, QStringList{QStringLiteral("Photographs (*.jpg *.bmp)")});
     EXPECT_FALSE(caseSensitive);
+    EXPECT_TRUE(columnsFit);
 }
 
 // Return on a box answers with its default button: No where Yes would lose
