@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <algorithm>
 #include <utility>
 
 namespace zv {
@@ -78,6 +79,12 @@ std::optional<TGridLoc> ShowWebDialog(QWidget* owner, const TGridLoc& current) {
                          locale.toString(-360.0, 'f', 3) + QStringLiteral(" to ") +
                              locale.toString(360.0, 'f', 3),
                          "NorthRange")}};
+    // One width for every range, so that the boxes line up.
+    int rangeWidth = 0;
+    for (const auto& field : fields)
+        rangeWidth = std::max(rangeWidth, field.second->sizeHint().width());
+    for (const auto& field : fields)
+        field.second->setMinimumWidth(rangeWidth);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     form->addRow(buttons);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
