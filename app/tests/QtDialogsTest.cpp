@@ -159,6 +159,10 @@ struct TReturnCase {
     TMsgResult Answer;
 };
 
+void PrintTo(const TReturnCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
 class ReturnAnswerTest : public ::testing::TestWithParam<TReturnCase> {};
 
 TEST_P(ReturnAnswerTest, ReturnPressesTheDefaultButton) {

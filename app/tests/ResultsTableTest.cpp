@@ -197,6 +197,10 @@ struct TUnsavedCase {
     bool Closed;
 };
 
+void PrintTo(const TUnsavedCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
 class UnsavedRowsTest : public ResultsTableTest,
                         public ::testing::WithParamInterface<TUnsavedCase> {};
 

@@ -48,6 +48,10 @@ struct TLeaveCase {
     bool Replaced;
 };
 
+void PrintTo(const TLeaveCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
 class StoredLineLeaveTest : public StoredLineTest,
                             public ::testing::WithParamInterface<TLeaveCase> {};
 

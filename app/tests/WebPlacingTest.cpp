@@ -232,6 +232,10 @@ struct TNoCircleCase {
     bool Hint;
 };
 
+void PrintTo(const TNoCircleCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
 class NoCircleTest : public TWindowTest, public ::testing::WithParamInterface<TNoCircleCase> {};
 
 TEST_P(NoCircleTest, BoxTellsWhetherAFullSizeFitMayFindIt) {
