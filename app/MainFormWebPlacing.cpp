@@ -4,7 +4,6 @@
 #include "app/Zenvale2Main.h"
 
 #include "image/ImageCircle.h"
-#include "platform/Format.h"
 
 namespace zv {
 
@@ -44,17 +43,8 @@ void TMainForm::FitCircleClick() {
     try {
         Sky->FitWebToImageCircle();
     } catch (const ENoImageCircle& e) {
-        // A rim too faint or ragged in the reduced image may be clear at full
-        // size: the user is told so, rather than that there is no circle.
-        const bool finerMayHelp =
-            e.GetReason() != ENoImageCircle::TReason::FullFrame && ReductionPercent < 100;
-        const std::string text =
-            finerMayHelp ? Format("No image circle was found at %d%s, so the web was not moved.\r"
-                                  "Its rim is not clear enough in the reduced image; "
-                                  "at 100%s it may be found.",
-                                  ReductionPercent, " %", " %")
-                         : std::string("No image circle was found, so the web was not moved.");
-        Dialogs.MessageBox(text, kFitCaption, TMsgButtons::Ok, e.what());
+        Dialogs.MessageBox("No image circle was found, so the web was not moved.", kFitCaption,
+                           TMsgButtons::Ok, e.what());
         return;
     }
     WebChanged();

@@ -5,6 +5,7 @@
 
 #include "app/AppTexts.h"
 #include "app/ClientArea.h"
+#include "image/uPhotograph.h"
 #include "platform/Bitmap.h"
 #include "platform/Format.h"
 #include "settings/SettingsFile.h"
@@ -128,6 +129,9 @@ void TMainForm::FormCreate() {
             previous = Dialogs.Cursor();
         Dialogs.SetCursor(busy ? TCursor::HourGlass : previous);
     });
+    // The circle fit on request may need the full-size rim that the reduced
+    // image blurs: each decode keeps what the fit reads of it.
+    Sky->PhotographRef().SetKeepRimRays(true);
     BWInfo = std::make_unique<TBW_Info>();
     PrepareThresholdBars();
     ReductionPercent = 50;

@@ -3,6 +3,7 @@
 
 #include "image/CircleGeometry.h"
 #include "image/RimEnvelope.h"
+#include "image/RimRays.h"
 #include "platform/Bitmap.h"
 
 #include <algorithm>
@@ -15,7 +16,7 @@ namespace zv {
 
 namespace {
 
-constexpr int kRays = 720;
+constexpr int kRays = kRimRays;
 constexpr int kLevels = 3 * 255 + 1; // brightness is the sum of the three bytes
 // A rim point needs this many pixels in a row above the threshold, so that a
 // lone bright speck in the surround does not count.
@@ -35,49 +36,42 @@ struct TRim {
     int Count = 0;
 };
 
-class TRays {
+// The rays over a bitmap in memory.
+class TBitmapRays {
 public:
-    explicit TRays(const TBitmap& image)
-        : Width(image.Width()), Height(image.Height()), Image(image), OriginX((Width - 1) / 2.0),
-          OriginY((Height - 1) / 2.0) {
-        for (int i = 0; i < kRays; ++i) {
-            CosOf[i] = std::cos(i * 2 * std::numbers::pi / kRays);
-            SinOf[i] = std::sin(i * 2 * std::numbers::pi / kRays);
-        }
+    explicit TBitmapRays(const TBitmap& image)
+        : Geometry(image.Width(), image.Height()), Width(image.Width()), Height(image.Height()),
+          Image(image) {}
+
+    const TRayGeometry Geometry;
+    const int Width, Height;
+
+    double Length(int i) const { return Geometry.Length(i); }
+    int Brightness(int i, double t) const {
+        const uint8_t* p =
+            Image.ScanLine(Geometry.PixelY(i, t)) + size_t(Geometry.PixelX(i, t)) * 3;
+        return p[0] + p[1] + p[2];
     }
+    TRimPoint At(int i, double t) const { return Geometry.At(i, t); }
+
+private:
+    const TBitmap& Image;
+};
+
+// The rays as kept from a full-size picture's rows.
+class TKeptRays {
+public:
+    explicit TKeptRays(const TRimRays& rays)
+        : Width(rays.Rays().Width), Height(rays.Rays().Height), Rays(rays) {}
 
     const int Width, Height;
 
-    // Distance from the origin to the frame along ray i.
-    double Length(int i) const {
-        const double c = Cos(i), s = Sin(i);
-        double t = 1e300;
-        if (c > 1e-12)
-            t = std::min(t, (Width - 1 - OriginX) / c);
-        else if (c < -1e-12)
-            t = std::min(t, -OriginX / c);
-        if (s > 1e-12)
-            t = std::min(t, (Height - 1 - OriginY) / s);
-        else if (s < -1e-12)
-            t = std::min(t, -OriginY / s);
-        return t;
-    }
-
-    int Brightness(int i, double t) const {
-        const int x = std::clamp(int(std::lround(OriginX + t * Cos(i))), 0, Width - 1);
-        const int y = std::clamp(int(std::lround(OriginY + t * Sin(i))), 0, Height - 1);
-        const uint8_t* p = Image.ScanLine(y) + size_t(x) * 3;
-        return p[0] + p[1] + p[2];
-    }
-
-    TRimPoint At(int i, double t) const { return {OriginX + t * Cos(i), OriginY + t * Sin(i)}; }
+    double Length(int i) const { return Rays.Rays().Length(i); }
+    int Brightness(int i, double t) const { return Rays.Brightness(i, t); }
+    TRimPoint At(int i, double t) const { return Rays.Rays().At(i, t); }
 
 private:
-    double Cos(int i) const { return CosOf[i]; }
-    double Sin(int i) const { return SinOf[i]; }
-    const TBitmap& Image;
-    double OriginX, OriginY;
-    std::array<double, kRays> CosOf, SinOf;
+    const TRimRays& Rays;
 };
 
 using THistogram = std::array<int, kLevels>;
@@ -97,7 +91,7 @@ int Percentile(const THistogram& histogram, int total, double fraction) {
 // above threshold for kRun pixels: the crossing between the last dark pixel
 // and the first light one. Negative when the ray starts in the light or
 // never finds it.
-double RimOnRay(const TRays& rays, int i, int threshold) {
+template <typename TRays> double RimOnRay(const TRays& rays, int i, int threshold) {
     const double length = rays.Length(i);
     if (rays.Brightness(i, length) > threshold)
         return -1.0;
@@ -132,7 +126,7 @@ double RimOnRay(const TRays& rays, int i, int threshold) {
 
 // The rim points on rays 0..kRays-1 where the walk in from the frame finds
 // light above threshold.
-void FindRim(const TRays& rays, int threshold, TRim& rim) {
+template <typename TRays> void FindRim(const TRays& rays, int threshold, TRim& rim) {
     rim.Count = 0;
     for (int i = 0; i < kRays; ++i) {
         const double t = RimOnRay(rays, i, threshold);
@@ -184,13 +178,9 @@ bool FitClearRim(const TRim& rim, double minRadius, TImageCircle& circle) {
            circle.Radius >= minRadius;
 }
 
-} // namespace
-
-TImageCircle FindImageCircle(const TBitmap& image) {
-    if (image.Width() < 16 || image.Height() < 16)
-        throw ENoImageCircle("no image circle: the image is too small",
-                             ENoImageCircle::TReason::TooSmall);
-    const TRays rays(image);
+template <typename TRays> TImageCircle FindCircle(const TRays& rays) {
+    if (rays.Width < 16 || rays.Height < 16)
+        throw ENoImageCircle("no image circle: the image is too small");
 
     // The surround's level from where the rays meet the frame, the scene's
     // from the inner part of the picture.
@@ -207,16 +197,14 @@ TImageCircle FindImageCircle(const TBitmap& image) {
     const int scene = Percentile(inner, innerCount, 0.9); // the sky's level
     const int threshold = surround + kMinRise;
     if (scene <= threshold)
-        throw ENoImageCircle("no image circle: no dark surround, the photograph looks full-frame",
-                             ENoImageCircle::TReason::FullFrame);
+        throw ENoImageCircle("no image circle: no dark surround, the photograph looks full-frame");
 
     TRim rim;
     FindRim(rays, threshold, rim);
     if (rim.Count < kRays / 4)
         throw ENoImageCircle("no image circle: no dark surround around most of the frame, "
-                             "the photograph looks full-frame",
-                             ENoImageCircle::TReason::FullFrame);
-    const double minRadius = std::min(image.Width(), image.Height()) / 8.0;
+                             "the photograph looks full-frame");
+    const double minRadius = std::min(rays.Width, rays.Height) / 8.0;
     TImageCircle circle;
     if (FitClearRim(rim, minRadius, circle))
         return circle;
@@ -226,10 +214,19 @@ TImageCircle FindImageCircle(const TBitmap& image) {
     TRimEnvelope envelope;
     FindRimEnvelope(std::span(rim.Points).first(rim.Count), std::span(rim.Along).first(rim.Count),
                     std::span(rim.Ray).first(rim.Count), kRays, envelope);
-    if (FitRimEnvelope(envelope, minRadius, std::hypot(image.Width(), image.Height()) / 2, circle))
+    if (FitRimEnvelope(envelope, minRadius, std::hypot(rays.Width, rays.Height) / 2, circle))
         return circle;
-    throw ENoImageCircle("no image circle: the rim of the picture is not a clear circle",
-                         ENoImageCircle::TReason::UnclearRim);
+    throw ENoImageCircle("no image circle: the rim of the picture is not a clear circle");
+}
+
+} // namespace
+
+TImageCircle FindImageCircle(const TBitmap& image) {
+    return FindCircle(TBitmapRays(image));
+}
+
+TImageCircle FindImageCircle(const TRimRays& rays) {
+    return FindCircle(TKeptRays(rays));
 }
 
 } // namespace zv

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <stdexcept>
-#include <string>
 
 namespace zv {
 
@@ -13,15 +12,7 @@ class TBitmap;
 // and the reason, says which, for the user.
 class ENoImageCircle : public std::runtime_error {
 public:
-    // FullFrame: no dark surround, no circle at any size. TooSmall and
-    // UnclearRim: a larger image of the same photograph may still show it.
-    enum class TReason { FullFrame, TooSmall, UnclearRim };
-    ENoImageCircle(const std::string& what, TReason reason)
-        : std::runtime_error(what), Reason(reason) {}
-    TReason GetReason() const { return Reason; }
-
-private:
-    TReason Reason;
+    using std::runtime_error::runtime_error;
 };
 
 // The circle of a circular fisheye photograph, in image coordinates with the
@@ -42,5 +33,10 @@ struct TImageCircle {
 // ENoImageCircle when there is no dark surround or no clear circle.
 // Allocates nothing.
 TImageCircle FindImageCircle(const TBitmap& image);
+
+class TRimRays;
+// The same on what was kept of a full-size picture's rows; the circle is in
+// that picture's coordinates.
+TImageCircle FindImageCircle(const TRimRays& rays);
 
 } // namespace zv

@@ -27,6 +27,7 @@ struct TDecodeJob {
     JSAMPROW* RowPointers = nullptr; // every target row, when decoding straight into it
     const TRowsDone* RowsDone = nullptr;
     int RowsReported = 0;
+    const TSourceRows* SourceRows = nullptr;
 };
 
 // Rows are handed on in groups that stay within the second-level cache.
@@ -112,6 +113,8 @@ bool RunDecode(TDecodeJob& job, TJpegErrorManager& errors) {
         int y = 0; // next target row
         for (int sy = 0; sy < sourceHeight; ++sy) {
             jpeg_read_scanlines(&cinfo, &row, 1);
+            if (job.SourceRows)
+                (*job.SourceRows)(sy, row);
             for (; y < job.TargetHeight && SampleIndex(y, job.TargetHeight, sourceHeight) == sy;
                  ++y)
                 SampleRow(row, *job.Offsets, job.TargetRows + y * job.TargetStride);
@@ -156,8 +159,10 @@ TJpegSize ReadJpegHeader(const std::vector<uint8_t>& data, const std::string& fi
 }
 
 void DecodeJpeg(const std::vector<uint8_t>& data, const std::string& fileName, TBitmap& target,
-                int width, int height, const TRowsDone& rowsDone, TJpegDecodeBuffers* buffers) {
+                int width, int height, const TRowsDone& rowsDone, TJpegDecodeBuffers* buffers,
+                const TSourceRows* sourceRows) {
     TDecodeJob job;
+    job.SourceRows = sourceRows;
     if (rowsDone)
         job.RowsDone = &rowsDone;
     job.Source = ReadJpegHeader(data, fileName);

@@ -5,6 +5,7 @@
 #include "platform/RowsDone.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,10 @@ struct TJpegDecodeBuffers {
     std::vector<uint8_t*> RowTargets; // every target row, when decoding straight into it
 };
 
+// Told each full-size source row (3 bytes a pixel, B G R) as the decoder
+// gives it, before it is sampled, for a caller that keeps a little of it.
+using TSourceRows = std::function<void(int y, const uint8_t* row)>;
+
 // Decodes data at full size into 8-bit colour (grayscale pictures too) and
 // point-samples it into target, which is resized to width x height. Rows are
 // decoded straight into target when the sizes are equal, otherwise through a
@@ -38,9 +43,11 @@ struct TJpegDecodeBuffers {
 // content is then undefined.
 // rowsDone, when given, is told each range of target rows as soon as it is
 // complete, in order, while their bytes are still in the cache. buffers, when
-// given, are the row tables to use.
+// given, are the row tables to use. sourceRows, when given, is told every
+// source row while sampling; a decode at full size tells it nothing, as the
+// target holds every row then.
 void DecodeJpeg(const std::vector<uint8_t>& data, const std::string& fileName, TBitmap& target,
                 int width, int height, const TRowsDone& rowsDone = {},
-                TJpegDecodeBuffers* buffers = nullptr);
+                TJpegDecodeBuffers* buffers = nullptr, const TSourceRows* sourceRows = nullptr);
 
 } // namespace zv

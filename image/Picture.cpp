@@ -58,7 +58,7 @@ void TPicture::LoadFromFile(const std::string& fileName, TKind kind, TRawReading
 }
 
 void TPicture::Draw(TBitmap& target, int width, int height, const TRowsDone& rowsDone,
-                    TSampleImage* samples) const {
+                    TSampleImage* samples, const TSourceRows* sourceRows) const {
     if (samples)
         samples->SetFormat({0, 0, SampleFormat.Channels, SampleFormat.MaxValue});
     if (Empty()) {
@@ -71,7 +71,7 @@ void TPicture::Draw(TBitmap& target, int width, int height, const TRowsDone& row
         return;
     }
     if (PictureKind == TKind::Jpeg) {
-        DecodeJpeg(FileData, FileName, target, width, height, rowsDone, &DrawBuffers);
+        DecodeJpeg(FileData, FileName, target, width, height, rowsDone, &DrawBuffers, sourceRows);
         return;
     }
     if (width == Width && height == Height) {
@@ -85,6 +85,9 @@ void TPicture::Draw(TBitmap& target, int width, int height, const TRowsDone& row
         for (int y = 0; y < height; ++y)
             SampleRow(Decoded.ScanLine(SampleIndex(y, height, Height)), offsets,
                       target.ScanLine(y));
+        if (sourceRows)
+            for (int y = 0; y < Height; ++y)
+                (*sourceRows)(y, Decoded.ScanLine(y));
     }
     if (rowsDone && !target.Empty())
         rowsDone(0, target.Height());

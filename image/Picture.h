@@ -51,8 +51,10 @@ public:
     // for two threads at once on one picture: they share its row tables.
     // samples, when given, takes the point-sampled samples on their own
     // scale (PNG, TIFF and raw pictures; the others leave it empty).
+    // sourceRows, when given and the size is not the picture's own, is told
+    // every full-size row of a JPEG or BMP picture (TSourceRows).
     void Draw(TBitmap& target, int width, int height, const TRowsDone& rowsDone = {},
-              TSampleImage* samples = nullptr) const;
+              TSampleImage* samples = nullptr, const TSourceRows* sourceRows = nullptr) const;
 
 private:
     TKind PictureKind = TKind::Jpeg;

@@ -3,6 +3,7 @@
 
 #include "image/ImageLimits.h"
 #include "image/Picture.h"
+#include "image/RimRays.h"
 #include "image/SampleClassifier.h"
 #include "image/SkyClassifier.h"
 #include "platform/Errors.h"
@@ -139,6 +140,8 @@ void TPhotograph::Reduce(const TPicture& picture, const TReserveMemory& reserve)
                           std::to_string(Reduction) + " %: the image of " + std::to_string(width) +
                           " x " + std::to_string(height) +
                           " pixels would need more than 2 GiB of memory");
+    // Only a decode that passes every full-size row keeps the rays again.
+    RimRaysValid = false;
     // A picture of more than 8 bits keeps its reduced samples for the rule.
     const int64_t sampleBytes =
         picture.HighPrecision() ? width * height * picture.GetSampleFormat().Channels * 2 : 0;
@@ -158,9 +161,18 @@ void TPhotograph::Reduce(const TPicture& picture, const TReserveMemory& reserve)
     // which stays the same object for whoever holds ColorImageRef; nothing
     // draws on ColorImage, so the black/white image is classified from it
     // without a copy.
+    TSourceRows keepRays;
+    if (KeepRimRays && (width != picture.GetWidth() || height != picture.GetHeight())) {
+        if (!RimRays)
+            RimRays = std::make_unique<TRimRays>();
+        RimRays->Prepare(picture.GetWidth(), picture.GetHeight());
+        keepRays = [rays = RimRays.get()](int y, const uint8_t* row) { rays->TakeRow(y, row); };
+    }
+    const TSourceRows* sourceRows = keepRays ? &keepRays : nullptr;
     if (!ClassifyWhileDecoding) {
-        picture.Draw(*Scratch, int(width), int(height));
+        picture.Draw(*Scratch, int(width), int(height), {}, nullptr, sourceRows);
         ColorImage->Swap(*Scratch);
+        RimRaysValid = sourceRows && RimRays->Complete();
         return;
     }
     BWImage->SetSize(int(width), int(height));
@@ -169,13 +181,16 @@ void TPhotograph::Reduce(const TPicture& picture, const TReserveMemory& reserve)
     if (Follower) {
         const TRowFollowerScope following(*Follower, classify);
         TRowFollower& follower = *Follower;
-        picture.Draw(*Scratch, int(width), int(height),
-                     [&follower](int first, int count) { follower.RowsReady(first + count); });
+        picture.Draw(
+            *Scratch, int(width), int(height),
+            [&follower](int first, int count) { follower.RowsReady(first + count); }, nullptr,
+            sourceRows);
     } else {
-        picture.Draw(*Scratch, int(width), int(height), classify);
+        picture.Draw(*Scratch, int(width), int(height), classify, nullptr, sourceRows);
     }
     ColorImage->Swap(*Scratch);
     BWDirty = false;
+    RimRaysValid = sourceRows && RimRays->Complete();
 }
 
 void TPhotograph::FreeBitmaps() {

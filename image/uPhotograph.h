@@ -16,6 +16,7 @@
 
 namespace zv {
 
+class TRimRays;       // what the circle fit reads of the full-size rows
 class TRowFollower;   // a second thread for work on rows as they are decoded
 class TSkyClassifier; // the black/white rule as a table
 
@@ -95,6 +96,14 @@ public:
         Follower = follower;
     }
 
+    // Whether later decodes below 100 % keep what the image circle fit
+    // needs of the full-size rows (TRimRays): for a window that fits the
+    // circle on request and finds a rim the reduced image blurs.
+    void SetKeepRimRays(bool keep) { KeepRimRays = keep; }
+    // What the last decode kept of the full-size rows, or nothing (kept off,
+    // the decode at full size, or failed).
+    const TRimRays* FullSizeRimRays() const { return RimRaysValid ? RimRays.get() : nullptr; }
+
     // Back to the state of a new photograph, keeping the bitmaps' and the
     // picture's memory for a caller that loads the next photograph at once
     // (their content stays until that load replaces it) and the choice of
@@ -131,6 +140,9 @@ private:
     TBusyIndicator BusyIndicator;
     TRawReading RawReading = TRawReading::LinearBlue;
     TSampleImage Samples;
+    bool KeepRimRays = false;
+    bool RimRaysValid = false;
+    std::unique_ptr<TRimRays> RimRays;
 };
 
 } // namespace zv

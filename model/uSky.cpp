@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "model/uSky.h"
 
+#include "image/RimRays.h"
+
 #include "image/uPhotograph.h"
 #include "sun/uSolarTrack.h"
 #include "sun/uSunInfo.h"
@@ -128,7 +130,7 @@ void TSky::SetGridLoc(TGridLoc loc) {
 }
 
 TImageCircle TSky::FitWebToImageCircle() {
-    const TImageCircle circle = FindImageCircle(Photograph->ColorImageRef());
+    const TImageCircle circle = FindCircleOnPhotograph();
     TGridLoc loc = Grid->GetGridLoc();
     // Nearest, not truncated: the circle's own position is what counts here.
     loc.CenterX = int32_t(std::lround(circle.CenterX));
@@ -136,6 +138,24 @@ TImageCircle TSky::FitWebToImageCircle() {
     loc.Radius = std::max(1, int(std::lround(circle.Radius)));
     Grid->SetGridLoc(loc);
     return circle;
+}
+
+TImageCircle TSky::FindCircleOnPhotograph() const {
+    const TBitmap& reduced = Photograph->ColorImageRef();
+    try {
+        return FindImageCircle(reduced);
+    } catch (const ENoImageCircle&) {
+        // A rim too faint or ragged in the reduced image may be clear in
+        // what the decode kept of the full-size rows.
+        const TRimRays* rays = Photograph->FullSizeRimRays();
+        if (!rays)
+            throw;
+        const TImageCircle full = FindImageCircle(*rays);
+        // Reduced pixel i shows full-size pixel i * full / reduced.
+        const double sx = double(reduced.Width()) / rays->Rays().Width;
+        const double sy = double(reduced.Height()) / rays->Rays().Height;
+        return {full.CenterX * sx, full.CenterY * sy, full.Radius * (sx + sy) / 2};
+    }
 }
 
 } // namespace zv

@@ -74,8 +74,10 @@ public:
     void SetGridLoc(TGridLoc loc);
     // Centres the web on the image circle of the reduced colour image and
     // gives it the circle's radius, each rounded to the nearest pixel; north
-    // stays. Throws ENoImageCircle and leaves the web as it was when the
-    // photograph shows no clear circle.
+    // stays. Where the reduced image shows no clear circle, the circle is
+    // looked for in what the decode kept of the full-size rows, if it kept
+    // them (TPhotograph::SetKeepRimRays). Throws ENoImageCircle and leaves
+    // the web as it was when neither shows a clear circle.
     TImageCircle FitWebToImageCircle();
     void Evaluate(TOpennessResult& result);
     // Writes the cell openness file. A failure throws EInOutError carrying
@@ -100,6 +102,7 @@ public:
     const std::vector<std::unique_ptr<TSunInfo>>& SunTracksRef() const { return SunTracks; }
 
 private:
+    TImageCircle FindCircleOnPhotograph() const;
     // One drawn day as a repaint needs it: the sun's directions, and their
     // image points under the web they were last projected with. Repaints
     // recompute only what the day or the web has changed since.

@@ -222,43 +222,65 @@ TEST_F(WebPlacingTest, FitFindsTheCircleOrSaysWhyAndLeavesTheWeb) {
     EXPECT_EQ(GridLoc().North, 45.0);
 }
 
-// A rim that is no clear circle in the reduced image may be one at full
-// size: the box says so below 100 %; a full-frame photograph has no circle
-// at any size.
+// Where the reduced image shows no circle, the fit looks at what the decode
+// kept of the full-size rows. The surround's bright specks sit on the even
+// pixels that 50 % samples, so the reduced image looks full-frame while the
+// full-size picture has a dark surround with a clear rim.
+enum class TFixture { Specks, Square, FullFrame };
+
 struct TNoCircleCase {
     const char* Name;
-    bool Square;     // a square of sky in a dark surround, else full frame
+    TFixture Fixture;
     int BarPosition; // reduction bar: percent / 5
-    bool Hint;
+    bool Found;
 };
 
 void PrintTo(const TNoCircleCase& c, std::ostream* os) {
     *os << c.Name;
 }
 
-class NoCircleTest : public TWindowTest, public ::testing::WithParamInterface<TNoCircleCase> {};
-
-TEST_P(NoCircleTest, BoxTellsWhetherAFullSizeFitMayFindIt) {
-    Load(WritePhoto("p.bmp", [square = GetParam().Square](int x, int y) {
-        const bool sky = !square || (std::abs(x - 600) < 300 && std::abs(y - 400) < 300);
-        return sky ? qRgb(200, 220, 255) : qRgb(0, 0, 0);
-    }));
-    Win().ReductionScrollBar()->setValue(GetParam().BarPosition);
-    ChooseAnalysisItem(*Form, Win().FitCircle1());
-    ASSERT_EQ(Dialogs.Boxes.size(), 1u);
-    const std::string hinted = "No image circle was found at " +
-                               std::to_string(GetParam().BarPosition * 5) +
-                               " %, so the web was not moved.\rIts rim is not clear enough in the "
-                               "reduced image; at 100 % it may be found.";
-    EXPECT_EQ(Dialogs.Boxes[0].Text,
-              GetParam().Hint ? hinted : "No image circle was found, so the web was not moved.");
-    EXPECT_FALSE(Dialogs.Boxes[0].Detail.empty());
+QRgb FixtureColour(TFixture fixture, int x, int y) {
+    const QRgb sky = qRgb(200, 220, 255), dark = qRgb(0, 0, 0);
+    switch (fixture) {
+    case TFixture::Specks:
+        if (std::hypot(x - 610, y - 390) <= 340)
+            return sky;
+        return x % 2 == 0 && y % 2 == 0 ? sky : dark;
+    case TFixture::Square:
+        return std::abs(x - 600) < 300 && std::abs(y - 400) < 300 ? sky : dark;
+    case TFixture::FullFrame:
+        break;
+    }
+    return sky;
 }
 
-INSTANTIATE_TEST_SUITE_P(Photographs, NoCircleTest,
-                         ::testing::Values(TNoCircleCase{"SquareAt50", true, 10, true},
-                                           TNoCircleCase{"SquareAt100", true, 20, false},
-                                           TNoCircleCase{"FullFrameAt50", false, 10, false}),
+class FullSizeFitTest : public TWindowTest, public ::testing::WithParamInterface<TNoCircleCase> {};
+
+TEST_P(FullSizeFitTest, ReducedImageFailingFallsBackToTheFullSizeRows) {
+    const TFixture fixture = GetParam().Fixture;
+    Load(WritePhoto("p.bmp", [fixture](int x, int y) { return FixtureColour(fixture, x, y); }));
+    Win().ReductionScrollBar()->setValue(GetParam().BarPosition);
+    ChooseAnalysisItem(*Form, Win().FitCircle1());
+    if (!GetParam().Found) {
+        ASSERT_EQ(Dialogs.Boxes.size(), 1u);
+        EXPECT_EQ(Dialogs.Boxes[0].Text, "No image circle was found, so the web was not moved.");
+        EXPECT_FALSE(Dialogs.Boxes[0].Detail.empty());
+        EXPECT_EQ(GridLoc().Radius, 200);
+        return;
+    }
+    EXPECT_TRUE(Dialogs.Boxes.empty());
+    const double scale = GetParam().BarPosition * 5 / 100.0;
+    EXPECT_NEAR(GridLoc().CenterX, 610 * scale, 1);
+    EXPECT_NEAR(GridLoc().CenterY, 390 * scale, 1);
+    EXPECT_NEAR(GridLoc().Radius, 340 * scale, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Photographs, FullSizeFitTest,
+                         ::testing::Values(TNoCircleCase{"SpecksAt50", TFixture::Specks, 10, true},
+                                           TNoCircleCase{"SpecksAt100", TFixture::Specks, 20, true},
+                                           TNoCircleCase{"SquareAt50", TFixture::Square, 10, false},
+                                           TNoCircleCase{"FullFrameAt50", TFixture::FullFrame, 10,
+                                                         false}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(AnalysisMenu, ItemsNeedAPhotograph) {
