@@ -6,7 +6,9 @@
 #include "BareJpegDecode.h"
 #include "RatioReporter.h"
 #include "ScratchFile.h"
+#include "image/ImageCircle.h"
 #include "image/JpegWriter.h"
+#include "image/RimRays.h"
 #include "image/SkyClassifier.h"
 #include "image/uPhotograph.h"
 #include "platform/Bitmap.h"
@@ -94,6 +96,19 @@ void BM_PhotographLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_PhotographLoad)->Arg(100)->Arg(50)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// The same as the window loads: keeping the full-size rim for the circle fit.
+// Its cost over the plain load is at most half a decode.
+void BM_PhotographLoadKeepingRimRays(benchmark::State& state) {
+    zv::TPhotograph photo;
+    photo.SetKeepRimRays(true);
+    photo.SetReduction(int(state.range(0)));
+    for (auto _ : state) {
+        photo.Load(Fixture().Path);
+        benchmark::DoNotOptimize(photo.FullSizeRimRays());
+    }
+}
+BENCHMARK(BM_PhotographLoadKeepingRimRays)->Arg(50)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
 // The baseline for the classification: one plain copy of the reduced image.
 void BM_MemcpyReducedImage(benchmark::State& state) {
     std::vector<uint8_t> from(kImageBytes, 1);
@@ -140,6 +155,39 @@ void BM_SkyClassifierTable(benchmark::State& state) {
 }
 BENCHMARK(BM_SkyClassifierTable)->Unit(benchmark::kMillisecond);
 
+// What a window's decode at the default 50 % adds so that the circle fit
+// can fall back to the full-size rim: taking the rays' pixels from every
+// full-size row, then the fit on them (this full-frame picture fails both
+// fits, the costliest way through). Against the bare decode: at most half.
+void BM_RimRaysKeepAndFit(benchmark::State& state) {
+    zv::TPhotograph full;
+    full.Load(Fixture().Path, 100);
+    const zv::TBitmap& rows = full.ColorImageRef();
+    zv::TRimRays rays;
+    rays.Prepare(rows.Width(), rows.Height());
+    for (auto _ : state) {
+        rays.Prepare(rows.Width(), rows.Height()); // the same size: no new layout
+        for (int y = 0; y < rows.Height(); ++y)
+            rays.TakeRow(y, rows.ScanLine(y));
+        try {
+            benchmark::DoNotOptimize(zv::FindImageCircle(rays));
+        } catch (const zv::ENoImageCircle&) {
+        }
+    }
+}
+BENCHMARK(BM_RimRaysKeepAndFit)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// The layout of the rays for a picture of a new size, once per size.
+void BM_RimRaysLayout(benchmark::State& state) {
+    zv::TRimRays rays;
+    int flip = 0;
+    for (auto _ : state) {
+        rays.Prepare(kWidth - (flip ^= 1), kHeight); // a new size every time
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_RimRaysLayout)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -147,6 +195,10 @@ int main(int argc, char** argv) {
     zv::bench::TRatioReporter reporter({
         {"BM_PhotographLoad/100/min_time:2.000", "BM_BareJpegDecode/min_time:2.000", 1.2},
         {"BM_BuildBWImage/min_time:1.000", "BM_MemcpyReducedImage/min_time:1.000", 3.0},
+        {"BM_PhotographLoadKeepingRimRays/50/min_time:2.000", "BM_PhotographLoad/50/min_time:2.000",
+         1.5},
+        {"BM_RimRaysKeepAndFit/min_time:1.000", "BM_BareJpegDecode/min_time:2.000", 0.5},
+        {"BM_RimRaysLayout/min_time:1.000", "BM_BareJpegDecode/min_time:2.000", 0.5},
         {"BM_BuildBWImagePortable/min_time:1.000", "BM_MemcpyReducedImage/min_time:1.000", 3.0},
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);
