@@ -8,7 +8,10 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 #include <QWheelEvent>
+#include <algorithm>
 
 namespace zv {
 
@@ -82,6 +85,19 @@ QPoint TClientArea::Unscrolled(const QPointF& position) const {
 
 void TClientArea::paintEvent(QPaintEvent* event) {
     Form.FormPaint(event);
+    if (!hasFocus() || ImageWidth <= 0 || ImageHeight <= 0)
+        return;
+    // Reached by Tab too, the focused image shows a focus frame just
+    // outside the visible part of it, in the margin before the image origin.
+    const QRect area = ImageArea();
+    const QRect shown(area.topLeft(),
+                      QSize(std::min(area.width(), ImageWidth - ScrollOffset().x()),
+                            std::min(area.height(), ImageHeight - ScrollOffset().y())));
+    QStylePainter painter(this);
+    QStyleOptionFocusRect frame;
+    frame.initFrom(this);
+    frame.rect = shown.adjusted(-3, -3, 2, 2);
+    painter.drawPrimitive(QStyle::PE_FrameFocusRect, frame);
 }
 
 void TClientArea::resizeEvent(QResizeEvent*) {

@@ -51,8 +51,16 @@ TEST_F(KeyboardTest, TabWalksThePanelFromTopToBottom) {
 TEST_F(KeyboardTest, TabReachesTheImageAndReturnPressesAFocusedButton) {
     Load(WriteWhitePhoto("p.bmp"));
     Win().ViewAngleApplyBtn()->setFocus();
+    const QImage unfocused = Paint();
     Key(Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), Win().ClientArea());
+    // A focus frame in the margin left of the image says where the keys go.
+    const QImage focused = Paint();
+    int framed = 0;
+    for (int y = TMainForm::kImageTop; y < TMainForm::kImageTop + kPhotoHeight / 2; ++y)
+        framed += focused.pixel(TMainForm::kImageLeft - 3, y) !=
+                  unfocused.pixel(TMainForm::kImageLeft - 3, y);
+    EXPECT_GT(framed, 0);
     Key(Qt::Key_Right);
     EXPECT_EQ(GridLoc().CenterX, 301);
 
