@@ -162,7 +162,11 @@ void TPhotograph::Reduce(const TPicture& picture, const TReserveMemory& reserve)
     // draws on ColorImage, so the black/white image is classified from it
     // without a copy.
     TSourceRows keepRays;
-    if (KeepRimRays && (width != picture.GetWidth() || height != picture.GetHeight())) {
+    // Only JPEG and BMP pictures pass their full-size rows on (TSourceRows).
+    const bool passesRows =
+        picture.Kind() == TPicture::TKind::Jpeg || picture.Kind() == TPicture::TKind::Bitmap;
+    if (KeepRimRays && passesRows &&
+        (width != picture.GetWidth() || height != picture.GetHeight())) {
         if (!RimRays)
             RimRays = std::make_unique<TRimRays>();
         RimRays->Prepare(picture.GetWidth(), picture.GetHeight());
