@@ -8,8 +8,6 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
-#include <QStyleOptionFocusRect>
-#include <QStylePainter>
 #include <QWheelEvent>
 #include <algorithm>
 
@@ -93,11 +91,11 @@ void TClientArea::paintEvent(QPaintEvent* event) {
     const QRect shown(area.topLeft(),
                       QSize(std::min(area.width(), ImageWidth - ScrollOffset().x()),
                             std::min(area.height(), ImageHeight - ScrollOffset().y())));
-    QStylePainter painter(this);
-    QStyleOptionFocusRect frame;
-    frame.initFrom(this);
-    frame.rect = shown.adjusted(-3, -3, 2, 2);
-    painter.drawPrimitive(QStyle::PE_FrameFocusRect, frame);
+    // An outline only: a style's focus frame may tint what it surrounds.
+    QPainter painter(this);
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(shown.adjusted(-2, -2, 1, 1));
 }
 
 void TClientArea::resizeEvent(QResizeEvent*) {

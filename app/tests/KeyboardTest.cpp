@@ -58,8 +58,8 @@ TEST_F(KeyboardTest, TabReachesTheImageAndReturnPressesAFocusedButton) {
     const QImage focused = Paint();
     int framed = 0;
     for (int y = TMainForm::kImageTop; y < TMainForm::kImageTop + kPhotoHeight / 2; ++y)
-        framed += focused.pixel(TMainForm::kImageLeft - 3, y) !=
-                  unfocused.pixel(TMainForm::kImageLeft - 3, y);
+        framed += focused.pixel(TMainForm::kImageLeft - 2, y) !=
+                  unfocused.pixel(TMainForm::kImageLeft - 2, y);
     EXPECT_GT(framed, 0);
     Key(Qt::Key_Right);
     EXPECT_EQ(GridLoc().CenterX, 301);
