@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -47,24 +48,36 @@ TEST(MemoryBudget, WaitsWithNothingHeldUntilAnotherGivesBack) {
     EXPECT_EQ(b, 50);
 }
 
-// One photograph larger than the whole budget still runs, alone; and two
-// workers that both want to grow beyond the budget never wait for each other.
+// One photograph larger than the whole budget still runs, alone: no other
+// photograph runs while it does, whichever starts first; and workers that
+// want to grow beyond the budget never wait for each other.
 TEST(MemoryBudget, APhotographLargerThanTheBudgetRunsAlone) {
     TMemoryBudget budget(100);
+    std::mutex mutex;
+    int running = 0;    // photographs between Cover and the end of their work
+    bool large = false; // whether one of them is larger than the budget
+    bool crowded = false;
     std::vector<std::thread> workers;
-    std::atomic<int> running{0};
-    std::atomic<bool> crowded{false};
     for (int w = 0; w < 4; ++w)
-        workers.emplace_back([&] {
+        workers.emplace_back([&budget, &mutex, &running, &large, &crowded, w] {
             int64_t holding = 0;
             for (int i = 0; i < 20; ++i) {
                 const int64_t needed = (i + w) % 3 ? 60 : 150;
                 budget.Cover(holding, needed);
-                const int others = running++;
-                if (needed > 100 && others > 0)
-                    crowded = true;
+                {
+                    const std::lock_guard<std::mutex> lock(mutex);
+                    if (running > 0 && (large || needed > 100))
+                        crowded = true;
+                    ++running;
+                    large = large || needed > 100;
+                }
                 std::this_thread::sleep_for(1ms);
-                --running;
+                {
+                    const std::lock_guard<std::mutex> lock(mutex);
+                    --running;
+                    if (needed > 100)
+                        large = false;
+                }
             }
             budget.GiveBack(holding);
         });
