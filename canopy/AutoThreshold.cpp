@@ -33,6 +33,18 @@ std::vector<int> WeightedChannels(const TBW_Info& w) {
     return channels;
 }
 
+// (g(v) - g(m)) / (g(M) - g(m)) for m <= v <= M, m < M, any gamma above 0,
+// as ((v/M)^gamma - (m/M)^gamma) / (1 - (m/M)^gamma): every power lies in
+// 0..1, and expm1 keeps the differences of powers near 1 that a gamma near 0
+// gives. Where even that rounds to nothing, the limit as gamma goes to 0.
+double GammaShare(int v, int m, int M, double gamma) {
+    const double powerV = std::expm1(gamma * std::log(double(v) / M)); // (v/M)^gamma - 1
+    const double powerM = std::expm1(gamma * std::log(double(m) / M));
+    if (powerM < 0.0)
+        return (powerV - powerM) / -powerM;
+    return std::log(double(v) / m) / std::log(double(M) / m);
+}
+
 // ceil(S) of a pixel.
 int LevelOf(const TBW_Info& w, const uint8_t* pixel) {
     return int(std::ceil(WeightedSum(w, pixel[0], pixel[1], pixel[2])));
@@ -205,13 +217,19 @@ TGammaScale GammaScale(const TBitmap& colourImage, const TBW_Info& weights, doub
     if (scale.Low < 0 || scale.Low == scale.High)
         throw ECanopyError("gamma correction: the image has a single value, no contrast to "
                            "correct");
+    scale.Corrected.assign(size_t(scale.High) + 1, 0);
     const double range = double(scale.High - scale.Low);
     auto g = [&](double v) { return range * std::pow(v / range, gamma); };
     const double gLow = g(scale.Low);
     const double gHigh = g(scale.High);
-    scale.Corrected.resize(size_t(scale.High) + 1);
-    for (int v = 0; v <= scale.High; ++v)
-        scale.Corrected[size_t(v)] = int(std::nearbyint((255.0 * (g(v) - gLow)) / (gHigh - gLow)));
+    // The quotient as written, where its powers stay finite and apart; a
+    // gamma far from 1 overflows them or rounds them together.
+    const bool direct = std::isfinite(gHigh) && gHigh - gLow > gHigh * 1e-9;
+    for (int v = scale.Low; v <= scale.High; ++v) {
+        const double share = direct ? (255.0 * (g(v) - gLow)) / (gHigh - gLow)
+                                    : 255.0 * GammaShare(v, scale.Low, scale.High, gamma);
+        scale.Corrected[size_t(v)] = int(std::nearbyint(std::clamp(share, 0.0, 255.0)));
+    }
     return scale;
 }
 

@@ -25,11 +25,11 @@ std::vector<int64_t> SkyHistogram(const TGrid& grid, const TBitmap& colourImage,
 // The gamma back-correction, for weights with exactly one non-zero weight:
 // v' = round-half-even(255 (g(v) - g(m)) / (g(M) - g(m))), g(v) =
 // (M - m) (v / (M - m))^gamma, m and M the smallest and largest v over the
-// whole image.
+// whole image. Safe for any finite gamma above 0.
 struct TGammaScale {
     int Low = 0;                // m
     int High = 0;               // M
-    std::vector<int> Corrected; // v' of v = 0 .. High
+    std::vector<int> Corrected; // v' of v = 0 .. High, 0 .. 255 (0 below Low)
     // The largest v with v' <= corrected threshold.
     int RawThreshold(int corrected) const;
     // The histogram on the v' scale.

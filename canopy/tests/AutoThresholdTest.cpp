@@ -114,6 +114,42 @@ TEST(GammaScale, MapsBackToTheLargestRawLevel) {
     EXPECT_THROW(GammaScale(image, Weights(0, 0, 0), 2.2), ECanopyError);
 }
 
+// Gammas far from 1 overflow the powers of the quotient or round them
+// together; on an image whose channel never reaches 0 that once made
+// indices of inf and NaN.
+class GammaScaleAtExtremes : public testing::TestWithParam<double> {};
+
+TEST_P(GammaScaleAtExtremes, StaysOnTheScaleAndKeepsTheOrder) {
+    TBitmap image(20, 101);
+    for (int y = 0; y < 101; ++y)
+        for (int x = 0; x < 20; ++x) {
+            uint8_t* p = image.ScanLine(y) + x * 3;
+            p[0] = uint8_t(100 + y); // blue 100..200
+            p[1] = p[2] = 0;
+        }
+    const TGammaScale scale = GammaScale(image, Weights(0, 0, 1), GetParam());
+    ASSERT_EQ(scale.Low, 100);
+    ASSERT_EQ(scale.High, 200);
+    EXPECT_EQ(scale.Corrected[100], 0);
+    EXPECT_EQ(scale.Corrected[200], 255);
+    for (int v = 0; v <= 200; ++v) {
+        ASSERT_GE(scale.Corrected[size_t(v)], 0) << v;
+        ASSERT_LE(scale.Corrected[size_t(v)], 255) << v;
+        if (v > 100) {
+            ASSERT_GE(scale.Corrected[size_t(v)], scale.Corrected[size_t(v) - 1]) << v;
+        }
+    }
+    TGrid grid;
+    grid.SetGridLoc({10, 50, 60, 0.0});
+    const TAutoThresholdResult r =
+        AutoThreshold(grid, image, Weights(0, 0, 1), TThresholdMethod::Otsu, GetParam());
+    EXPECT_GE(r.Level, 100);
+    EXPECT_LE(r.Level, 200);
+}
+
+INSTANTIATE_TEST_SUITE_P(AnyFiniteGamma, GammaScaleAtExtremes,
+                         testing::Values(2000.0, 3601.0, 1e308, 1e-300, 5e-324, 1e-12, 0.1, 10.0));
+
 TEST(AutoThreshold, RefusesWeightsItCannotBin) {
     TBitmap image(4, 4);
     TGrid grid;
