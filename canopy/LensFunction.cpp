@@ -6,6 +6,7 @@
 #include "web/uGrid.h"
 #include "web/uGridLoc.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <limits>
@@ -46,10 +47,69 @@ bool SameIgnoringCase(const std::string& a, const std::string& b) {
     return true;
 }
 
-// Steps of the monotonicity check: the derivative is a polynomial of degree
-// four at most, whose sign cannot change twice within a step this small for
-// any calibration of a real lens.
-constexpr int kMonotoneSteps = 90000;
+// A polynomial by its coefficients of u^0, u^1, ...
+using TPolynomial = std::vector<long double>;
+
+long double Evaluate(const TPolynomial& p, long double u) {
+    long double sum = 0.0L;
+    for (size_t i = p.size(); i-- > 0;)
+        sum = sum * u + p[i];
+    return sum;
+}
+
+TPolynomial Derivative(const TPolynomial& p) {
+    TPolynomial d;
+    for (size_t i = 1; i < p.size(); ++i)
+        d.push_back(p[i] * (long double)i);
+    return d;
+}
+
+// Whether p(u) < 0 by more than its rounding: where a slope only touches
+// zero, its value there may come out a few units of the last place below.
+bool FallsBeyondRounding(const TPolynomial& p, long double u) {
+    long double magnitude = 0.0L;
+    long double power = 1.0L;
+    for (long double c : p) {
+        magnitude += std::fabs(c * power);
+        power *= u;
+    }
+    return Evaluate(p, u) < -64 * std::numeric_limits<long double>::epsilon() * magnitude;
+}
+
+// The real roots of p strictly between a and b, ascending. Between
+// neighbouring roots of its derivative p is monotone, so each such piece
+// holds at most one root, which bisection finds to the last bit; a root
+// where p only touches zero is a root of the derivative too.
+std::vector<long double> RootsBetween(const TPolynomial& p, long double a, long double b) {
+    std::vector<long double> bounds{a};
+    if (p.size() > 2) {
+        const std::vector<long double> turns = RootsBetween(Derivative(p), a, b);
+        bounds.insert(bounds.end(), turns.begin(), turns.end());
+    }
+    bounds.push_back(b);
+    std::vector<long double> roots;
+    for (size_t i = 0; i + 1 < bounds.size(); ++i) {
+        long double lo = bounds[i];
+        long double hi = bounds[i + 1];
+        const long double pLo = Evaluate(p, lo);
+        const long double pHi = Evaluate(p, hi);
+        if (pLo == 0.0L) {
+            if (i > 0)
+                roots.push_back(lo);
+            continue;
+        }
+        if (pHi == 0.0L || (pLo < 0.0L) == (pHi < 0.0L))
+            continue;
+        for (;;) {
+            const long double mid = lo + (hi - lo) / 2;
+            if (mid == lo || mid == hi)
+                break;
+            ((Evaluate(p, mid) < 0.0L) == (pLo < 0.0L) ? lo : hi) = mid;
+        }
+        roots.push_back(hi);
+    }
+    return roots;
+}
 
 } // namespace
 
@@ -96,16 +156,28 @@ long double TLensFunction::RelativeRadius(long double zenith) const {
 void TLensFunction::CheckIncreasing(double maxZenith) const {
     if (IsWebProjection())
         return;
-    long double previous = RelativeRadius(0.0L);
-    for (int i = 1; i <= kMonotoneSteps; ++i) {
-        const long double zenith = (long double)maxZenith * i / kMonotoneSteps;
-        const long double value = RelativeRadius(zenith);
-        if (!(value > previous))
-            throw ECanopyError("the lens polynomial does not increase from 0 to " +
-                               FormatFixed(maxZenith, 2, '.') + " degrees (it stops near " +
-                               FormatFixed(double(zenith), 1, '.') +
-                               "); use rings that end before that");
-        previous = value;
+    // The polynomial increases exactly where its derivative is positive:
+    // between the derivative's roots the sign cannot change, so one point
+    // of each piece tells it, however narrow the piece.
+    const long double toU =
+        Var == TLensVariable::Relative ? 1.0L / 90.0L : (long double)std::numbers::pi / 180.0L;
+    TPolynomial p{0.0L};
+    p.insert(p.end(), Coefficients.begin(), Coefficients.end());
+    const TPolynomial slope = Derivative(p);
+    const long double end = (long double)maxZenith * toU;
+    std::vector<long double> bounds{0.0L};
+    const std::vector<long double> roots = RootsBetween(slope, 0.0L, end);
+    bounds.insert(bounds.end(), roots.begin(), roots.end());
+    bounds.push_back(end);
+    const bool constant =
+        std::all_of(Coefficients.begin(), Coefficients.end(), [](double c) { return c == 0.0; });
+    for (size_t i = 0; i + 1 < bounds.size(); ++i) {
+        if (!constant && !FallsBeyondRounding(slope, bounds[i] + (bounds[i + 1] - bounds[i]) / 2))
+            continue;
+        throw ECanopyError("the lens polynomial does not increase from 0 to " +
+                           FormatFixed(maxZenith, 2, '.') + " degrees (it stops near " +
+                           FormatFixed(double(bounds[i] / toU), 1, '.') +
+                           "); use rings that end before that");
     }
 }
 

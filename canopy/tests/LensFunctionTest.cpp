@@ -74,6 +74,55 @@ TEST(LensFunction, PolynomialMustIncreaseOverTheRings) {
                  ECanopyError);
 }
 
+struct TMonotoneCase {
+    const char* What;
+    TLensVariable Variable;
+    std::vector<double> Coefficients;
+    double MaxZenith;
+    bool Increasing;
+};
+
+void PrintTo(const TMonotoneCase& c, std::ostream* os) {
+    *os << c.What;
+}
+
+// Decided from the derivative's roots, not on a grid: a peak a hundred-
+// thousandth of a degree before the end, or a dip just after 0, counts.
+class LensMonotonicity : public testing::TestWithParam<TMonotoneCase> {};
+
+TEST_P(LensMonotonicity, IsDecidedExactly) {
+    const TMonotoneCase& c = GetParam();
+    const TLensFunction lens = TLensFunction::Polynomial(c.Variable, c.Coefficients);
+    if (c.Increasing)
+        EXPECT_NO_THROW(lens.CheckIncreasing(c.MaxZenith));
+    else
+        EXPECT_THROW(lens.CheckIncreasing(c.MaxZenith), ECanopyError);
+}
+
+constexpr TLensVariable kRel = TLensVariable::Relative;
+constexpr TLensVariable kRad = TLensVariable::Radians;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LensMonotonicity,
+    testing::ValuesIn(std::vector<TMonotoneCase>{
+        {"peak at 89.99999 degrees", kRel, {1, 0, 0, 0, -0.2000001}, 90, false},
+        {"its peak just beyond 90 degrees", kRel, {1, 0, 0, 0, -0.1999999}, 90, true},
+        {"negative just after 0", kRel, {-0.0000001, 1}, 90, false},
+        {"flat at 0, then rising", kRel, {0, 1}, 90, true},
+        // Slope (u - 0.02)^2 - 1e-14: negative between roots 2e-7 apart.
+        {"a narrow dip between two close roots", kRel, {0.0004 - 1e-14, -0.02, 1.0 / 3}, 90, false},
+        // Slope 3 (u - 0.25)^2: zero at one point only.
+        {"a slope that only touches zero", kRel, {0.1875, -0.75, 1}, 90, true},
+        {"constant", kRel, {0}, 45, false},
+        {"Nikkor-OP-10 to 88 degrees", kRad, {1.0168, -0.0573, -0.1176}, 88, true},
+        {"Nikkor-OP-10 to 89 degrees", kRad, {1.0168, -0.0573, -0.1176}, 89, false},
+        {"Soligor to 90 degrees",
+         kRad,
+         {0.677923, -0.029481, -0.022084, 0.041495, -0.016644},
+         90,
+         true},
+    }));
+
 TEST(LensFunction, UnknownNameListsTheKnownOnes) {
     try {
         TLensFunction::Named("Fisheye-9000");
