@@ -133,6 +133,10 @@ void EstimateFromRings(const std::vector<TUsedRing>& used, TCanopyEstimates& e) 
         zeniths.push_back(r.Centre);
         gaps.push_back(r.P);
     }
+    // With one ring the fit's function is zero for every x: both would come
+    // out of rounding noise.
+    if (used.size() < 2)
+        return;
     e.X = EllipsoidalX(zeniths, gaps);
     e.Mta = 90.0 * (0.1 + 0.9 * std::exp(-0.5 * *e.X));
 }
@@ -232,6 +236,8 @@ TCanopyResult EstimateCanopy(const TZoneSet& zones, const TZoneCounts& counts) {
         result.Rings.push_back(ring);
     }
     EstimateFromRings(used, result.Estimates);
+    if (used.size() == 1)
+        result.Warnings.push_back("x and mta need at least two rings used; with one they are NA");
     if (zones.Lai2000 && zones.Rings.size() == kLai2000W.size())
         EstimateLai2000(used, result.Estimates);
     return result;

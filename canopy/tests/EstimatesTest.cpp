@@ -161,6 +161,26 @@ TEST(EllipsoidalX, RecoversTheModelsLeafAngleParameter) {
     }
 }
 
+// One ring makes the fit's function zero for every x: the leaf angle is
+// missing, with a warning, whether one ring was asked for or one is left.
+TEST(Estimates, LeafAngleNeedsTwoRingsUsed) {
+    const TZoneSet one = EqualRings(0, 90, 1, 8);
+    const TZoneSet two = EqualRings(0, 60, 2, 2);
+    TZoneCounts twoLeavingOne = UniformCounts(two, 30, 100);
+    twoLeavingOne.Pixels[3] = twoLeavingOne.Sky[3] = 0;
+    for (const auto& [zones, counts] :
+         {std::pair{one, UniformCounts(one, 30, 100)}, std::pair{two, twoLeavingOne}}) {
+        const TCanopyResult r = EstimateCanopy(zones, counts);
+        EXPECT_TRUE(r.Estimates.Le.has_value());
+        EXPECT_FALSE(r.Estimates.X.has_value());
+        EXPECT_FALSE(r.Estimates.Mta.has_value());
+        ASSERT_FALSE(r.Warnings.empty());
+        EXPECT_EQ(r.Warnings.back(),
+                  "x and mta need at least two rings used; with one they are NA");
+    }
+    EXPECT_TRUE(EstimateCanopy(two, UniformCounts(two, 30, 100)).Estimates.Mta.has_value());
+}
+
 TEST(Estimates, MeanTiltAngleFollowsX) {
     const TZoneSet zones = DefaultRings();
     const TCanopyEstimates e = EstimateCanopy(zones, UniformCounts(zones, 30, 100)).Estimates;
