@@ -6,12 +6,18 @@
 #include "platform/Format.h"
 #include "tools/batch/BatchOptions.h"
 
+#include <charconv>
 #include <map>
 #include <vector>
 
 namespace zv::batch {
 
 namespace {
+
+// Gammas of cameras and screens lie near 2.2; far outside this range the
+// corrected histogram is a step at one end.
+constexpr double kMinGamma = 0.1;
+constexpr double kMaxGamma = 10.0;
 
 double Number(const std::string& option, const std::string& text) {
     try {
@@ -40,6 +46,16 @@ bool IsNumber(const std::string* text) {
     }
 }
 
+// Whether text is a number in the C library's syntax, finite or not.
+bool ReadsAsNumber(const std::string& text) {
+    const char* first = text.data() + (text.starts_with('+') ? 1 : 0);
+    const char* last = text.data() + text.size();
+    double value = 0.0;
+    const std::from_chars_result read = std::from_chars(first, last, value);
+    return read.ptr == last && first != last &&
+           (read.ec == std::errc() || read.ec == std::errc::result_out_of_range);
+}
+
 TLensFunction ReadPolynomial(const std::string& option, const TOptionValues& values) {
     const std::string convention = values.Take(option);
     TLensVariable variable;
@@ -52,6 +68,15 @@ TLensFunction ReadPolynomial(const std::string& option, const TOptionValues& val
     std::vector<double> coefficients;
     while (coefficients.size() < 5 && IsNumber(values.Peek()))
         coefficients.push_back(Number(option, values.Take(option)));
+    // What follows the coefficients is a path, unless it reads as a number
+    // to the C library (nan, inf, a sixth coefficient): such a path was
+    // surely meant as a coefficient.
+    if (const std::string* next = values.Peek(); next && ReadsAsNumber(*next)) {
+        if (coefficients.size() == 5)
+            throw EUsageError(option + ": at most five coefficients, and '" + *next +
+                              "' reads as a sixth (write a path like it as ./" + *next + ")");
+        throw EUsageError(option + ": '" + *next + "' is not a finite number");
+    }
     try {
         return TLensFunction::Polynomial(variable, coefficients);
     } catch (const ECanopyError& e) {
@@ -76,14 +101,27 @@ bool ReadCanopyOption(const std::string& arg, const TOptionValues& values, TCano
     using TReader = std::function<void()>;
     const std::map<std::string, TReader> readers = {
         {"--canopy", [&] { o.Columns = true; }},
-        {"--gamma", [&] { o.Gamma = Number(arg, values.Take(arg)); }},
+        {"--gamma",
+         [&] {
+             const std::string text = values.Take(arg);
+             o.Gamma = Number(arg, text);
+             if (!(*o.Gamma >= kMinGamma && *o.Gamma <= kMaxGamma))
+                 throw EUsageError(arg + ": '" + text + "' is outside 0.1 to 10");
+         }},
         {"--rings",
          [&] {
              o.RingStart = Number(arg, values.Take(arg));
              o.RingEnd = Number(arg, values.Take(arg));
              o.RingCount = Integer(arg, values.Take(arg));
          }},
-        {"--segments", [&] { o.Segments = Integer(arg, values.Take(arg)); }},
+        {"--segments",
+         [&] {
+             const std::string text = values.Take(arg);
+             o.Segments = Integer(arg, text);
+             if (o.Segments < 1 || o.Segments > kMaxSegments)
+                 throw EUsageError(arg + ": '" + text + "' is not within 1.." +
+                                   std::to_string(kMaxSegments));
+         }},
         {"--lai2000", [&] { o.Lai2000 = true; }},
         {"--canopy-lens",
          [&] {
@@ -141,8 +179,8 @@ void CheckCanopyOptions(const TCanopyOptions& o) {
 std::string CanopyUsageText() {
     return "  --threshold otsu|isodata|minimum\n"
            "                         find each photograph's threshold on its own histogram\n"
-           "  --gamma G              back-correct the histogram by gamma G first (one\n"
-           "                         non-zero weight only)\n"
+           "  --gamma G              back-correct the histogram by gamma G (0.1 to 10)\n"
+           "                         first (one non-zero weight only)\n"
            "  --canopy               add threshold, le, l, lx, lxg1, lxg2, difn, mta, x\n"
            "  --rings START END N    N equal zenith rings from START to END degrees\n"
            "                         (default 0 70 7)\n"

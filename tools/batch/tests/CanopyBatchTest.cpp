@@ -161,5 +161,51 @@ TEST(CanopyBatchOptions, ContradictionsAreUsageErrors) {
               1.13);
 }
 
+struct TUsageCase {
+    std::vector<std::string> Args;
+    std::string Message; // what the usage error says
+};
+
+void PrintTo(const TUsageCase& c, std::ostream* os) {
+    for (const std::string& arg : c.Args)
+        *os << arg << " ";
+}
+
+// Each says what is wrong, naming the option, rather than failing every
+// photograph or taking a value for a path.
+class CanopyUsageError : public testing::TestWithParam<TUsageCase> {};
+
+TEST_P(CanopyUsageError, NamesTheOptionAndTheProblem) {
+    std::vector<std::string> args = GetParam().Args;
+    args.push_back("photo.jpg");
+    try {
+        ParseBatchOptions(args);
+        FAIL() << "accepted";
+    } catch (const EUsageError& e) {
+        EXPECT_EQ(std::string(e.what()), GetParam().Message);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, CanopyUsageError,
+    testing::ValuesIn(std::vector<TUsageCase>{
+        {{"--threshold", "otsu", "--gamma", "2000"}, "--gamma: '2000' is outside 0.1 to 10"},
+        {{"--threshold", "otsu", "--gamma", "1e-300"}, "--gamma: '1e-300' is outside 0.1 to 10"},
+        {{"--threshold", "otsu", "--gamma", "0"}, "--gamma: '0' is outside 0.1 to 10"},
+        {{"--threshold", "otsu", "--gamma", "-2.2"}, "--gamma: '-2.2' is outside 0.1 to 10"},
+        {{"--canopy", "--segments", "0"}, "--segments: '0' is not within 1..3600"},
+        {{"--canopy", "--lai2000", "--segments", "3601"},
+         "--segments: '3601' is not within 1..3600"},
+        {{"--canopy", "--canopy-lens-poly", "rel", "1", "2", "3", "4", "5", "6"},
+         "--canopy-lens-poly: at most five coefficients, and '6' reads as a sixth (write a path "
+         "like it as ./6)"},
+        {{"--canopy", "--canopy-lens-poly", "rel", "nan"},
+         "--canopy-lens-poly: 'nan' is not a finite number"},
+        {{"--canopy", "--canopy-lens-poly", "rad", "1", "-inf"},
+         "--canopy-lens-poly: '-inf' is not a finite number"},
+        {{"--canopy", "--canopy-lens-poly", "rel", "1", "1e999"},
+         "--canopy-lens-poly: '1e999' is not a finite number"},
+    }));
+
 } // namespace
 } // namespace zv::batch
