@@ -73,6 +73,22 @@ void FailJob(TJpegErrorManager& errors, const char* text) {
     std::snprintf(errors.Message, sizeof errors.Message, "%s", text);
 }
 
+// Progressive encoders write about ten scans, and scripts that split every
+// coefficient and bit a few hundred; each scan is decoded over the whole
+// picture, so a file of thousands would take minutes.
+constexpr int kMaxScans = 256;
+
+// Called by the decoder as it goes: stops at the first scan beyond the limit.
+void CountScans(j_common_ptr cinfo) {
+    const auto* decompress = reinterpret_cast<j_decompress_ptr>(cinfo);
+    if (decompress->input_scan_number <= kMaxScans)
+        return;
+    auto* errors = reinterpret_cast<TJpegErrorManager*>(cinfo->err);
+    std::snprintf(errors->Message, sizeof errors->Message,
+                  "it has more than %d scans, more than any encoder writes", kMaxScans);
+    std::longjmp(errors->Jump, 1);
+}
+
 // Returns false with errors.Message set when libjpeg failed or the picture
 // does not match the job.
 bool RunDecode(TDecodeJob& job, TJpegErrorManager& errors) {
@@ -84,6 +100,9 @@ bool RunDecode(TDecodeJob& job, TJpegErrorManager& errors) {
         return false;
     }
     jpeg_create_decompress(&cinfo);
+    jpeg_progress_mgr progress{};
+    progress.progress_monitor = CountScans;
+    cinfo.progress = &progress;
     jpeg_mem_src(&cinfo, job.Data, static_cast<unsigned long>(job.Size));
     jpeg_read_header(&cinfo, TRUE);
     if (job.HeaderOnly) {

@@ -57,6 +57,22 @@ TEST(JpegTest, HeaderTellsTheDecodersCoefficientBuffers) {
               (14 * 8 + 2 * 7 * 4) * 128);
 }
 
+// Each scan is decoded over the whole picture: thousands of them would take
+// minutes on a photograph, so more than any encoder writes are refused.
+TEST(JpegTest, ScansBeyondWhatEncodersWriteAreRefused) {
+    const std::vector<uint8_t> levels = {10, 60, 110, 160, 210, 250, 30, 90};
+    TBitmap decoded;
+    EXPECT_NO_THROW(DecodeJpeg(EncodeGrayJpeg(levels, 16, 256), "many.jpg", decoded, 8, 16));
+    try {
+        DecodeJpeg(EncodeGrayJpeg(levels, 16, 257), "/photos/too-many.jpg", decoded, 8, 16);
+        FAIL() << "decoded";
+    } catch (const EImageError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Cannot read the JPEG picture \"/photos/too-many.jpg\": "
+                  "it has more than 256 scans, more than any encoder writes");
+    }
+}
+
 TEST(JpegTest, WriterRefusesEmptyBitmapAndUnwritablePath) {
     TBitmap empty;
     EXPECT_THROW(EncodeJpeg(empty, 90), EImageError);

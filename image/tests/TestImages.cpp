@@ -198,7 +198,27 @@ std::vector<uint8_t> JpegHeaderOnly(uint8_t frameMarker, uint16_t width, uint16_
             0x00};
 }
 
-std::vector<uint8_t> EncodeGrayJpeg(const std::vector<uint8_t>& levels, int height) {
+namespace {
+
+// The DC scan, then for each of the 63 AC coefficients passes from a first
+// one at bit Al down to bit 0, the passes shared out so that there are
+// scans in all.
+std::vector<jpeg_scan_info> ScanScript(int scans) {
+    std::vector<jpeg_scan_info> script;
+    script.push_back({1, {0}, 0, 0, 0, 0});
+    const int acScans = scans - 1;
+    for (int k = 1; k <= 63; ++k) {
+        const int passes = acScans / 63 + (k <= acScans % 63 ? 1 : 0);
+        script.push_back({1, {0}, k, k, 0, passes - 1});
+        for (int bit = passes - 1; bit >= 1; --bit)
+            script.push_back({1, {0}, k, k, bit, bit - 1});
+    }
+    return script;
+}
+
+} // namespace
+
+std::vector<uint8_t> EncodeGrayJpeg(const std::vector<uint8_t>& levels, int height, int scans) {
     jpeg_compress_struct cinfo;
     jpeg_error_mgr jerr;
     cinfo.err = jpeg_std_error(&jerr);
@@ -212,6 +232,12 @@ std::vector<uint8_t> EncodeGrayJpeg(const std::vector<uint8_t>& levels, int heig
     cinfo.in_color_space = JCS_GRAYSCALE;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, 90, TRUE);
+    const std::vector<jpeg_scan_info> script =
+        scans > 0 ? ScanScript(scans) : std::vector<jpeg_scan_info>();
+    if (scans > 0) {
+        cinfo.scan_info = script.data();
+        cinfo.num_scans = int(script.size());
+    }
     jpeg_start_compress(&cinfo, TRUE);
     std::vector<uint8_t> row = levels;
     while (cinfo.next_scanline < cinfo.image_height) {
