@@ -102,11 +102,14 @@ TFilePtr OpenRegularFile(const std::string& fileName, size_t& expected) {
 
 } // namespace
 
-void ReadFileBytes(const std::string& fileName, std::vector<uint8_t>& bytes) {
+void ReadFileBytes(const std::string& fileName, std::vector<uint8_t>& bytes,
+                   const std::function<bool(int64_t size)>& beforeRead) {
     size_t expected = 0;
     TFilePtr file = OpenRegularFile(fileName, expected);
     if (expected > MaxFileBytes)
         ThrowTooLarge(fileName);
+    if (beforeRead && !beforeRead(int64_t(expected)))
+        std::vector<uint8_t>().swap(bytes);
     // Read in large blocks straight into bytes: a stdio buffer would only be
     // one more allocation for every file.
     std::setvbuf(file.get(), nullptr, _IONBF, 0);

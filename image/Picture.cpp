@@ -23,7 +23,8 @@ TPicture::TPicture() = default;
 
 TPicture::~TPicture() = default;
 
-void TPicture::LoadFromFile(const std::string& fileName, TKind kind, TRawReading raw) {
+void TPicture::LoadFromFile(const std::string& fileName, TKind kind, TRawReading raw,
+                            const std::function<bool(int64_t size)>& beforeRead) {
     // Empty until the file is read and its header accepted.
     Width = 0;
     Height = 0;
@@ -34,7 +35,13 @@ void TPicture::LoadFromFile(const std::string& fileName, TKind kind, TRawReading
     SampleFormat = TSampleFormat{0, 0, 3, 255};
     if (kind != TKind::Bitmap)
         Decoded.SetSize(0, 0); // a BMP's pixels from before
-    ReadFileBytes(fileName, FileData);
+    ReadFileBytes(fileName, FileData, [&](int64_t size) {
+        if (!beforeRead || beforeRead(size))
+            return true;
+        Decoded.SetSize(0, 0);
+        DrawBuffers = TJpegDecodeBuffers();
+        return false;
+    });
     if (kind == TKind::Png || kind == TKind::Tiff || kind == TKind::Raw) {
         SampleFormat = ReadSampleFormat(SampleKind(kind), FileData, fileName, raw);
         Width = SampleFormat.Width;

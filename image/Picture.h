@@ -7,6 +7,7 @@
 #include "platform/Bitmap.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,9 +29,12 @@ public:
     TKind Kind() const { return PictureKind; }
     // Reads the whole file of that kind and its header (a BMP entirely),
     // replacing what the picture held. Throws EInOutError or EImageError
-    // naming the file; the picture is then empty.
+    // naming the file; the picture is then empty. beforeRead is told the
+    // file's size before it is read (ReadFileBytes); when it returns false,
+    // the picture's buffers are let go first rather than reused.
     void LoadFromFile(const std::string& fileName, TKind kind,
-                      TRawReading raw = TRawReading::LinearBlue);
+                      TRawReading raw = TRawReading::LinearBlue,
+                      const std::function<bool(int64_t size)>& beforeRead = {});
     bool Empty() const { return Width == 0; }
     // Whether the samples have more than 8 bits, so that the black/white rule
     // must read them rather than the 8-bit colour image drawn for the screen.

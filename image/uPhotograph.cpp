@@ -96,7 +96,18 @@ void TPhotograph::Load(const std::string& fileName, int percent, const TReserveM
                           "not a photograph's file name");
     if (!SparePicture)
         SparePicture = std::make_unique<TPicture>();
-    SparePicture->LoadFromFile(fileName, *kind, RawReading);
+    // The file counts too, with the images kept from before, while it is
+    // read; a BMP's pixels decoded from it take about as much again. A
+    // worker that must wait for memory waits holding none of it.
+    SparePicture->LoadFromFile(fileName, *kind, RawReading, [&](int64_t fileBytes) {
+        if (!reserve)
+            return true;
+        const int64_t pictureBytes = fileBytes * (*kind == TPicture::TKind::Bitmap ? 2 : 1);
+        if (reserve(PhotographBytes(ColorImage->Width(), ColorImage->Height(), pictureBytes)))
+            return true;
+        FreeBitmaps();
+        return false;
+    });
     // The picture is kept only once it decodes: a file that fails here would
     // fail again at every later change of the reduction.
     const int previous = Reduction;

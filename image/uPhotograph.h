@@ -48,10 +48,12 @@ public:
     // throw EImageError/EInOutError with the path and the reason; the reduced
     // and black/white images then keep the previous photograph's content.
     void Load(const std::string& fileName);
-    // Told, once the file is read and before anything of that size is
-    // allocated, the bytes the photograph will hold (PhotographBytes); it
-    // returns whether the photograph may keep its bitmaps' memory from before
-    // (false: it frees them first, so a failure then leaves them empty).
+    // Told the bytes the photograph will hold, before anything of that size
+    // is allocated: before the file is read, its size with the bitmaps kept
+    // from before, and once its header is read, PhotographBytes. It returns
+    // whether the photograph may keep its memory from before (false: it
+    // frees its bitmaps, and before the read its file's buffer, first, so a
+    // failure then leaves them empty). It may throw to refuse the photograph.
     using TReserveMemory = std::function<bool(int64_t bytes)>;
 
     // Load followed by SetReduction(percent), decoding only at percent. On a

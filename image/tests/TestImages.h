@@ -58,8 +58,7 @@ std::vector<uint8_t> JpegHeaderOnly(uint8_t frameMarker, uint16_t width, uint16_
 // A grayscale JPEG of the given levels, one row; with scans (64 to 694), a
 // progressive one of exactly that many scans, each AC coefficient sent in
 // successive-approximation passes of its own.
-std::vector<uint8_t> EncodeGrayJpeg(const std::vector<uint8_t>& levels, int height,
-                                    int scans = 0);
+std::vector<uint8_t> EncodeGrayJpeg(const std::vector<uint8_t>& levels, int height, int scans = 0);
 // Decoding with plain libjpeg, independent of the code under test: RGB rows,
 // or one byte per pixel for grayscale output.
 std::unique_ptr<TBitmap> DecodeWithLibjpeg(const std::vector<uint8_t>& jpeg);

@@ -14,6 +14,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <stdexcept>
 
 namespace zv::batch {
@@ -129,6 +130,10 @@ void AnalysePhotograph(TSky& sky, const std::string& path, const TWindowSettings
     try {
         Analyse(sky, path, settings, suns, files, canopy, fitCircle, reserve, season, result);
         result.Ok = true;
+    } catch (const std::bad_alloc&) {
+        result = TPhotoResult();
+        result.Error = "the system gave too little memory to analyse it";
+        result.OutOfMemory = true;
     } catch (const std::exception& e) {
         result = TPhotoResult();
         result.Error = e.what();

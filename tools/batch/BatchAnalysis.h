@@ -29,7 +29,8 @@ struct TSunResult {
 
 struct TPhotoResult {
     bool Ok = false;
-    std::string Error; // when not Ok: the reason, without the path
+    std::string Error;        // when not Ok: the reason, without the path
+    bool OutOfMemory = false; // failed because an allocation did
     TOpennessResult Openness;
     std::vector<TSunResult> Suns;      // one per request, in request order
     std::optional<TGridLoc> FittedWeb; // with fitCircle: the web on the image circle

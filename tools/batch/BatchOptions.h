@@ -60,6 +60,9 @@ struct TBatchOptions {
     // Bytes the photographs held at once may take; 0: from the memory
     // available at the start of the run. Not an option of the command line.
     int64_t MemoryBudget = 0;
+    // Bytes one photograph may need at most; 0: from the memory available
+    // (unlimited with a MemoryBudget). Not an option of the command line.
+    int64_t MemoryRoom = 0;
     bool Help = false;
     bool Version = false;
 };

@@ -18,6 +18,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -114,10 +115,10 @@ bool MakeFolders(const TBatchOptions& options, std::ostream& err) {
 // The jobs shared by the workers and the thread that writes the table.
 class TJobBoard {
 public:
-    TJobBoard(std::vector<TJob>& jobs, const TBatchOptions& options)
+    TJobBoard(std::vector<TJob>& jobs, const TBatchOptions& options, const TRunMemory& memory)
         : Jobs(jobs),
           Options(options), Files{options.ZvlDir, options.SunFileDir, options.OverlayDir},
-          Budget(options.MemoryBudget > 0 ? options.MemoryBudget : RunMemoryBudget()) {
+          Budget(memory.Budget), Room(memory.Room) {
         // The season's sun positions once for the run.
         if (options.Season.Columns)
             SeasonSun.Prepare(options.Season.Settings);
@@ -147,7 +148,15 @@ public:
     }
 
     void TakeJobs(TSky& sky, int64_t& holding) {
-        const auto reserve = [&](int64_t bytes) { return Budget.Cover(holding, bytes); };
+        int64_t reserved = 0; // by the photograph last analysed
+        const auto reserve = [&](int64_t bytes) {
+            if (bytes > Room)
+                throw EImageError("it needs " + std::to_string(bytes >> 20) +
+                                  " MiB of memory, more than the " + std::to_string(Room >> 20) +
+                                  " MiB this run can have");
+            reserved = bytes;
+            return Budget.Cover(holding, bytes);
+        };
         while (true) {
             const size_t taken = NextPending.fetch_add(1);
             if (taken >= Pending.size())
@@ -161,6 +170,13 @@ public:
             TJob& job = Jobs[index];
             AnalysePhotograph(sky, job.Path, job.Settings, Options.Suns, Files, job.Result,
                               Options.Canopy, Options.FitCircle, reserve, &Season);
+            if (job.Result.OutOfMemory) {
+                // Once more alone: what the others held may be what it lacked.
+                Budget.HoldAll(holding);
+                AnalysePhotograph(sky, job.Path, job.Settings, Options.Suns, Files, job.Result,
+                                  Options.Canopy, Options.FitCircle, reserve, &Season);
+                Budget.Shrink(holding, reserved);
+            }
             const std::lock_guard<std::mutex> lock(Mutex);
             job.Done = true;
             ++DoneCount;
@@ -188,6 +204,7 @@ private:
     const TBatchOptions& Options;
     const TResultFiles Files;
     TMemoryBudget Budget;
+    const int64_t Room;
     TSeasonSun SeasonSun;
     const TSeasonRun Season{Options.Season, SeasonSun};
     std::vector<size_t> Pending;
@@ -223,10 +240,17 @@ int RunBatch(const TBatchOptions& options, std::ostream& out, std::ostream& err,
     out << TableHeader(options.Suns, options.FitCircle) << CanopyHeader(options.Canopy)
         << SeasonHeader(options.Season) << lineEnd;
 
-    TJobBoard board(jobs, options);
-    std::vector<std::thread> workers;
-    const int workerCount = WorkerCount(options.Jobs, board.PendingCount());
+    const size_t pending =
+        size_t(std::count_if(jobs.begin(), jobs.end(), [](const TJob& job) { return !job.Done; }));
+    const int workerCount = WorkerCount(options.Jobs, pending);
     const bool withFollowers = UseRowFollowers(workerCount, std::thread::hardware_concurrency());
+    TRunMemory memory = options.MemoryBudget > 0
+                            ? TRunMemory{options.MemoryBudget, std::numeric_limits<int64_t>::max()}
+                            : RunMemory(MemoryRoom(), workerCount * (withFollowers ? 2 : 1));
+    if (options.MemoryRoom > 0)
+        memory.Room = options.MemoryRoom;
+    TJobBoard board(jobs, options, memory);
+    std::vector<std::thread> workers;
     if (board.PendingCount() > 0)
         for (int i = 0; i < workerCount; ++i)
             workers.emplace_back([&board, withFollowers] { board.Work(withFollowers); });

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "tools/batch/MemoryBudget.h"
 
-#include "platform/MemoryInfo.h"
-
+#include <algorithm>
 #include <limits>
 
 namespace zv::batch {
@@ -45,10 +44,37 @@ void TMemoryBudget::GiveBack(int64_t& holding) {
     Released.notify_all();
 }
 
-int64_t RunMemoryBudget() {
-    const std::optional<int64_t> available = AvailableMemoryBytes();
+void TMemoryBudget::HoldAll(int64_t& holding) {
+    std::unique_lock<std::mutex> lock(Mutex);
+    Free += holding;
+    Held -= holding;
+    holding = 0;
+    Released.notify_all();
+    Released.wait(lock, [&] { return Held == 0; });
+    Free -= Total;
+    Held += Total;
+    holding = Total;
+}
+
+void TMemoryBudget::Shrink(int64_t& holding, int64_t bytes) {
+    const std::lock_guard<std::mutex> lock(Mutex);
+    if (bytes >= holding)
+        return;
+    Free += holding - bytes;
+    Held -= holding - bytes;
+    holding = bytes;
+    Released.notify_all();
+}
+
+TRunMemory RunMemory(const TMemoryRoom& room, int threads) {
     // A quarter of the largest value, so that sums of holdings cannot overflow.
-    return available ? *available / 4 * 3 : std::numeric_limits<int64_t>::max() / 4;
+    int64_t least = std::numeric_limits<int64_t>::max() / 4;
+    if (room.Physical)
+        least = std::min(least, *room.Physical);
+    if (room.AddressSpace)
+        least = std::min(least, std::max<int64_t>(0, *room.AddressSpace -
+                                                         int64_t(threads) * kThreadAddressSpace));
+    return {least / 4 * 3, least};
 }
 
 } // namespace zv::batch

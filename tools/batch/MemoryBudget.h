@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "platform/MemoryInfo.h"
+
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -17,7 +19,7 @@ namespace zv::batch {
 // never wait for each other in a circle.
 class TMemoryBudget {
 public:
-    explicit TMemoryBudget(int64_t bytes) : Free(bytes) {}
+    explicit TMemoryBudget(int64_t bytes) : Total(bytes), Free(bytes) {}
 
     // Makes holding cover needed bytes. Returns true when the holding grew
     // (or already sufficed) without being given back first, false when the
@@ -26,17 +28,36 @@ public:
     bool Cover(int64_t& holding, int64_t needed);
     // Gives the whole holding back.
     void GiveBack(int64_t& holding);
+    // Makes holding the whole budget once nothing else is held, so that
+    // the worker runs alone: for a photograph that ran out of memory
+    // beside others.
+    void HoldAll(int64_t& holding);
+    // Gives back what holding has beyond bytes.
+    void Shrink(int64_t& holding, int64_t bytes);
 
 private:
     std::mutex Mutex;
     std::condition_variable Released;
+    const int64_t Total;
     int64_t Free;
     int64_t Held = 0; // by all workers
 };
 
-// The budget of a run: three quarters of the memory available at its start,
-// leaving the rest to the system and the program's own needs; unlimited where
-// the available memory cannot be told.
-int64_t RunMemoryBudget();
+// Address space each thread of a run takes besides its photographs: its
+// stack and the arena that the allocator reserves for it.
+inline constexpr int64_t kThreadAddressSpace = int64_t(72) << 20;
+
+struct TRunMemory {
+    // What the workers' photographs may hold at once: three quarters of the
+    // room, leaving the rest to the system and the program's own needs.
+    int64_t Budget = 0;
+    // What one photograph may need at most, running alone; more is
+    // refused rather than the process killed or failing in the middle.
+    int64_t Room = 0;
+};
+
+// The memory of a run with threads threads in the room given (MemoryRoom);
+// unlimited where the room cannot be told.
+TRunMemory RunMemory(const TMemoryRoom& room, int threads);
 
 } // namespace zv::batch

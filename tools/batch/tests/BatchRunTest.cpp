@@ -182,6 +182,22 @@ TEST_F(BatchRun, EachPhotographGivesTheLineItGivesAlone) {
     }
 }
 
+// A file is counted before it is read: one larger than a photograph may
+// need in the run is refused with a sentence, without reading it, and the
+// others go on.
+TEST_F(BatchRun, AFileBeyondTheRunsMemoryIsRefusedBeforeItIsRead) {
+    WriteTestJpeg(Photos.File("a.jpg"), 3, 120, 100);
+    WriteTestJpeg(Photos.File("b.jpg"), 4, 120, 100);
+    std::filesystem::resize_file(Photos.File("b.jpg"), 6 << 20); // a valid picture, then zeros
+    TBatchOptions options = ParseBatchOptions({Photos.Path(), "--jobs", "2"});
+    options.MemoryRoom = 4 << 20;
+    std::ostringstream out, err;
+    EXPECT_EQ(RunBatch(options, out, err, false), kExitFailed);
+    EXPECT_EQ(Lines(out.str()).size(), 2u) << out.str();
+    EXPECT_EQ(err.str(), Photos.File("b.jpg") +
+                             ": it needs 6 MiB of memory, more than the 4 MiB this run can have\n");
+}
+
 // The files come from the sky model's own writers, with the settings stored
 // for the photograph, and the photographs' folder is left as it was.
 TEST_F(BatchRun, ResultFilesAreTheSkyModelsAndThePhotographFolderStaysUntouched) {

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
+#include <limits>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -87,6 +88,66 @@ TEST(MemoryBudget, APhotographLargerThanTheBudgetRunsAlone) {
     int64_t holding = 0;
     EXPECT_TRUE(budget.Cover(holding, 100)); // everything was given back
 }
+
+// A photograph that ran out of memory beside others runs again alone: its
+// worker holds the whole budget only once the others gave theirs back.
+TEST(MemoryBudget, HoldingAllWaitsForTheOthersAndShrinksAfterwards) {
+    TMemoryBudget budget(100);
+    int64_t a = 0, b = 0;
+    ASSERT_TRUE(budget.Cover(a, 30));
+    ASSERT_TRUE(budget.Cover(b, 40));
+    std::atomic<bool> alone{false};
+    std::thread retry([&] {
+        budget.HoldAll(a);
+        alone = true;
+    });
+    std::this_thread::sleep_for(50ms);
+    EXPECT_FALSE(alone);
+    budget.GiveBack(b);
+    retry.join();
+    EXPECT_EQ(a, 100);
+    budget.Shrink(a, 30);
+    EXPECT_EQ(a, 30);
+    EXPECT_TRUE(budget.Cover(b, 70));
+}
+
+struct TRoomCase {
+    const char* What;
+    TMemoryRoom Room;
+    int Threads;
+    TRunMemory Expected;
+};
+
+void PrintTo(const TRoomCase& c, std::ostream* os) {
+    *os << c.What;
+}
+
+class RunMemoryOf : public testing::TestWithParam<TRoomCase> {};
+
+TEST_P(RunMemoryOf, IsThreeQuartersOfTheLeastRoom) {
+    const TRunMemory memory = RunMemory(GetParam().Room, GetParam().Threads);
+    EXPECT_EQ(memory.Budget, GetParam().Expected.Budget);
+    EXPECT_EQ(memory.Room, GetParam().Expected.Room);
+}
+
+constexpr int64_t MiB = int64_t(1) << 20;
+
+INSTANTIATE_TEST_SUITE_P(
+    Rooms, RunMemoryOf,
+    testing::ValuesIn(std::vector<TRoomCase>{
+        {"physical memory only", {2048 * MiB, {}}, 8, {1536 * MiB, 2048 * MiB}},
+        // Each thread's stack and allocator arena take address space too.
+        {"an address-space limit less the threads' own",
+         {8192 * MiB, 4096 * MiB},
+         8,
+         {(4096 - 8 * 72) * MiB / 4 * 3, (4096 - 8 * 72) * MiB}},
+        {"threads beyond the address space", {{}, 100 * MiB}, 4, {0, 0}},
+        {"nothing known",
+         {{}, {}},
+         4,
+         {std::numeric_limits<int64_t>::max() / 4 / 4 * 3,
+          std::numeric_limits<int64_t>::max() / 4}},
+    }));
 
 } // namespace
 } // namespace zv::batch
