@@ -2,6 +2,7 @@
 #include "tools/batch/PhotoList.h"
 
 #include "image/uPhotograph.h"
+#include "platform/Errors.h"
 #include "platform/FilePath.h"
 
 #include <algorithm>
@@ -54,6 +55,11 @@ void AddFolder(const std::string& folder, bool recursive, std::vector<TPhotoEntr
             warnings.push_back(path + ": warning: not a regular file (a pipe or device); skipped");
         } else if (fs::is_regular_file(status) && IsPhotographFileName(name)) {
             out.push_back({path, ""});
+        } else if (statError && statError != std::errc::no_such_file_or_directory &&
+                   IsPhotographFileName(name)) {
+            // A link in a circle, or one whose target cannot be looked at.
+            warnings.push_back(path + ": warning: " + SystemReason(statError.value()) +
+                               "; skipped");
         }
     }
 }
@@ -74,7 +80,9 @@ std::vector<TPhotoEntry> ListPhotographs(const std::vector<std::string>& paths, 
                 warnings.push_back(path + ": warning: no photograph (.jpg or .bmp) in this folder" +
                                    (recursive ? " or below" : ""));
         } else if (!fs::exists(status))
-            out.push_back({path, "no such file or folder"});
+            out.push_back({path, error && error != std::errc::no_such_file_or_directory
+                                     ? SystemReason(error.value())
+                                     : "no such file or folder"});
         else if (!IsPhotographFileName(ExtractFileName(path)))
             out.push_back({path, "not a photograph (.jpg or .bmp)"});
         else

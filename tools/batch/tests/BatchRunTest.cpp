@@ -4,12 +4,14 @@
 #include "tools/batch/tests/ToolProcess.h"
 
 #include "model/uSky.h"
+#include "platform/Errors.h"
 #include "platform/Format.h"
 #include "platform/tests/FileSizeLimit.h"
 #include "sun/uSunInfo.h"
 
 #include <QImage>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -180,6 +182,29 @@ TEST_F(BatchRun, EachPhotographGivesTheLineItGivesAlone) {
             EXPECT_EQ(Lines(err.str()).size(), 1u) << err.str();
         }
     }
+}
+
+// A path that cannot be looked at says why, as the system puts it; only a
+// path that is not there is "no such file or folder".
+TEST_F(BatchRun, APathThatCannotBeLookedAtGivesTheSystemsReason) {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need privileges on Windows";
+#else
+    WriteTestJpeg(Photos.File("a.jpg"), 3, 120, 100);
+    std::filesystem::create_symlink("loop.jpg", Photos.File("loop.jpg"));
+    const std::string loopReason = SystemReason(ELOOP);
+    const TRun run = Run({Photos.File("loop.jpg"), Photos.File("gone.jpg"), Photos.Path()});
+    EXPECT_EQ(run.Status, kExitFailed);
+    EXPECT_EQ(Lines(run.Out).size(), 2u) << run.Out;
+    EXPECT_NE(run.Err.find(Photos.File("loop.jpg") + ": " + loopReason + "\n"), std::string::npos)
+        << run.Err;
+    EXPECT_NE(run.Err.find(Photos.File("gone.jpg") + ": no such file or folder\n"),
+              std::string::npos)
+        << run.Err;
+    EXPECT_NE(run.Err.find(Photos.File("loop.jpg") + ": warning: " + loopReason + "; skipped\n"),
+              std::string::npos)
+        << run.Err;
+#endif
 }
 
 // A file is counted before it is read: one larger than a photograph may
