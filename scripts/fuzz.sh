@@ -11,7 +11,7 @@ seconds="${1:-600}"
 shift || true
 harnesses=("$@")
 [ ${#harnesses[@]} -eq 0 ] && harnesses=(JpegReaderFuzz BmpReaderFuzz PngReaderFuzz TiffReaderFuzz RawReaderFuzz
-  SettingsLineFuzz)
+  SettingsLineFuzz AnalysesFuzz)
 
 scripts/install-deps.sh
 if ! command -v clang++ >/dev/null; then
@@ -25,10 +25,11 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWit
 cmake --build build-fuzz --parallel "${ZV_JOBS:-$(nproc)}" \
   --target make_broken_corpus "${harnesses[@]}" >/dev/null
 
-# Seeds: the broken-input corpus of the tests, sorted by the reader it aims at.
+# Seeds: the broken-input corpus of the tests, sorted by the reader it aims
+# at; the analyses start from nothing, any bytes being an analysis.
 seeds=build-fuzz/seeds
 rm -rf "$seeds"
-mkdir -p "$seeds"/{JpegReaderFuzz,BmpReaderFuzz,PngReaderFuzz,TiffReaderFuzz,RawReaderFuzz,SettingsLineFuzz}
+mkdir -p "$seeds"/{JpegReaderFuzz,BmpReaderFuzz,PngReaderFuzz,TiffReaderFuzz,RawReaderFuzz,SettingsLineFuzz,AnalysesFuzz}
 rm -rf build-fuzz/corpus-source
 build-fuzz/fuzz/make_broken_corpus build-fuzz/corpus-source
 n=0
