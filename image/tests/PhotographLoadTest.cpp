@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "TestImages.h"
+#include "image/ImageLimits.h"
 #include "image/JpegWriter.h"
 #include "image/Picture.h"
 #include "image/uPhotograph.h"
@@ -168,6 +169,34 @@ TEST_F(PhotographLoadTest, EveryBitmapCountsAgainstTheSizeLimit) {
     }
     EXPECT_EQ(Photo.GetReduction(), 50);
     ExpectPreviousImages();
+}
+
+// The file counts before it is read: with the bitmaps kept from before,
+// then once its header tells the size, the whole photograph. A worker told
+// to wait lets its bitmaps go before the read, and a refusal at the first
+// call leaves the file unread (its broken content is never looked at).
+TEST_F(PhotographLoadTest, TheFileIsReservedBeforeItIsRead) {
+    const std::string path = Folder.Path("padded.jpg");
+    std::vector<uint8_t> jpeg = EncodeJpeg(*MakeNoise(40, 30, 5), 90);
+    jpeg.resize(size_t(1) << 20, 0); // stray bytes after the picture
+    WriteFile(path, jpeg);
+    std::vector<int64_t> asked;
+    bool emptyAtHeader = false;
+    Photo.Load(path, 100, [&](int64_t bytes) {
+        if (asked.size() == 1)
+            emptyAtHeader = Photo.ColorImageRef().Empty();
+        asked.push_back(bytes);
+        return false;
+    });
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0], PhotographBytes(12, 8, int64_t(1) << 20)); // the 24 x 16 BMP at 50 %
+    EXPECT_GE(asked[1], PhotographBytes(40, 30, int64_t(1) << 20));
+    EXPECT_TRUE(emptyAtHeader);
+
+    const std::string broken = Folder.Path("broken.jpg");
+    WriteFile(broken, std::vector<uint8_t>(1000, 'x'));
+    struct TRefused {};
+    EXPECT_THROW(Photo.Load(broken, 100, [](int64_t) -> bool { throw TRefused(); }), TRefused);
 }
 
 INSTANTIATE_TEST_SUITE_P(
