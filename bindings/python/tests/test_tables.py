@@ -86,7 +86,7 @@ def test_every_photograph_gets_its_row_in_order(tmp_path, photos, monkeypatch):
 
 
 @pytest.mark.parametrize("job, settings, message", [
-    (zenvale2.canopy, dict(segments=0), "number of segments 0 is not within 1..3600"),
+    (zenvale2.canopy, dict(segments=0), "--segments: '0' is not within 1..3600"),
     (zenvale2.openness, dict(segments=4), "--rings, --segments, --lai2000 and the lens options "
                                           "need --canopy or --gap-fractions"),
     (zenvale2.canopy, dict(threshold="median"), "--threshold"),

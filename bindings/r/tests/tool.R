@@ -76,7 +76,7 @@ run_tool_tests <- function(tool) {
                                        "difn2000", "error")),
             all(vapply(canopy[2:15], is.numeric, TRUE)))
   expect_error_message(zv_canopy(open, segments = 0), "zenvale2_setting_error",
-                       "number of segments 0 is not within 1..3600")
+                       "--segments: '0' is not within 1..3600")
   expect_error_message(zv_openness(open, threshold = "median"), "zenvale2_setting_error",
                        "--threshold")
   expect_error_message(zv_openness(dir), "error", "a folder")
