@@ -38,7 +38,6 @@ public:
     int Choice(int count) { return Take<uint8_t>() % count; }
     size_t Left() const { return Size - Used; }
     const uint8_t* Next() const { return Data + Used; }
-    void Skip(size_t n) { Used += std::min(n, Left()); }
 
 private:
     const uint8_t* Data;
@@ -97,29 +96,37 @@ void CheckGammaScale(const zv::TBitmap& image, const zv::TBW_Info& weights, doub
     Check(scale.Corrected[size_t(scale.Low)] == 0 && scale.Corrected[size_t(scale.High)] == 255);
 }
 
+// The settings come first, so that short inputs already vary them; the
+// pixels are the bytes left, repeated to fill the image.
 void Analyse(TByteReader& in) {
     const int width = 1 + in.Choice(48);
     const int height = 1 + in.Choice(48);
-    zv::TBitmap image(width, height);
-    for (int y = 0; y < height; ++y) {
-        uint8_t* row = image.ScanLine(y);
-        const size_t bytes = size_t(width) * 3;
-        const size_t n = std::min(bytes, in.Left());
-        std::memcpy(row, in.Next(), n);
-        std::memset(row + n, y * 37, bytes - n);
-        in.Skip(n / 2); // rows share bytes, so that small inputs make whole images
-    }
-
     zv::TGrid grid;
     grid.SetLensType(in.Choice(3));
     grid.SetGridLoc({in.Take<int8_t>() + width / 2, in.Take<int8_t>() + height / 2,
                      int32_t(in.Take<uint8_t>()) % 80, TakeDouble(in) * 360.0});
-
     zv::TBW_Info weights;
     weights.SetValues(in.Take<uint8_t>() / 255.0, TakeDouble(in), TakeDouble(in), TakeDouble(in));
     const std::optional<double> gamma =
         in.Choice(2) ? std::optional<double>(TakeDouble(in)) : std::nullopt;
     const zv::TThresholdMethod method = zv::TThresholdMethod(in.Choice(3));
+    std::optional<zv::TZoneSet> zones;
+    std::optional<zv::TLensFunction> lens;
+    try {
+        zones = TakeZones(in);
+        lens = TakeLens(in);
+    } catch (const zv::ECanopyError&) {
+    }
+
+    zv::TBitmap image(width, height);
+    const size_t left = in.Left();
+    const uint8_t* pixels = in.Next();
+    size_t next = 0;
+    for (int y = 0; y < height; ++y) {
+        uint8_t* row = image.ScanLine(y);
+        for (int x = 0; x < width * 3; ++x, ++next)
+            row[x] = left > 0 ? uint8_t(pixels[next % left] + next / left) : uint8_t(next);
+    }
 
     try {
         if (gamma)
@@ -138,14 +145,14 @@ void Analyse(TByteReader& in) {
 
     zv::TBitmap bw;
     zv::ClassifyBW(image, used, bw);
-    try {
-        const zv::TZoneSet zones = TakeZones(in);
-        const zv::TLensFunction lens = TakeLens(in);
-        const zv::TZoneCounts fast = zv::CountZones(grid, bw, zones, lens);
-        const zv::TZoneCounts exact = zv::CountZonesDirect(grid, bw, zones, lens);
-        Check(fast.Pixels == exact.Pixels && fast.Sky == exact.Sky);
-        zv::AnalyseCanopy(grid, bw, zones, lens);
-    } catch (const zv::ECanopyError&) {
+    if (zones && lens) {
+        try {
+            const zv::TZoneCounts fast = zv::CountZones(grid, bw, *zones, *lens);
+            const zv::TZoneCounts exact = zv::CountZonesDirect(grid, bw, *zones, *lens);
+            Check(fast.Pixels == exact.Pixels && fast.Sky == exact.Sky);
+            zv::AnalyseCanopy(grid, bw, *zones, *lens);
+        } catch (const zv::ECanopyError&) {
+        }
     }
 
     try {
