@@ -193,6 +193,11 @@ int MinimumThreshold(const std::vector<int64_t>& bins) {
     constexpr int kMaxPasses = 10000;
     const TRange range = NonEmptyRange(bins, "Minimum");
     const size_t count = range.Bins.size();
+    // Each pass smooths every bin: a histogram wider than the 766 levels of
+    // the bars' weights (weights up to 1000 are taken) gets no more work than
+    // those, rather than seconds of passes.
+    constexpr int64_t kMaxSmoothing = int64_t(kMaxPasses) * 766;
+    const int passes = int(std::clamp<int64_t>(kMaxSmoothing / int64_t(count), 1, kMaxPasses));
     std::vector<double> y(range.Bins.begin(), range.Bins.end());
     std::vector<double> smoothed(count);
     auto maxima = [&] {
@@ -202,9 +207,9 @@ int MinimumThreshold(const std::vector<int64_t>& bins) {
         return found;
     };
     for (int pass = 0; maxima() != 2; ++pass) {
-        if (pass == kMaxPasses)
-            throw ECanopyError("Minimum threshold: the histogram does not become bimodal in "
-                               "10000 smoothing passes; try another method");
+        if (pass == passes)
+            throw ECanopyError("Minimum threshold: the histogram does not become bimodal in " +
+                               std::to_string(passes) + " smoothing passes; try another method");
         for (size_t i = 1; i + 1 < count; ++i)
             smoothed[i] = ((y[i - 1] + y[i]) + y[i + 1]) / 3.0;
         smoothed[0] = (y[0] + y[1]) / 3.0;

@@ -101,6 +101,23 @@ TEST(ThresholdMethods, OtsuTiesExactlyOnHugeSymmetricCounts) {
     EXPECT_EQ(OtsuThreshold(bins), 101);
 }
 
+// A flat histogram never becomes bimodal. Within the bars' 766 levels it
+// gets every pass; one as wide as weights of 300 give, no more smoothing
+// than those, so it is refused at once rather than after seconds.
+TEST(ThresholdMethods, MinimumSmoothsAWideHistogramNoLongerThanANarrowOne) {
+    for (const auto& [width, passes] : {std::pair{766, 10000}, std::pair{229500, 33}}) {
+        try {
+            FindThreshold(TThresholdMethod::Minimum, std::vector<int64_t>(size_t(width), 5));
+            FAIL() << width;
+        } catch (const ECanopyError& e) {
+            EXPECT_EQ(std::string(e.what()), "Minimum threshold: the histogram does not become "
+                                             "bimodal in " +
+                                                 std::to_string(passes) +
+                                                 " smoothing passes; try another method");
+        }
+    }
+}
+
 TEST(ThresholdMethods, NamesParseInAnyLetterCase) {
     EXPECT_EQ(ParseThresholdMethod("OTSU"), TThresholdMethod::Otsu);
     EXPECT_EQ(ParseThresholdMethod("IsoData"), TThresholdMethod::IsoData);
