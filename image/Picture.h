@@ -43,6 +43,9 @@ public:
     // Bytes held for the picture and for decoding it: the file as read, the
     // decoder's coefficient buffers and its row; a BMP's decoded pixels.
     int64_t MemoryBytes() const { return Bytes; }
+    // The file's bytes as read (empty for a BMP, whose pixels are all it
+    // keeps), for what the camera recorded beside the picture.
+    const std::vector<uint8_t>& FileBytes() const { return FileData; }
 
     // Fills target, resized to width x height, with the picture point
     // sampled to that size (the picture itself when the size is its own).
