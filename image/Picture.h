@@ -35,6 +35,11 @@ public:
     // Whether the samples have more than 8 bits, so that the black/white rule
     // must read them rather than the 8-bit colour image drawn for the screen.
     bool HighPrecision() const { return SampleFormat.MaxValue > 255; }
+    // Whether the samples are linear in the light (a raw file read as its
+    // blue photosites), with no tone curve to take back.
+    bool Linear() const {
+        return PictureKind == TKind::Raw && RawReading == TRawReading::LinearBlue;
+    }
     // The samples' channels and scale (MaxValue 255 for JPEG and BMP).
     const TSampleFormat& GetSampleFormat() const { return SampleFormat; }
     int GetWidth() const { return Width; }

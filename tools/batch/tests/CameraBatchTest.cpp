@@ -7,6 +7,7 @@
 #include "image/uPhotograph.h"
 #include "model/ResultColumns.h"
 #include "model/uSky.h"
+#include "platform/Format.h"
 
 #include <gtest/gtest.h>
 
@@ -49,14 +50,14 @@ TEST(CameraBatch, ExifColumnsCarryTheRecordOrNA) {
     const std::string plain = ReadFile(photos.File("plain.jpg"));
     WriteBytes(photos.File("camera.jpg"),
                zv::test::WithExif(std::vector<uint8_t>(plain.begin(), plain.end()),
-                              {{"Exif.Image.Make", "Maker"},
-                               {"Exif.Image.Model", "X\tD90"},
-                               {"Exif.Photo.DateTimeOriginal", "2024:06:21 11:58:07"},
-                               {"Exif.Photo.LensModel", "10.5 mm f/2.8"},
-                               {"Exif.GPSInfo.GPSLatitudeRef", "S"},
-                               {"Exif.GPSInfo.GPSLatitude", "42/1 2/1 30/1"},
-                               {"Exif.GPSInfo.GPSLongitudeRef", "E"},
-                               {"Exif.GPSInfo.GPSLongitude", "8/1 30/1 0/1"}}));
+                                  {{"Exif.Image.Make", "Maker"},
+                                   {"Exif.Image.Model", "X\tD90"},
+                                   {"Exif.Photo.DateTimeOriginal", "2024:06:21 11:58:07"},
+                                   {"Exif.Photo.LensModel", "10.5 mm f/2.8"},
+                                   {"Exif.GPSInfo.GPSLatitudeRef", "S"},
+                                   {"Exif.GPSInfo.GPSLatitude", "42/1 2/1 30/1"},
+                                   {"Exif.GPSInfo.GPSLongitudeRef", "E"},
+                                   {"Exif.GPSInfo.GPSLongitude", "8/1 30/1 0/1"}}));
     test::WriteTestBmp(photos.File("b.bmp"), 4, 240, 200);
     zv::test::WriteDng(photos.File("s.dng"), 64, 48);
     const std::vector<std::string> files = {photos.File("camera.jpg"), photos.File("plain.jpg"),
@@ -122,6 +123,50 @@ TEST(CameraBatch, RawReadingReachesEveryWorker) {
         for (size_t row = 1; row < table.size(); ++row)
             EXPECT_EQ(Tail(table[row], 1), expected) << option.size() << " " << row;
     }
+}
+
+// On a 16-bit source the threshold column holds the threshold that keeps
+// the level found, in as many decimals as it needs, and the figures are
+// those of that threshold, not of the nearest bar position. A linear source
+// takes no gamma and the run says so; a developed one takes it.
+TEST(CameraBatch, AutomaticThresholdOnSixteenBitsKeepsItsLevel) {
+    TTempDir photos;
+    zv::test::WriteDng(photos.File("a.dng"), 120, 100);
+    const std::vector<std::string> web = {
+        "--reduction", "100",       "--center", "60", "50", "--radius",
+        "45",          "--weights", "0",        "0",  "1",  photos.File("a.dng")};
+    const auto run = [&](std::vector<std::string> args) {
+        args.insert(args.end(), web.begin(), web.end());
+        return test::RunInProcess(args);
+    };
+    const TRun otsu = run({"--threshold", "otsu"});
+    ASSERT_EQ(otsu.Status, kExitOk) << otsu.Err;
+    const std::vector<std::string> found = Split(Split(otsu.Out, '\n')[1], '\t');
+    ASSERT_EQ(found.size(), 5u);
+    const std::string& threshold = found[4];
+    EXPECT_GT(threshold.size() - threshold.find('.'), 4u) << threshold << ": between positions";
+
+    TSky sky;
+    sky.LoadPhotograph(photos.File("a.dng"));
+    sky.SetReduction(100);
+    sky.SetGridLoc({60, 50, 45, 45.0});
+    TBW_Info info;
+    info.SetValues(StrToFloat(threshold, '.'), 0, 0, 1);
+    sky.ApplyBWInfo(info);
+    TOpennessResult openness;
+    sky.Evaluate(openness);
+    EXPECT_EQ(std::vector<std::string>(found.begin() + 1, found.begin() + 4),
+              Split(OpennessCells(openness, 1), '\t'));
+
+    const TRun linear = run({"--threshold", "otsu", "--gamma", "2.2"});
+    EXPECT_EQ(linear.Out, otsu.Out);
+    EXPECT_NE(linear.Err.find("a.dng: warning: a linear source takes no gamma back-correction "
+                              "(gamma 1)"),
+              std::string::npos)
+        << linear.Err;
+    const TRun developed = run({"--raw", "developed", "--threshold", "otsu", "--gamma", "2.2"});
+    EXPECT_EQ(developed.Status, kExitOk) << developed.Err;
+    EXPECT_EQ(developed.Err.find("gamma"), std::string::npos) << developed.Err;
 }
 
 } // namespace
