@@ -71,19 +71,23 @@ void TMainForm::CreateCameraItems() {
                            QLatin1String(kDevelopedValue);
     (developed ? RawDeveloped1 : RawLinearBlue1)->setChecked(true);
     connect(readings, &QActionGroup::triggered, this, [this](QAction* chosen) {
-        QSettings().setValue(QLatin1String(kRawReadingKey),
-                             chosen == RawDeveloped1 ? QLatin1String(kDevelopedValue)
-                                                     : QLatin1String("linear-blue"));
+        QSettings().setValue(QLatin1String(kRawReadingKey), chosen == RawDeveloped1
+                                                                ? QLatin1String(kDevelopedValue)
+                                                                : QLatin1String("linear-blue"));
     });
 
+    // Below the panel, within the window's first size: three short lines,
+    // the whole record in the hint.
     CameraInfoLine = new QLabel(Client);
-    CameraInfoLine->setGeometry(4, 560, 193, 48);
+    CameraInfoLine->setFont(PanelFont(11));
+    CameraInfoLine->setGeometry(4, 557, 193, 39);
     CameraInfoLine->setWordWrap(true);
     CameraInfoLine->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     CameraInfoLine->hide();
-    UseCameraSunDayBtn = new QPushButton(QStringLiteral("Sun: photograph's latitude and date"),
-                                         Client);
-    UseCameraSunDayBtn->setGeometry(4, 610, 193, 22);
+    UseCameraSunDayBtn =
+        new QPushButton(QStringLiteral("Sun: photograph's latitude and date"), Client);
+    UseCameraSunDayBtn->setFont(PanelFont(12));
+    UseCameraSunDayBtn->setGeometry(4, 597, 193, 21);
     UseCameraSunDayBtn->setToolTip(
         QStringLiteral("Put the latitude and date the camera recorded into the sun panel"));
     UseCameraSunDayBtn->hide();
