@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/tests/WindowFixture.h"
 
+#include "canopy/AutoThreshold.h"
 #include "image/tests/CameraFiles.h"
 #include "image/uPhotograph.h"
 #include "model/uSky.h"
@@ -8,6 +9,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSpinBox>
 
@@ -103,6 +105,37 @@ TEST_F(CameraWindow, InfoLineShowsTheRecordAndGivesTheSunPanelItsDay) {
     EXPECT_FALSE(Win().CameraInfoLine()->isVisibleTo(Form.get()));
     EXPECT_FALSE(Win().UseCameraSunDayBtn()->isVisibleTo(Form.get()));
     EXPECT_FALSE(season.CameraDayBtn->isVisible());
+}
+
+// On a linear raw photograph the automatic threshold measures the samples,
+// leaves the gamma out and says so; the bar shows the nearest position while
+// the level found stays in force.
+TEST_F(CameraWindow, AutomaticThresholdOnALinearPhotographTakesNoGamma) {
+    const std::string dng = Path("s.dng");
+    WriteDng(dng, kPhotoWidth, kPhotoHeight);
+    Load(dng);
+    MoveBar(Win().RedBar(), 0);
+    MoveBar(Win().GreenBar(), 0);
+    Win().Gamma1()->setChecked(true);
+    Dialogs.Boxes.clear();
+    Win().AutoOtsuClick();
+    ASSERT_EQ(Dialogs.Boxes.size(), 1u);
+    EXPECT_EQ(Dialogs.Boxes[0].Text, "Otsu: the photograph is linear (raw blue photosites), so the "
+                                     "gamma back-correction is not applied (gamma 1).");
+    const TPhotograph& photograph = Win().Sky().PhotographRef();
+    const TAutoThresholdResult expected =
+        AutoThreshold(Win().Sky().GridRef(), photograph.HighPrecisionSamples(), *Win().BWInfo(),
+                      TThresholdMethod::Otsu, std::nullopt, true);
+    EXPECT_EQ(Win().BWInfo()->GetThreshold(), expected.Threshold());
+    EXPECT_EQ(Win().ThresholdBar()->value(), expected.BarPosition);
+
+    Win().RawDeveloped1()->trigger();
+    Load(dng);
+    MoveBar(Win().RedBar(), 0);
+    MoveBar(Win().GreenBar(), 0);
+    Dialogs.Boxes.clear();
+    Win().AutoOtsuClick();
+    EXPECT_TRUE(Dialogs.Boxes.empty());
 }
 
 } // namespace
