@@ -59,13 +59,25 @@ void TMainForm::ApplyAutoThreshold(TThresholdMethod method) {
         gamma = kGamma;
     TAutoThresholdResult chosen;
     try {
-        chosen = AutoThreshold(Sky->GridRef(), Sky->PhotographRef().ColorImageRef(), *BWInfo,
-                               method, gamma);
+        // A source of more than 8 bits is measured on its own samples.
+        const TPhotograph& photograph = Sky->PhotographRef();
+        const TSampleImage& samples = photograph.HighPrecisionSamples();
+        chosen = samples.Values.empty() ? AutoThreshold(Sky->GridRef(), photograph.ColorImageRef(),
+                                                        *BWInfo, method, gamma)
+                                        : AutoThreshold(Sky->GridRef(), samples, *BWInfo, method,
+                                                        gamma, photograph.IsLinear());
     } catch (const ECanopyError& e) {
         Dialogs.MessageBox(ThresholdMethodName(method) + ": " + e.what(), "Auto threshold",
                            TMsgButtons::Ok);
         return;
     }
+    if (chosen.GammaSkipped)
+        Dialogs.MessageBox(ThresholdMethodName(method) +
+                               ": the photograph is linear (raw blue photosites), so the gamma "
+                               "back-correction is not applied (gamma 1).",
+                           "Auto threshold", TMsgButtons::Ok);
+    // Between two bar positions the bar shows the nearer one while the
+    // classification keeps the level found, until the bar is moved.
     TWindowSettings s = CurrentSettings();
     s.ThresholdPos = chosen.BarPosition;
     s.BWInfo.SetValues(chosen.Threshold(), s.BWInfo.GetRedWeight(), s.BWInfo.GetGreenWeight(),

@@ -58,7 +58,11 @@ void TMainForm::dropEvent(QDropEvent* event) {
 
 void TMainForm::OpenFileBtnClick() {
     TFileDialogRequest request;
-    request.Filter = "Photographs|*.jpg;*.bmp";
+    // Every extension a photograph reads, in its list's order.
+    std::string patterns;
+    for (const PhotographExtension& extension : PhotographExtensions)
+        patterns += (patterns.empty() ? "*" : ";*") + std::string(extension.Extension);
+    request.Filter = "Photographs|" + patterns;
     request.MustExist = true;
     request.Title = "Load image file of hemispherical photo...";
     request.Folder = ImageLoaded ? ImageDir : LastImageFolder();
@@ -74,6 +78,7 @@ void TMainForm::LoadImageFile(const std::string& fileName) {
         if (!IsPhotographFileName(fileName)) {
             Dialogs.ShowMessage(Format("Invalid file <%s>", fileName));
         } else {
+            Sky->PhotographRef().SetRawReading(ChosenRawReading());
             Sky->LoadPhotograph(fileName);
             if (ImageLoaded)
                 SaveSettings();
@@ -93,6 +98,7 @@ void TMainForm::LoadImageFile(const std::string& fileName) {
             setWindowTitle(QString::fromLocal8Bit(Format(kCaptionFormat, ImageFileName)));
             MarkSettingsShown();
             RememberImageFolder(ImageDir);
+            ShowCameraRecord();
         }
     } catch (const std::exception& e) {
         Dialogs.MessageBox(ExtractFileName(fileName), "File Open Error", TMsgButtons::Ok, e.what());

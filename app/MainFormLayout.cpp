@@ -311,6 +311,7 @@ void TMainForm::CreateMenu() {
     FitCircle1 = AddAnalysisItem("&Fit web to image circle", &TMainForm::FitCircleClick);
     ResultsTable1 = AddAnalysisItem("Results &table...", &TMainForm::ResultsTableClick);
     CreateCanopyItems();
+    CreateCameraItems();
 }
 
 QAction* TMainForm::AddAnalysisItem(const char* caption, void (TMainForm::*handler)(),

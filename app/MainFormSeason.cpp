@@ -14,6 +14,9 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include <algorithm>
+#include <cmath>
+
 namespace zv {
 
 namespace {
@@ -30,12 +33,13 @@ std::string ProblemText(const TSeasonProblem& problem) {
 
 void TMainForm::SeasonLightClick() {
     if (!Season) {
-        Season =
-            new TSeasonDialog(this, {[this] { Guarded([this] { SeasonChanged(); }); },
-                                     [this] { Guarded([this] { SeasonCopyClick(); }); },
-                                     [this] { Guarded([this] { SeasonSaveClick(); }); },
-                                     [this] { SeasonChanged(); }, [this] { Client->update(); }});
+        Season = new TSeasonDialog(this, {[this] { Guarded([this] { SeasonChanged(); }); },
+                                          [this] { Guarded([this] { SeasonCopyClick(); }); },
+                                          [this] { Guarded([this] { SeasonSaveClick(); }); },
+                                          [this] { SeasonChanged(); }, [this] { Client->update(); },
+                                          [this] { Guarded([this] { SeasonUseCameraClick(); }); }});
     }
+    Season->OfferCameraDay(CameraRecord.Latitude || CameraRecord.Month);
     // The sun panel's latitude, as the user typed it, when it reads as one.
     TSeasonSettings settings = Season->isVisible() ? Season->Settings() : LoadSeasonChoice();
     try {
@@ -126,6 +130,21 @@ void TMainForm::SeasonSaveClick() {
     result.Period = SeasonResult.Period;
     result.Days = SeasonResult.Days;
     SaveResultFile(fileName, [&] { WriteSeasonDays(fileName, result, std::nullopt); });
+}
+
+// The latitude the camera recorded, and the period of its one day: the
+// light of the day the photograph was taken, to widen from there.
+void TMainForm::SeasonUseCameraClick() {
+    TSeasonSettings settings = Season->Settings();
+    if (CameraRecord.Latitude)
+        settings.Latitude = std::round(std::clamp(*CameraRecord.Latitude, -89.9, 89.9) * 10) / 10;
+    if (CameraRecord.Month && CameraRecord.Day) {
+        const TSeasonDate day{*CameraRecord.Month, *CameraRecord.Day};
+        if (IsSeasonDate(day))
+            settings.Start = settings.End = day;
+    }
+    Season->SetSettings(settings);
+    SeasonChanged();
 }
 
 } // namespace zv

@@ -118,6 +118,11 @@ TSeasonDialog::TSeasonDialog(QWidget* owner, THandlers handlers)
     periodLayout->addWidget(EndMonthBox, 2, 1);
     periodLayout->addWidget(new QLabel(QStringLiteral("day"), period), 2, 2);
     periodLayout->addWidget(EndDayBox, 2, 3);
+    CameraDayBtn = new QPushButton(QStringLiteral("Photograph's latitude and date"), period);
+    CameraDayBtn->setToolTip(
+        QStringLiteral("The latitude the camera recorded, and the period of the day it was taken"));
+    CameraDayBtn->hide();
+    periodLayout->addWidget(CameraDayBtn, 3, 0, 1, 4);
 
     auto* sky = new QGroupBox(QStringLiteral("Sky and atmosphere"), this);
     KtEdit = Edit(sky, "Cloudiness index: mean global / extraterrestrial radiation (0 to 1)");
@@ -206,6 +211,14 @@ TSeasonDialog::TSeasonDialog(QWidget* owner, THandlers handlers)
     connect(BeamFromKtBox, &QCheckBox::toggled, this, changed);
     connect(CopyBtn, &QPushButton::clicked, this, [this] { Handlers.Copy(); });
     connect(SaveBtn, &QPushButton::clicked, this, [this] { Handlers.Save(); });
+    connect(CameraDayBtn, &QPushButton::clicked, this, [this] {
+        if (Handlers.UseCamera)
+            Handlers.UseCamera();
+    });
+}
+
+void TSeasonDialog::OfferCameraDay(bool offered) {
+    CameraDayBtn->setVisible(offered);
 }
 
 TSeasonSettings TSeasonDialog::Settings() const {

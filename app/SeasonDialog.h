@@ -37,6 +37,7 @@ public:
         std::function<void()> Save;
         std::function<void()> Shown;
         std::function<void()> Closed;
+        std::function<void()> UseCamera; // the photograph's latitude and date asked for
     };
     TSeasonDialog(QWidget* owner, THandlers handlers);
 
@@ -50,6 +51,8 @@ public:
                      const std::vector<TSeasonDayFigures>& days, TSeasonUnits units);
     // No figures: why not.
     void ShowProblem(const std::string& text);
+    // Whether the photograph's record offers a latitude or a date.
+    void OfferCameraDay(bool offered);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -69,6 +72,7 @@ private:
     QLineEdit* SpectralEdit = nullptr;
     QLineEdit* TauEdit = nullptr;
     QLineEdit* ElevationEdit = nullptr;
+    QPushButton* CameraDayBtn = nullptr; // the photograph's latitude and date
     QLineEdit* SolarConstantEdit = nullptr;
     QComboBox* SkyBox = nullptr;
     QComboBox* UnitsBox = nullptr;

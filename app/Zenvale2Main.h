@@ -5,6 +5,8 @@
 #include "app/UserDialogs.h"
 #include "canopy/CanopyEstimates.h"
 #include "canopy/ThresholdMethods.h"
+#include "image/CameraRecord.h"
+#include "image/RawReader.h"
 #include "image/uBW_Info.h"
 #include "model/ResultColumns.h"
 #include "model/uSky.h"
@@ -41,6 +43,10 @@ struct TWindowSettings;
 namespace test {
 class TMainFormTestAccess;
 }
+
+// The camera's record as the info line shows it: date, position with its
+// hemispheres, camera, lens and focal length, those the record holds.
+std::string CameraRecordLine(const TCameraRecord& record, char decimalSeparator);
 
 // The main window: a panel of controls on the left and the reduced
 // photograph painted unscaled at the image origin, with the web and the sun
@@ -154,6 +160,14 @@ private:
     TSeasonDialog* Season = nullptr; // made at its first opening
     // A line over the image while the photograph's stored line is not in force.
     QLabel* StoredLineNotice = nullptr;
+    QMenu* RawMenu = nullptr;
+    QAction* RawLinearBlue1 = nullptr; // checkable, one of the two
+    QAction* RawDeveloped1 = nullptr;
+    // What the camera recorded, under the panel, and the button that gives
+    // its latitude and date to the sun panel.
+    QLabel* CameraInfoLine = nullptr;
+    QPushButton* UseCameraSunDayBtn = nullptr;
+    TCameraRecord CameraRecord; // the current photograph's
 
     // ---- State ----
     int ReductionPercent = 50;
@@ -315,6 +329,12 @@ private:
     QAction* AddAnalysisItem(const char* caption, void (TMainForm::*handler)(),
                              QMenu* menu = nullptr);
     void CreateCanopyItems();
+    void CreateCameraItems();
+    TRawReading ChosenRawReading() const;
+    // Reads the current photograph's record into the info line.
+    void ShowCameraRecord();
+    void UseCameraSunDayClick();
+    void SeasonUseCameraClick();
     void CreateResultsWindow();
     // Appends the last Eval to the results table.
     void AddResultRow();

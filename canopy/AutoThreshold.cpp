@@ -3,7 +3,9 @@
 
 #include "canopy/CanopyError.h"
 #include "canopy/CircleRows.h"
+#include "image/SampleClassifier.h"
 #include "image/SkyClassifier.h"
+#include "platform/Format.h"
 #include "web/uGrid.h"
 
 #include <algorithm>
@@ -43,6 +45,46 @@ double GammaShare(int v, int m, int M, double gamma) {
     if (powerM < 0.0)
         return (powerV - powerM) / -powerM;
     return std::log(double(v) / m) / std::log(double(M) / m);
+}
+
+// The weighted channels as offsets in a pixel of samples (red 0, green 1,
+// blue 2; a grey source's one sample stands for all three).
+std::vector<int> WeightedSampleChannels(const TBW_Info& w, const TSampleFormat& format) {
+    std::vector<int> channels = WeightedChannels(w);
+    if (format.MaxValue > 255 &&
+        ((w.GetRedWeight() + w.GetGreenWeight()) + w.GetBlueWeight()) * format.MaxValue > kMaxBins)
+        throw ECanopyError("automatic thresholds on samples of more than 8 bits need weights "
+                           "summing to at most 16");
+    for (int& c : channels)
+        c = format.Channels == 1 ? 0 : 2 - c;
+    return channels;
+}
+
+// ceil(S) of a pixel of samples.
+int SampleLevelOf(const TBW_Info& w, uint16_t red, uint16_t green, uint16_t blue) {
+    return int(std::ceil(WeightedSumOnScale(w, blue, green, red)));
+}
+
+// ceil(S) of each value 0..MaxValue of the one sample that counts: a grey
+// source's, or the only weighted channel's with the others 0 (a zero weight
+// adds exactly 0 to the sum).
+std::vector<int> SampleLevelTable(const TBW_Info& w, const TSampleFormat& format,
+                                  const std::vector<int>& channels) {
+    std::vector<int> table(size_t(format.MaxValue) + 1);
+    for (int v = 0; v <= format.MaxValue; ++v) {
+        std::array<uint16_t, 3> pixel{};
+        if (format.Channels == 1)
+            pixel = {uint16_t(v), uint16_t(v), uint16_t(v)};
+        else if (!channels.empty())
+            pixel[size_t(channels[0])] = uint16_t(v);
+        table[size_t(v)] = SampleLevelOf(w, pixel[0], pixel[1], pixel[2]);
+    }
+    return table;
+}
+
+// Whether the histogram counts one sample per pixel through a table.
+bool ByOneSample(const TSampleFormat& format, const std::vector<int>& channels) {
+    return format.Channels == 1 || channels.size() <= 1;
 }
 
 // ceil(S) of a pixel.
@@ -165,6 +207,39 @@ std::vector<int64_t> SkyHistogram(const TGrid& grid, const TBitmap& colourImage,
     return bins;
 }
 
+std::vector<int64_t> SkyHistogram(const TGrid& grid, const TSampleImage& samples,
+                                  const TBW_Info& weights) {
+    const TSampleFormat& format = samples.Format;
+    const std::vector<int> channels = WeightedSampleChannels(weights, format);
+    const int64_t channelCount = format.Channels;
+    const TGridLoc loc = grid.GetGridLoc();
+    std::vector<int64_t> bins;
+    if (ByOneSample(format, channels)) {
+        const std::vector<int> table = SampleLevelTable(weights, format, channels);
+        std::vector<int64_t> counts(table.size(), 0);
+        const size_t c = channels.empty() ? 0 : size_t(channels[0]);
+        ForEachCircleRowOnSamples(loc, samples,
+                                  [&](int64_t, int64_t first, int64_t last, const uint16_t* p) {
+                                      for (int64_t dx = first; dx <= last; ++dx, p += channelCount)
+                                          ++counts[p[c]];
+                                  });
+        bins.assign(size_t(table.back()) + 1, 0);
+        for (size_t v = 0; v < counts.size(); ++v)
+            bins[size_t(table[v])] += counts[v];
+        return bins;
+    }
+    // The sum grows with each sample (no weight is negative): white has the
+    // highest level.
+    const uint16_t top = uint16_t(format.MaxValue);
+    bins.assign(size_t(SampleLevelOf(weights, top, top, top)) + 1, 0);
+    ForEachCircleRowOnSamples(loc, samples,
+                              [&](int64_t, int64_t first, int64_t last, const uint16_t* p) {
+                                  for (int64_t dx = first; dx <= last; ++dx, p += 3)
+                                      ++bins[size_t(SampleLevelOf(weights, p[0], p[1], p[2]))];
+                              });
+    return bins;
+}
+
 int TGammaScale::RawThreshold(int corrected) const {
     int raw = Low;
     for (int v = Low; v <= High; ++v)
@@ -174,19 +249,49 @@ int TGammaScale::RawThreshold(int corrected) const {
 }
 
 std::vector<int64_t> TGammaScale::Rebin(const std::vector<int64_t>& bins) const {
-    std::vector<int64_t> rebinned(256, 0);
+    std::vector<int64_t> rebinned(size_t(Scale) + 1, 0);
     for (size_t v = 0; v < bins.size(); ++v)
         if (bins[v] > 0 && int(v) >= Low && int(v) <= High)
             rebinned[size_t(Corrected[v])] += bins[v];
     return rebinned;
 }
 
-TGammaScale GammaScale(const TBitmap& colourImage, const TBW_Info& weights, double gamma) {
-    const std::vector<int> channels = WeightedChannels(weights);
+namespace {
+
+void CheckGamma(const std::vector<int>& channels, double gamma) {
     if (channels.size() != 1)
         throw ECanopyError("gamma correction needs exactly one non-zero weight (one channel)");
     if (!(gamma > 0.0 && std::isfinite(gamma)))
         throw ECanopyError("gamma must be a number above 0");
+}
+
+// Corrected from Low, High and Scale; Low < 0 when the image has no pixel.
+// Safe for any finite gamma above 0.
+void FillGammaScale(TGammaScale& scale, double gamma) {
+    if (scale.Low < 0 || scale.Low == scale.High)
+        throw ECanopyError("gamma correction: the image has a single value, no contrast to "
+                           "correct");
+    scale.Corrected.assign(size_t(scale.High) + 1, 0);
+    const double range = double(scale.High - scale.Low);
+    auto g = [&](double v) { return range * std::pow(v / range, gamma); };
+    const double gLow = g(scale.Low);
+    const double gHigh = g(scale.High);
+    const double top = double(scale.Scale);
+    // The quotient as written, where its powers stay finite and apart; a
+    // gamma far from 1 overflows them or rounds them together.
+    const bool direct = std::isfinite(gHigh) && gHigh - gLow > gHigh * 1e-9;
+    for (int v = scale.Low; v <= scale.High; ++v) {
+        const double share = direct ? (top * (g(v) - gLow)) / (gHigh - gLow)
+                                    : top * GammaShare(v, scale.Low, scale.High, gamma);
+        scale.Corrected[size_t(v)] = int(std::nearbyint(std::clamp(share, 0.0, top)));
+    }
+}
+
+} // namespace
+
+TGammaScale GammaScale(const TBitmap& colourImage, const TBW_Info& weights, double gamma) {
+    const std::vector<int> channels = WeightedChannels(weights);
+    CheckGamma(channels, gamma);
     const std::vector<int> table = LevelTable(weights, channels);
     std::array<bool, 256> present{};
     const size_t c = size_t(channels[0]);
@@ -214,22 +319,30 @@ TGammaScale GammaScale(const TBitmap& colourImage, const TBW_Info& weights, doub
             scale.Low = table[b];
         scale.High = std::max(scale.High, table[b]);
     }
-    if (scale.Low < 0 || scale.Low == scale.High)
-        throw ECanopyError("gamma correction: the image has a single value, no contrast to "
-                           "correct");
-    scale.Corrected.assign(size_t(scale.High) + 1, 0);
-    const double range = double(scale.High - scale.Low);
-    auto g = [&](double v) { return range * std::pow(v / range, gamma); };
-    const double gLow = g(scale.Low);
-    const double gHigh = g(scale.High);
-    // The quotient as written, where its powers stay finite and apart; a
-    // gamma far from 1 overflows them or rounds them together.
-    const bool direct = std::isfinite(gHigh) && gHigh - gLow > gHigh * 1e-9;
-    for (int v = scale.Low; v <= scale.High; ++v) {
-        const double share = direct ? (255.0 * (g(v) - gLow)) / (gHigh - gLow)
-                                    : 255.0 * GammaShare(v, scale.Low, scale.High, gamma);
-        scale.Corrected[size_t(v)] = int(std::nearbyint(std::clamp(share, 0.0, 255.0)));
+    FillGammaScale(scale, gamma);
+    return scale;
+}
+
+TGammaScale GammaScale(const TSampleImage& samples, const TBW_Info& weights, double gamma) {
+    const TSampleFormat& format = samples.Format;
+    const std::vector<int> channels = WeightedSampleChannels(weights, format);
+    CheckGamma(channels, gamma);
+    const std::vector<int> table = SampleLevelTable(weights, format, channels);
+    // The level grows with the sample, so the smallest and largest sample
+    // over the whole image give m and M.
+    const size_t c = size_t(channels[0]);
+    const size_t step = size_t(format.Channels);
+    uint16_t low = uint16_t(format.MaxValue);
+    uint16_t high = 0;
+    for (size_t i = c; i < samples.Values.size(); i += step) {
+        low = std::min(low, samples.Values[i]);
+        high = std::max(high, samples.Values[i]);
     }
+    TGammaScale scale;
+    scale.Scale = format.MaxValue;
+    scale.Low = samples.Values.empty() ? -1 : table[low];
+    scale.High = samples.Values.empty() ? 0 : table[high];
+    FillGammaScale(scale, gamma);
     return scale;
 }
 
@@ -258,6 +371,65 @@ TAutoThresholdResult AutoThreshold(const TGrid& grid, const TBitmap& colourImage
         result.Level = FindThreshold(method, bins);
     }
     result.BarPosition = ThresholdBarPosition(weights, result.Level);
+    return result;
+}
+
+namespace {
+
+// The smallest bar position whose level on the scale is level, if any.
+std::optional<int> BarPositionOnScale(const TBW_Info& weights, int maxValue, int level) {
+    for (int p = 0; p <= 1000; ++p) {
+        TBW_Info params;
+        params.SetValues(p / 1000.0, weights.GetRedWeight(), weights.GetGreenWeight(),
+                         weights.GetBlueWeight());
+        if (ThresholdLevelOnScale(params, maxValue) == double(level))
+            return p;
+    }
+    return std::nullopt;
+}
+
+// The threshold of fewest decimals, 4 to 9, whose level on the scale is level.
+void KeepLevelBetweenPositions(const TBW_Info& weights, int maxValue,
+                               TAutoThresholdResult& result) {
+    const double sum =
+        (weights.GetRedWeight() + weights.GetGreenWeight()) + weights.GetBlueWeight();
+    const double middle = (result.Level + 0.5) / (sum * maxValue);
+    for (int decimals = 4; decimals <= 9; ++decimals) {
+        const double threshold = StrToFloat(FormatFixed(middle, decimals, '.'), '.');
+        TBW_Info params;
+        params.SetValues(threshold, weights.GetRedWeight(), weights.GetGreenWeight(),
+                         weights.GetBlueWeight());
+        if (ThresholdLevelOnScale(params, maxValue) == double(result.Level)) {
+            result.LevelThreshold = threshold;
+            result.ThresholdDecimals = decimals;
+            result.BarPosition = std::clamp(int(std::lround(threshold * 1000.0)), 0, 1000);
+            return;
+        }
+    }
+    throw ECanopyError("no threshold gives the threshold level " + std::to_string(result.Level) +
+                       " with these weights");
+}
+
+} // namespace
+
+TAutoThresholdResult AutoThreshold(const TGrid& grid, const TSampleImage& samples,
+                                   const TBW_Info& weights, TThresholdMethod method,
+                                   std::optional<double> gamma, bool linear) {
+    const std::vector<int64_t> bins = SkyHistogram(grid, samples, weights);
+    TAutoThresholdResult result;
+    if (gamma && !linear) {
+        const TGammaScale scale = GammaScale(samples, weights, *gamma);
+        result.CorrectedLevel = FindThreshold(method, scale.Rebin(bins));
+        result.Level = scale.RawThreshold(*result.CorrectedLevel);
+    } else {
+        result.GammaSkipped = gamma.has_value();
+        result.Level = FindThreshold(method, bins);
+    }
+    const int maxValue = samples.Format.MaxValue;
+    if (const std::optional<int> position = BarPositionOnScale(weights, maxValue, result.Level))
+        result.BarPosition = *position;
+    else
+        KeepLevelBetweenPositions(weights, maxValue, result);
     return result;
 }
 

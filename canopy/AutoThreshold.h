@@ -2,6 +2,7 @@
 #pragma once
 
 #include "canopy/ThresholdMethods.h"
+#include "image/SampleRows.h"
 #include "image/uBW_Info.h"
 
 #include <cstdint>
@@ -21,15 +22,23 @@ class TGrid;
 // ECanopyError for weights that are negative or not finite.
 std::vector<int64_t> SkyHistogram(const TGrid& grid, const TBitmap& colourImage,
                                   const TBW_Info& weights);
+// The same on samples of a source's own scale (a grey source has red = green
+// = blue), S = WeightedSumOnScale: a bin per level, up to
+// ceil((wR + wG + wB) * MaxValue). Above 8 bits the weights may sum to at
+// most 16, so that the bins stay below a million.
+std::vector<int64_t> SkyHistogram(const TGrid& grid, const TSampleImage& samples,
+                                  const TBW_Info& weights);
 
 // The gamma back-correction, for weights with exactly one non-zero weight:
 // v' = round-half-even(255 (g(v) - g(m)) / (g(M) - g(m))), g(v) =
 // (M - m) (v / (M - m))^gamma, m and M the smallest and largest v over the
-// whole image. Safe for any finite gamma above 0.
+// whole image. Safe for any finite gamma above 0. On samples the scale is
+// the source's: 255 becomes its MaxValue.
 struct TGammaScale {
     int Low = 0;                // m
     int High = 0;               // M
-    std::vector<int> Corrected; // v' of v = 0 .. High, 0 .. 255 (0 below Low)
+    int Scale = 255;            // the largest v'
+    std::vector<int> Corrected; // v' of v = 0 .. High, 0 .. Scale (0 below Low)
     // The largest v with v' <= corrected threshold.
     int RawThreshold(int corrected) const;
     // The histogram on the v' scale.
@@ -37,6 +46,7 @@ struct TGammaScale {
 };
 // Throws ECanopyError when more than one weight is non-zero, or none.
 TGammaScale GammaScale(const TBitmap& colourImage, const TBW_Info& weights, double gamma);
+TGammaScale GammaScale(const TSampleImage& samples, const TBW_Info& weights, double gamma);
 
 // The smallest threshold bar position p in 0..1000 whose threshold level,
 // with threshold p / 1000 and these weights, is exactly level; the window's
@@ -44,16 +54,29 @@ TGammaScale GammaScale(const TBitmap& colourImage, const TBW_Info& weights, doub
 int ThresholdBarPosition(const TBW_Info& weights, int level);
 
 // A threshold chosen by a method, and how the exposure bar reproduces it.
+// On a scale finer than the bar's thousand steps the level found rarely is
+// a position's: the threshold is then the shortest decimal (at most 9
+// decimals) whose level is k, and the bar shows the nearest position.
 struct TAutoThresholdResult {
     int Level = 0;                     // k: sky where S > k
     std::optional<int> CorrectedLevel; // k' on the gamma scale, when gamma is used
     int BarPosition = 0;               // 0..1000
-    double Threshold() const { return BarPosition / 1000.0; }
+    // Between the bar's positions: the threshold that keeps level k.
+    std::optional<double> LevelThreshold;
+    int ThresholdDecimals = 3; // what the threshold's text needs to keep k
+    // A gamma was asked of a linear source, which takes none (gamma 1).
+    bool GammaSkipped = false;
+    double Threshold() const { return LevelThreshold ? *LevelThreshold : BarPosition / 1000.0; }
 };
 
 // The whole choice: histogram, optional gamma, method, bar position.
 TAutoThresholdResult AutoThreshold(const TGrid& grid, const TBitmap& colourImage,
                                    const TBW_Info& weights, TThresholdMethod method,
                                    std::optional<double> gamma = std::nullopt);
+// The same on samples of the source's own scale; a linear source (a camera's
+// raw photosites) takes no gamma back-correction.
+TAutoThresholdResult AutoThreshold(const TGrid& grid, const TSampleImage& samples,
+                                   const TBW_Info& weights, TThresholdMethod method,
+                                   std::optional<double> gamma, bool linear);
 
 } // namespace zv

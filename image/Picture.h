@@ -39,6 +39,11 @@ public:
     // Whether the samples have more than 8 bits, so that the black/white rule
     // must read them rather than the 8-bit colour image drawn for the screen.
     bool HighPrecision() const { return SampleFormat.MaxValue > 255; }
+    // Whether the samples are linear in the light (a raw file read as its
+    // blue photosites), with no tone curve to take back.
+    bool Linear() const {
+        return PictureKind == TKind::Raw && RawReading == TRawReading::LinearBlue;
+    }
     // The samples' channels and scale (MaxValue 255 for JPEG and BMP).
     const TSampleFormat& GetSampleFormat() const { return SampleFormat; }
     int GetWidth() const { return Width; }
@@ -47,6 +52,9 @@ public:
     // Bytes held for the picture and for decoding it: the file as read, the
     // decoder's coefficient buffers and its row; a BMP's decoded pixels.
     int64_t MemoryBytes() const { return Bytes; }
+    // The file's bytes as read (empty for a BMP, whose pixels are all it
+    // keeps), for what the camera recorded beside the picture.
+    const std::vector<uint8_t>& FileBytes() const { return FileData; }
 
     // Fills target, resized to width x height, with the picture point
     // sampled to that size (the picture itself when the size is its own).

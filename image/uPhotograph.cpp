@@ -81,6 +81,10 @@ bool TPhotograph::HasPicture() const {
     return Picture && !Picture->Empty();
 }
 
+TCameraRecord TPhotograph::CameraRecord() const {
+    return HasPicture() ? ReadCameraRecord(Picture->FileBytes()) : TCameraRecord();
+}
+
 void TPhotograph::Load(const std::string& fileName) {
     Load(fileName, Reduction);
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "image/CameraRecord.h"
 #include "image/Picture.h"
 #include "image/RawReader.h"
 #include "image/SampleRows.h"
@@ -84,6 +85,12 @@ public:
     // The reduced samples on their own scale when the picture has more than
     // 8 bits per sample (the black/white rule reads them), else empty.
     const TSampleImage& HighPrecisionSamples() const { return Samples; }
+    // Whether the current picture's samples are linear in the light
+    // (TPicture::Linear): an automatic threshold takes no gamma on them.
+    bool IsLinear() const { return HasPicture() && Picture->Linear(); }
+    // What the camera recorded in the current picture's file, read from the
+    // bytes the picture keeps (none for a BMP or before a picture is read).
+    TCameraRecord CameraRecord() const;
     // Told when the black/white image is being rebuilt; may be empty.
     void SetBusyIndicator(TBusyIndicator indicator) { BusyIndicator = std::move(indicator); }
 

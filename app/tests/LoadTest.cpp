@@ -30,7 +30,10 @@ TEST_F(LoadTest, CancelledDialogChangesNothing) {
     Dialogs.OpenAnswers.push_back(std::nullopt);
     Click(Win().OpenFileBtn());
     ASSERT_EQ(Dialogs.OpenRequests.size(), 1u);
-    EXPECT_EQ(Dialogs.OpenRequests[0].Filter, "Photographs|*.jpg;*.bmp");
+    // Every extension a photograph reads.
+    EXPECT_EQ(Dialogs.OpenRequests[0].Filter,
+              "Photographs|*.jpg;*.jpeg;*.jpe;*.bmp;*.png;*.tif;*.tiff;*.nef;*.cr2;*.cr3;*.arw;"
+              "*.dng;*.pef;*.orf;*.rw2;*.raf");
     EXPECT_EQ(Dialogs.OpenRequests[0].Title, "Load image file of hemispherical photo...");
     EXPECT_TRUE(Dialogs.OpenRequests[0].MustExist);
     EXPECT_FALSE(Win().ImageLoaded());

@@ -95,6 +95,11 @@ public:
     TResultsWindow* Results() const { return Form.Results; }
     QWidget* ClientArea() const { return Form.ClientArea(); }
     QLabel* StoredLineNotice() const { return Form.StoredLineNotice; }
+    QAction* RawLinearBlue1() const { return Form.RawLinearBlue1; }
+    QAction* RawDeveloped1() const { return Form.RawDeveloped1; }
+    QLabel* CameraInfoLine() const { return Form.CameraInfoLine; }
+    QPushButton* UseCameraSunDayBtn() const { return Form.UseCameraSunDayBtn; }
+    TSky& Sky() const { return *Form.Sky; }
 
     // ---- State ----
     TSky& SkyRef() const { return Form.SkyRef(); }
@@ -165,10 +170,16 @@ public:
         QLabel* StatusLabel;
         QPushButton* CopyBtn;
         QPushButton* SaveBtn;
+        QPushButton* CameraDayBtn;
+        QSpinBox* StartMonthBox;
+        QSpinBox* StartDayBox;
+        QSpinBox* EndMonthBox;
+        QSpinBox* EndDayBox;
     };
     static TSeasonControls Controls(const TSeasonDialog& d) {
-        return {d.LatitudeEdit, d.KtEdit,  d.UnitsBox, d.FiguresTable,
-                d.StatusLabel,  d.CopyBtn, d.SaveBtn};
+        return {d.LatitudeEdit,  d.KtEdit,      d.UnitsBox,    d.FiguresTable,
+                d.StatusLabel,   d.CopyBtn,     d.SaveBtn,     d.CameraDayBtn,
+                d.StartMonthBox, d.StartDayBox, d.EndMonthBox, d.EndDayBox};
     }
     struct TResultsControls {
         QTableWidget* Table;

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "canopy/AutoThreshold.h"
 #include "canopy/CanopyError.h"
+#include "image/SampleClassifier.h"
 #include "image/SkyClassifier.h"
 #include "platform/Bitmap.h"
+#include "platform/Format.h"
 #include "web/uGrid.h"
 
 #include <gtest/gtest.h>
@@ -156,6 +158,155 @@ TEST(AutoThreshold, RefusesWeightsItCannotBin) {
     grid.SetGridLoc({2, 2, 2, 0.0});
     EXPECT_THROW(SkyHistogram(grid, image, Weights(-1, 1, 1)), ECanopyError);
     EXPECT_THROW(SkyHistogram(grid, image, Weights(NAN, 1, 1)), ECanopyError);
+}
+
+// FillTwoPopulations on a source's own scale: 8-bit values times 257 with
+// the noise of the low byte on top, or the image's own bytes times 257 when
+// exact.
+TSampleImage SamplesOf(const TBitmap& image, int channels, bool exact) {
+    TSampleImage samples;
+    samples.SetFormat({image.Width(), image.Height(), channels, 65535});
+    uint32_t noise = 11;
+    for (int y = 0; y < image.Height(); ++y) {
+        const uint8_t* p = image.ScanLine(y);
+        uint16_t* row = samples.Row(y);
+        for (int x = 0; x < image.Width(); ++x, p += 3) {
+            for (int c = 0; c < channels; ++c) {
+                noise = noise * 1664525u + 1013904223u;
+                const int byte = channels == 1 ? p[0] : p[2 - c]; // red, green, blue
+                row[x * channels + c] = uint16_t(byte * 257 + (exact ? 0 : int(noise >> 24)));
+            }
+        }
+    }
+    return samples;
+}
+
+const uint16_t* SamplePixel(const TSampleImage& s, int x, int y) {
+    return s.Row(y) + size_t(x) * size_t(s.Format.Channels);
+}
+
+// ceil(S) of a pixel of samples, grey standing for all three channels.
+int SampleLevel(const TBW_Info& w, const TSampleImage& s, int x, int y) {
+    const uint16_t* p = SamplePixel(s, x, y);
+    const bool grey = s.Format.Channels == 1;
+    return int(std::ceil(WeightedSumOnScale(w, grey ? p[0] : p[2], grey ? p[0] : p[1], p[0])));
+}
+
+TEST(SkyHistogram, OnSamplesHasABinPerLevelOfTheSourcesScale) {
+    TBitmap image(60, 40);
+    FillTwoPopulations(image);
+    TGrid grid;
+    grid.SetGridLoc({50, 20, 25, 0.0}); // reaches beyond the right edge
+    for (int channels : {1, 3}) {
+        const TSampleImage samples = SamplesOf(image, channels, false);
+        for (const TBW_Info& w : {Weights(1, 1, 1), Weights(0, 0, 1), Weights(0.4, 0, 0.7)}) {
+            std::vector<int64_t> expected(
+                size_t(std::ceil(WeightedSumOnScale(w, 65535, 65535, 65535))) + 1, 0);
+            for (int y = 0; y < 40; ++y)
+                for (int x = 0; x < 60; ++x) {
+                    const int64_t dx = x - 50;
+                    const int64_t dy = y - 20;
+                    if (dx * dx + dy * dy <= 25 * 25)
+                        ++expected[size_t(SampleLevel(w, samples, x, y))];
+                }
+            EXPECT_EQ(SkyHistogram(grid, samples, w), expected)
+                << channels << " channels, blue weight " << w.GetBlueWeight();
+        }
+    }
+    EXPECT_THROW(SkyHistogram(grid, SamplesOf(image, 3, false), Weights(8, 8, 1)), ECanopyError);
+}
+
+// The threshold found keeps the method's split on the 16-bit scale, between
+// the bar's positions too, in as few decimals as do so. (Minimum's
+// smoothing of three neighbouring bins a pass does not make a few thousand
+// pixels spread over 130 000 bins bimodal; it says so, as any failure.)
+TEST(AutoThreshold, OnSamplesClassifiesExactlyAsTheMethodSplit) {
+    TBitmap image(60, 40);
+    FillTwoPopulations(image);
+    TGrid grid;
+    grid.SetGridLoc({30, 20, 30, 0.0});
+    bool between = false;
+    for (int channels : {1, 3})
+        for (TThresholdMethod method : {TThresholdMethod::Otsu, TThresholdMethod::IsoData}) {
+            SCOPED_TRACE(ThresholdMethodName(method) + " " + std::to_string(channels));
+            const TSampleImage samples = SamplesOf(image, channels, false);
+            const TBW_Info w = Weights(1, 0.5, 1);
+            const TAutoThresholdResult r =
+                AutoThreshold(grid, samples, w, method, std::nullopt, false);
+            TBW_Info used = w;
+            used.SetValues(StrToFloat(FormatFixed(r.Threshold(), r.ThresholdDecimals, '.'), '.'), 1,
+                           0.5, 1);
+            EXPECT_EQ(ThresholdLevelOnScale(used, 65535), double(r.Level));
+            EXPECT_EQ(r.BarPosition, int(std::lround(r.Threshold() * 1000)));
+            if (r.LevelThreshold) {
+                between = true;
+                EXPECT_GT(r.ThresholdDecimals, 3);
+            }
+            const TSampleClassifier classifier(used, 65535);
+            for (int y = 0; y < 40; ++y) {
+                std::vector<uint8_t> bw(60 * 3);
+                classifier.ClassifyRow(samples.Row(y), channels, bw.data(), 60);
+                for (int x = 0; x < 60; ++x)
+                    ASSERT_EQ(bw[size_t(x) * 3] != 0, SampleLevel(w, samples, x, y) > r.Level);
+            }
+        }
+    EXPECT_TRUE(between) << "the fixture finds a level between two bar positions";
+}
+
+// Samples that are an 8-bit image's times 257 find Otsu's split of the 8-bit
+// image: the same pixels are sky.
+TEST(AutoThreshold, SamplesTimes257SplitAsTheirEightBitImage) {
+    TBitmap image(60, 40);
+    FillTwoPopulations(image);
+    TGrid grid;
+    grid.SetGridLoc({30, 20, 30, 0.0});
+    for (const TBW_Info& w : {Weights(1, 1, 1), Weights(0, 0, 1)}) {
+        const TAutoThresholdResult eight = AutoThreshold(grid, image, w, TThresholdMethod::Otsu);
+        const TAutoThresholdResult sixteen = AutoThreshold(
+            grid, SamplesOf(image, 3, true), w, TThresholdMethod::Otsu, std::nullopt, false);
+        EXPECT_EQ(sixteen.Level, eight.Level * 257);
+    }
+}
+
+TEST(GammaScale, OnSamplesSpansTheSourcesScale) {
+    TSampleImage samples;
+    samples.SetFormat({16, 16, 1, 65535});
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            samples.Row(y)[x] = uint16_t(5000 + y * 3000 + x * 7); // 5000..50105
+    const TGammaScale scale = GammaScale(samples, Weights(0, 0, 1), 2.2);
+    EXPECT_EQ(scale.Low, 5000);
+    EXPECT_EQ(scale.High, 50105);
+    EXPECT_EQ(scale.Corrected[5000], 0);
+    EXPECT_EQ(scale.Corrected[50105], 65535);
+    EXPECT_EQ(scale.Rebin(std::vector<int64_t>(50106, 1)).size(), 65536u);
+    const int k = scale.RawThreshold(30000);
+    for (int v = 5000; v <= 50105; v += 13)
+        EXPECT_EQ(v <= k, scale.Corrected[size_t(v)] <= 30000) << v;
+}
+
+// A linear source takes no gamma: the gamma asked for changes nothing and
+// the result says it was left out.
+TEST(AutoThreshold, ALinearSourceTakesNoGamma) {
+    TBitmap image(60, 40);
+    FillTwoPopulations(image);
+    TGrid grid;
+    grid.SetGridLoc({30, 20, 30, 0.0});
+    const TSampleImage samples = SamplesOf(image, 1, false);
+    const TBW_Info w = Weights(0, 0, 1);
+    const auto otsu = [&](std::optional<double> gamma, bool linear) {
+        return AutoThreshold(grid, samples, w, TThresholdMethod::Otsu, gamma, linear);
+    };
+    const TAutoThresholdResult plain = otsu(std::nullopt, true);
+    const TAutoThresholdResult linear = otsu(2.2, true);
+    const TAutoThresholdResult corrected = otsu(2.2, false);
+    EXPECT_FALSE(plain.GammaSkipped);
+    EXPECT_TRUE(linear.GammaSkipped);
+    EXPECT_EQ(linear.Level, plain.Level);
+    EXPECT_FALSE(linear.CorrectedLevel);
+    EXPECT_FALSE(corrected.GammaSkipped);
+    EXPECT_TRUE(corrected.CorrectedLevel);
+    EXPECT_NE(corrected.Level, plain.Level);
 }
 
 } // namespace

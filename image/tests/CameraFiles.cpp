@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "image/tests/CameraFiles.h"
 
+#include <exiv2/exiv2.hpp>
 #include <png.h>
 #include <tiffio.h>
 
@@ -157,6 +158,21 @@ std::vector<uint16_t> WriteDng(const std::string& path, int width, int height) {
         TIFFWriteScanline(tiff, sites.data() + size_t(y) * width, uint32_t(y), 0);
     TIFFClose(tiff);
     return sites;
+}
+
+std::vector<uint8_t> WithExif(const std::vector<uint8_t>& file,
+                              const std::vector<std::pair<std::string, std::string>>& entries) {
+    Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(file.data(), long(file.size()));
+    image->readMetadata();
+    Exiv2::ExifData exif;
+    for (const auto& [key, value] : entries)
+        exif[key] = value;
+    image->setExifData(exif);
+    image->writeMetadata();
+    Exiv2::BasicIo& io = image->io();
+    io.seek(0, Exiv2::BasicIo::beg);
+    const Exiv2::DataBuf buffer = io.read(long(io.size()));
+    return {buffer.pData_, buffer.pData_ + buffer.size_};
 }
 
 } // namespace zv::test

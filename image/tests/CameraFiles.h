@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Files of the kinds the sample readers take, written here with libpng and
@@ -36,5 +37,10 @@ inline constexpr uint16_t DngWhite = 15000;
 // A DNG of a synthetic sensor, RGGB, with 14-bit photosites around a black
 // and a white level, some of them saturated; returns the photosites.
 std::vector<uint16_t> WriteDng(const std::string& path, int width, int height);
+
+// file (a JPEG's bytes) with an EXIF record of the given entries: Exiv2 keys
+// and values as Exiv2 reads them ("42/1 2/1 30/1" for a position).
+std::vector<uint8_t> WithExif(const std::vector<uint8_t>& file,
+                              const std::vector<std::pair<std::string, std::string>>& entries);
 
 } // namespace zv::test

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "image/CameraRecord.h"
 #include "image/JpegWriter.h"
+#include "image/tests/CameraFiles.h"
 #include "image/tests/TestImages.h"
 
 #include <exiv2/exiv2.hpp>
@@ -11,18 +12,7 @@ namespace {
 
 // A small JPEG with the given EXIF entries (key, value as Exiv2 reads it).
 std::vector<uint8_t> JpegWithExif(const std::vector<std::pair<std::string, std::string>>& entries) {
-    const std::vector<uint8_t> plain = EncodeJpeg(*test::MakeNoise(16, 16, 7), 90);
-    Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(plain.data(), long(plain.size()));
-    image->readMetadata();
-    Exiv2::ExifData exif;
-    for (const auto& [key, value] : entries)
-        exif[key] = value;
-    image->setExifData(exif);
-    image->writeMetadata();
-    Exiv2::BasicIo& io = image->io();
-    io.seek(0, Exiv2::BasicIo::beg);
-    const Exiv2::DataBuf buffer = io.read(long(io.size()));
-    return {buffer.pData_, buffer.pData_ + buffer.size_};
+    return test::WithExif(EncodeJpeg(*test::MakeNoise(16, 16, 7), 90), entries);
 }
 
 TEST(CameraRecordTest, ReadsWhatTheCameraWrote) {

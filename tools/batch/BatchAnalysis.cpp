@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "tools/batch/BatchAnalysis.h"
 
+#include "image/uPhotograph.h"
 #include "platform/AtomicFile.h"
 #include "platform/Bitmap.h"
 #include "platform/Errors.h"
@@ -54,7 +55,7 @@ void WriteOverlay(TSky& sky, const std::string& fileName) {
 void Analyse(TSky& sky, const std::string& path, const TWindowSettings& settings,
              const std::vector<TSunRequest>& suns, const TResultFiles& files,
              const TCanopyOptions& canopy, bool fitCircle,
-             const std::function<bool(int64_t)>& reserve, const TSeasonRun* season,
+             const std::function<bool(int64_t)>& reserve, const TSeasonRun* season, bool exif,
              TPhotoResult& result) {
     sky.StartOver();
     // The settings first, so that the photograph is decoded once, at their
@@ -62,6 +63,8 @@ void Analyse(TSky& sky, const std::string& path, const TWindowSettings& settings
     // come; the state is the one the window reaches by loading first.
     ApplyWindowSettingsToSky(settings, sky);
     sky.LoadPhotograph(path, settings.ReductionPercent, reserve);
+    if (exif)
+        result.Camera = sky.PhotographRef().CameraRecord();
     if (fitCircle) {
         sky.FitWebToImageCircle(); // no clear circle: the photograph fails with the reason
         result.FittedWeb = sky.GridRef().GetGridLoc();
@@ -120,7 +123,8 @@ std::string ResultFilePath(const std::string& folder, const std::string& photogr
 void AnalysePhotograph(TSky& sky, const std::string& path, const TWindowSettings& settings,
                        const std::vector<TSunRequest>& suns, const TResultFiles& files,
                        TPhotoResult& result, const TCanopyOptions& canopy, bool fitCircle,
-                       const std::function<bool(int64_t)>& reserve, const TSeasonRun* season) {
+                       const std::function<bool(int64_t)>& reserve, const TSeasonRun* season,
+                       bool exif) {
     std::vector<TSunResult> sunList = std::move(result.Suns);
     sunList.clear();
     std::vector<TSeasonDayFigures> seasonDays = std::move(result.Season.Days);
@@ -128,7 +132,7 @@ void AnalysePhotograph(TSky& sky, const std::string& path, const TWindowSettings
     result.Suns = std::move(sunList);
     result.Season.Days = std::move(seasonDays);
     try {
-        Analyse(sky, path, settings, suns, files, canopy, fitCircle, reserve, season, result);
+        Analyse(sky, path, settings, suns, files, canopy, fitCircle, reserve, season, exif, result);
         result.Ok = true;
     } catch (const std::bad_alloc&) {
         result = TPhotoResult();

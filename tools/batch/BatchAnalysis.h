@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "image/CameraRecord.h"
 #include "model/uSky.h"
 #include "settings/SettingsFile.h"
 #include "tools/batch/BatchOptions.h"
@@ -36,7 +37,8 @@ struct TPhotoResult {
     std::optional<TGridLoc> FittedWeb; // with fitCircle: the web on the image circle
     TCanopyPhotoResult Canopy;
     std::vector<std::string> SeasonColumns;
-    TSeasonResult Season; // its day list keeps its capacity, like the sun list
+    TSeasonResult Season;                // its day list keeps its capacity, like the sun list
+    std::optional<TCameraRecord> Camera; // with exif: what the camera recorded
 };
 
 // Analyses one photograph as a freshly started window does after loading it,
@@ -47,14 +49,15 @@ struct TPhotoResult {
 // one worker passes the same sky model for all its photographs and keeps its
 // bitmaps' memory; workers at the same time each use their own. reserve is
 // told the photograph's bytes before it is decoded (TPhotograph::TReserveMemory).
-// season, when given, adds the season's light after the evaluation.
+// season, when given, adds the season's light after the evaluation; exif
+// reads the camera's record from the file's bytes as the photograph holds them.
 // result is overwritten; its sun list keeps its capacity, so that a list
 // reserved beforehand is filled without allocating.
 void AnalysePhotograph(TSky& sky, const std::string& path, const TWindowSettings& settings,
                        const std::vector<TSunRequest>& suns, const TResultFiles& files,
                        TPhotoResult& result, const TCanopyOptions& canopy = TCanopyOptions(),
                        bool fitCircle = false, const std::function<bool(int64_t)>& reserve = {},
-                       const TSeasonRun* season = nullptr);
+                       const TSeasonRun* season = nullptr, bool exif = false);
 
 // Runs write(fileName); a failure fails the photograph with a message
 // naming the file and the system's reason, the same for every result file.

@@ -124,7 +124,8 @@ bool ReadOption(const std::string& arg, TArgReader& in, TBatchOptions& o) {
     const TOptionValues canopyValues{[&](const std::string& option) { return in.Value(option); },
                                      [&] { return in.Peek(); }};
     if (ReadCanopyOption(arg, canopyValues, o.Canopy) ||
-        ReadSeasonOption(arg, canopyValues, o.Season))
+        ReadSeasonOption(arg, canopyValues, o.Season) ||
+        ReadCameraOption(arg, canopyValues, o.Camera))
         return true;
     using TReader = std::function<void()>;
     const std::map<std::string, TReader> readers = {
@@ -256,9 +257,10 @@ std::string ShortUsageText() {
 std::string UsageText() {
     return std::string(
                "Usage: zenvale2-batch [options] PATH...\n"
-               "Analyses every photograph (.jpg, .bmp) named or found in the folders given,\n"
-               "with the settings stored for it in its folder's zvl.ini, and writes one\n"
-               "tab-separated line per photograph: file, openness, soc, uoc (percent).\n"
+               "Analyses every photograph (JPEG, BMP, PNG, TIFF or camera raw) named or found\n"
+               "in the folders given, with the settings stored for it in its folder's\n"
+               "zvl.ini, and writes one tab-separated line per photograph: file, openness,\n"
+               "soc, uoc (percent).\n"
                "\n"
                "Options (numbers with '.' as the decimal point):\n"
                "  --recursive            also the photographs of sub-folders\n"
@@ -290,7 +292,7 @@ std::string UsageText() {
                "                         in three quarters of the memory available at the\n"
                "                         start (sizes read from the headers), so that no\n"
                "                         run drives the machine into swapping\n") +
-           CanopyUsageText() + SeasonUsageText() +
+           CanopyUsageText() + SeasonUsageText() + CameraUsageText() +
            "  --help, --version\n"
            "\n"
            "File names in the table have TAB, line feed, carriage return and backslash\n"

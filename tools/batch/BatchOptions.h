@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "tools/batch/CameraOptions.h"
 #include "tools/batch/CanopyOptions.h"
 #include "tools/batch/SeasonOptions.h"
 
@@ -57,6 +58,7 @@ struct TBatchOptions {
     int Jobs = 0; // 0: one per processor
     TCanopyOptions Canopy;
     TSeasonOptions Season;
+    TCameraOptions Camera;
     // Bytes the photographs held at once may take; 0: from the memory
     // available at the start of the run. Not an option of the command line.
     int64_t MemoryBudget = 0;

@@ -8,6 +8,7 @@
 #include "platform/RowFollower.h"
 #include "tools/batch/BatchAnalysis.h"
 #include "tools/batch/BatchSettings.h"
+#include "tools/batch/CameraColumns.h"
 #include "tools/batch/MemoryBudget.h"
 #include "tools/batch/PhotoList.h"
 #include "tools/batch/Progress.h"
@@ -142,6 +143,7 @@ public:
                 follower.emplace();
             TSky sky; // kept from one photograph to the next for its memory
             sky.PhotographRef().SetClassifyWhileDecoding(true, follower ? &*follower : nullptr);
+            sky.PhotographRef().SetRawReading(Options.Camera.Raw);
             TakeJobs(sky, holding);
         }
         Budget.GiveBack(holding);
@@ -169,12 +171,14 @@ public:
             // Filled in place: until Done is set, no other thread reads the job.
             TJob& job = Jobs[index];
             AnalysePhotograph(sky, job.Path, job.Settings, Options.Suns, Files, job.Result,
-                              Options.Canopy, Options.FitCircle, reserve, &Season);
+                              Options.Canopy, Options.FitCircle, reserve, &Season,
+                              Options.Camera.Exif);
             if (job.Result.OutOfMemory) {
                 // Once more alone: what the others held may be what it lacked.
                 Budget.HoldAll(holding);
                 AnalysePhotograph(sky, job.Path, job.Settings, Options.Suns, Files, job.Result,
-                                  Options.Canopy, Options.FitCircle, reserve, &Season);
+                                  Options.Canopy, Options.FitCircle, reserve, &Season,
+                                  Options.Camera.Exif);
                 Budget.Shrink(holding, reserved);
             }
             const std::lock_guard<std::mutex> lock(Mutex);
@@ -238,7 +242,7 @@ int RunBatch(const TBatchOptions& options, std::ostream& out, std::ostream& err,
         err << EscapeControlCharacters(warning) << "\n";
     const std::string lineEnd = options.Crlf ? "\r\n" : "\n";
     out << TableHeader(options.Suns, options.FitCircle) << CanopyHeader(options.Canopy)
-        << SeasonHeader(options.Season) << lineEnd;
+        << SeasonHeader(options.Season) << CameraHeader(options.Camera) << lineEnd;
 
     const size_t pending =
         size_t(std::count_if(jobs.begin(), jobs.end(), [](const TJob& job) { return !job.Done; }));

@@ -4,6 +4,7 @@
 #include "canopy/CanopyAnalysis.h"
 #include "image/uPhotograph.h"
 #include "model/uSky.h"
+#include "platform/Format.h"
 #include "tools/batch/BatchAnalysis.h"
 
 namespace zv::batch {
@@ -13,26 +14,39 @@ TCanopyPhotoResult AnalyseCanopyOfPhotograph(const TCanopyOptions& options,
                                              const std::string& path, TSky& sky) {
     TCanopyPhotoResult result;
     TBW_Info info = settings.BWInfo;
+    // Three decimals like the bar, unless a finer source's level lies between
+    // its positions: then as many as keep that level.
+    int thresholdDecimals = 3;
     if (options.Method) {
+        const TPhotograph& photograph = sky.PhotographRef();
+        const TSampleImage& samples = photograph.HighPrecisionSamples();
         const TAutoThresholdResult chosen =
-            AutoThreshold(sky.GridRef(), sky.PhotographRef().ColorImageRef(), info, *options.Method,
-                          options.Gamma);
+            samples.Values.empty() ? AutoThreshold(sky.GridRef(), photograph.ColorImageRef(), info,
+                                                   *options.Method, options.Gamma)
+                                   : AutoThreshold(sky.GridRef(), samples, info, *options.Method,
+                                                   options.Gamma, photograph.IsLinear());
+        if (chosen.GammaSkipped)
+            result.Warnings.push_back("a linear source takes no gamma back-correction (gamma 1)");
+        thresholdDecimals = chosen.ThresholdDecimals;
         info.SetValues(chosen.Threshold(), info.GetRedWeight(), info.GetGreenWeight(),
                        info.GetBlueWeight());
         sky.ApplyBWInfo(info);
     }
+    const std::string threshold = FormatFixed(info.GetThreshold(), thresholdDecimals, '.');
     if (!options.Analyses()) {
         if (options.Method)
-            result.Columns = {ThresholdText(info.GetThreshold(), '.')};
+            result.Columns = {threshold};
         return result;
     }
     const TCanopyResult canopy = AnalyseCanopy(sky.GridRef(), sky.PhotographRef().BWImageRef(),
                                                options.Zones(), options.Lens);
-    result.Warnings = canopy.Warnings;
-    if (options.Columns)
+    result.Warnings.insert(result.Warnings.end(), canopy.Warnings.begin(), canopy.Warnings.end());
+    if (options.Columns) {
         result.Columns = CanopyColumnValues(canopy, info.GetThreshold(), options.Decimals, '.');
-    else if (options.Method)
-        result.Columns = {ThresholdText(info.GetThreshold(), '.')};
+        result.Columns.front() = threshold;
+    } else if (options.Method) {
+        result.Columns = {threshold};
+    }
     if (!options.GapFractionsDir.empty())
         WriteResultFile(ResultFilePath(options.GapFractionsDir, path, ".gf.tsv"),
                         [&](const std::string& name) { WriteRingTable(name, canopy, '.'); });

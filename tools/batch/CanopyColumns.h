@@ -16,7 +16,7 @@ namespace zv::batch {
 // What the canopy options add to one photograph's line.
 struct TCanopyPhotoResult {
     std::vector<std::string> Columns;  // values, in the header's order
-    std::vector<std::string> Warnings; // rings left out
+    std::vector<std::string> Warnings; // rings left out, a gamma not applied
 };
 
 // Runs after the photograph's settings are applied and before its openness:

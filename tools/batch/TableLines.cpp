@@ -3,6 +3,7 @@
 
 #include "model/ResultColumns.h"
 #include "platform/EscapeText.h"
+#include "tools/batch/CameraColumns.h"
 
 namespace zv::batch {
 
@@ -28,6 +29,8 @@ std::string TableLine(const std::string& name, const TPhotoResult& result, int d
         line += "\t" + column;
     for (const std::string& column : result.SeasonColumns)
         line += "\t" + column;
+    if (result.Camera)
+        line += CameraCells(*result.Camera);
     return line;
 }
 

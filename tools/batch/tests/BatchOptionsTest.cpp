@@ -53,6 +53,17 @@ TEST(BatchOptions, DefaultsAndDoubleDashEndsOptions) {
     EXPECT_FALSE(o.Crlf);
 }
 
+TEST(BatchOptions, CameraOptionsDefaultToLinearBlueWithoutExif) {
+    const TBatchOptions plain = Parse({"a.nef"});
+    EXPECT_EQ(plain.Camera.Raw, TRawReading::LinearBlue);
+    EXPECT_FALSE(plain.Camera.Exif);
+    const TBatchOptions developed = Parse({"--raw", "developed", "--exif", "a.nef"});
+    EXPECT_EQ(developed.Camera.Raw, TRawReading::Developed);
+    EXPECT_TRUE(developed.Camera.Exif);
+    EXPECT_EQ(Parse({"--raw", "developed", "--raw", "linear-blue", "a.nef"}).Camera.Raw,
+              TRawReading::LinearBlue);
+}
+
 TEST(BatchOptions, HelpAndVersionNeedNoPath) {
     EXPECT_TRUE(Parse({"--help"}).Help);
     EXPECT_TRUE(Parse({"--version"}).Version);
@@ -97,7 +108,10 @@ INSTANTIATE_TEST_SUITE_P(
                     TUsageCase{"centre beyond any photograph",
                                {"a.jpg", "--center", "0", "-1048577"}},
                     TUsageCase{"north beyond turning", {"a.jpg", "--north", "1e17"}},
-                    TUsageCase{"north -1e10", {"a.jpg", "--north", "-1e10"}}));
+                    TUsageCase{"north -1e10", {"a.jpg", "--north", "-1e10"}},
+                    TUsageCase{"raw reading unknown", {"a.jpg", "--raw", "linear"}},
+                    TUsageCase{"raw reading in capitals", {"a.jpg", "--raw", "DEVELOPED"}},
+                    TUsageCase{"raw reading missing", {"a.jpg", "--raw"}}));
 
 TEST(BatchOptions, WebLimitsNameTheOptionAndTheField) {
     try {
