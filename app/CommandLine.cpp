@@ -12,7 +12,7 @@ namespace zv {
 
 std::optional<std::string> HelpOrVersionAnswer(const std::vector<std::string>& args) {
     const auto end = std::find(args.begin(), args.end(), "--");
-    if (std::find(args.begin(), end, "--help") != end)
+    if (std::find(args.begin(), end, "--help") != end || std::find(args.begin(), end, "-h") != end)
         return CommandLineHelp();
     if (std::find(args.begin(), end, "--version") != end)
         return std::string("zenvale2 ") + ZV_VERSION + "\n";
@@ -43,7 +43,7 @@ std::string CommandLineHelp() {
            "Opens the window for analysing hemispherical photographs; PHOTO (.jpg, .bmp)\n"
            "is loaded at start as Load Image would load it.\n"
            "\n"
-           "  --help       show this text and exit\n"
+           "  -h, --help   show this text and exit\n"
            "  --version    show the version and exit\n"
            "\n"
            "Qt's own options (such as -platform or -style) are taken too.\n";

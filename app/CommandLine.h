@@ -8,9 +8,9 @@
 
 namespace zv {
 
-// What --help or --version (before any "--") asks to print, answered before
+// What -h, --help or --version (before any "--") asks to print, answered before
 // the application object exists so that no display is needed; nothing when
-// neither is given. --help wins over --version.
+// neither is given. Help wins over --version.
 std::optional<std::string> HelpOrVersionAnswer(const std::vector<std::string>& args);
 
 // Thrown for arguments the program does not take.

@@ -5,6 +5,7 @@
 #include "platform/Errors.h"
 #include "platform/EscapeText.h"
 #include "platform/FilePath.h"
+#include "platform/Processors.h"
 #include "platform/RowFollower.h"
 #include "tools/batch/BatchAnalysis.h"
 #include "tools/batch/BatchSettings.h"
@@ -202,7 +203,7 @@ private:
 } // namespace
 
 int WorkerCount(int jobs, size_t photographs) {
-    size_t count = jobs > 0 ? size_t(jobs) : std::max(1u, std::thread::hardware_concurrency());
+    size_t count = jobs > 0 ? size_t(jobs) : UsableProcessors();
     return int(std::max<size_t>(1, std::min(count, photographs)));
 }
 
@@ -217,21 +218,32 @@ int RunBatch(const TBatchOptions& options, std::ostream& out, std::ostream& err,
         return kExitFailed;
     std::vector<std::string> warnings;
     std::vector<TJob> jobs = PlanJobs(options, warnings);
+    const auto warn = [&](const std::string& warning) {
+        if (!options.Quiet)
+            err << EscapeControlCharacters(warning) << "\n";
+    };
     for (const std::string& warning : warnings)
-        err << EscapeControlCharacters(warning) << "\n";
+        warn(warning);
+    // Only a list can name nothing at all; the exit status alone would not say why.
+    if (options.Paths.empty())
+        err << EscapeControlCharacters("--files-from: " + options.FilesFrom +
+                                       " names no photograph or folder")
+            << "\n";
     const std::string lineEnd = options.Crlf ? "\r\n" : "\n";
-    out << TableHeader(options.Suns, options.FitCircle) << CanopyHeader(options.Canopy)
-        << SeasonHeader(options.Season) << lineEnd;
+    const bool csv = options.Format == TTableFormat::Csv;
+    const std::string header = TableHeader(options.Suns, options.FitCircle) +
+                               CanopyHeader(options.Canopy) + SeasonHeader(options.Season);
+    out << (csv ? CsvHeader(header) : header) << lineEnd;
 
     TJobBoard board(jobs, options);
     std::vector<std::thread> workers;
     const int workerCount = WorkerCount(options.Jobs, board.PendingCount());
-    const bool withFollowers = UseRowFollowers(workerCount, std::thread::hardware_concurrency());
+    const bool withFollowers = UseRowFollowers(workerCount, UsableProcessors());
     if (board.PendingCount() > 0)
         for (int i = 0; i < workerCount; ++i)
             workers.emplace_back([&board, withFollowers] { board.Work(withFollowers); });
 
-    TProgress bar(err, progress, int(jobs.size()));
+    TProgress bar(err, progress && !options.Quiet, int(jobs.size()));
     bool anyFailed = false;
     bool anyAnalysed = false;
     size_t written = 0;
@@ -245,11 +257,12 @@ int RunBatch(const TBatchOptions& options, std::ostream& out, std::ostream& err,
             if (job.Result.Ok) {
                 // Beside a failure the warning would only add noise.
                 if (!job.Warning.empty())
-                    err << EscapeControlCharacters(job.Path + ": warning: " + job.Warning) << "\n";
+                    warn(job.Path + ": warning: " + job.Warning);
                 anyAnalysed = true;
-                out << TableLine(job.Name, job.Result, options.Decimals) << lineEnd;
+                const std::string line = TableLine(job.Name, job.Result, options.Decimals);
+                out << (csv ? CsvLine(job.Name, line) : line) << lineEnd;
                 for (const std::string& warning : job.Result.Canopy.Warnings)
-                    err << EscapeControlCharacters(job.Path + ": warning: " + warning) << "\n";
+                    warn(job.Path + ": warning: " + warning);
             } else {
                 anyFailed = true;
                 err << EscapeControlCharacters(job.Path + ": " + job.Result.Error) << "\n";
