@@ -27,4 +27,10 @@ std::string CommandLinePhoto(const std::vector<std::string>& args);
 
 std::string CommandLineHelp();
 
+// Why the window cannot open, when it is clear before Qt starts: on Linux,
+// neither DISPLAY nor WAYLAND_DISPLAY set and no other platform chosen (by
+// QT_QPA_PLATFORM or -platform). Qt would otherwise abort with a note about
+// its plugins. Nothing where a window can be tried.
+std::optional<std::string> NoDisplayReason(const std::vector<std::string>& args);
+
 } // namespace zv

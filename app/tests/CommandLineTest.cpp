@@ -67,6 +67,19 @@ TEST(CommandLineTest, HelpAndVersionAnswerOnStandardOutputWithoutADisplay) {
     EXPECT_EQ(version.Out.find('\n'), version.Out.size() - 1);
 }
 
+TEST(CommandLineTest, WithoutADisplayTheWindowSaysSoInsteadOfAborting) {
+#ifndef __linux__
+    GTEST_SKIP() << "Linux only";
+#endif
+    const std::vector<std::string> noDisplay = {"-DISPLAY", "-WAYLAND_DISPLAY", "-QT_QPA_PLATFORM"};
+    const TProgramRun run = RunProgram(ZV_APP_EXE, {}, noDisplay);
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_EQ(run.Err.rfind("zenvale2: no display: neither DISPLAY nor WAYLAND_DISPLAY is set.", 0),
+              0u)
+        << run.Err;
+}
+
 TEST(CommandLineTest, UnknownOptionEndsWithStatusTwoAndTheUsage) {
     const TProgramRun run = RunProgram(ZV_APP_EXE, {"--bogus"}, {"QT_QPA_PLATFORM=offscreen"});
     EXPECT_EQ(run.Status, 2);
