@@ -225,7 +225,7 @@ int RunBatch(const TBatchOptions& options, std::ostream& out, std::ostream& err,
     for (const std::string& warning : warnings)
         warn(warning);
     // Only a list can name nothing at all; the exit status alone would not say why.
-    if (options.Paths.empty())
+    if (options.Paths.empty() && !options.FilesFrom.empty())
         err << EscapeControlCharacters("--files-from: " + options.FilesFrom +
                                        " names no photograph or folder")
             << "\n";
