@@ -55,11 +55,13 @@ TEST(BatchExecutable, AnOutputFileThatCannotBeWrittenGivesTheReasonAndExitOne) {
 
 #ifndef _WIN32
 // Through a shell, as users pipe: the list on standard input, and standard
-// output a full device.
-TToolRun RunThroughShell(const std::string& script, const std::vector<std::string>& args) {
-    std::vector<std::string> all = {"-c", script, ToolExecutable()};
-    all.insert(all.end(), args.begin(), args.end());
-    return zv::test::RunProgram("/bin/sh", all, {"LC_ALL=C"});
+// output a full device. The script finds its one argument in $1 and the
+// words that start the tool in the rest.
+TToolRun RunThroughShell(const std::string& script, const std::string& arg) {
+    std::vector<std::string> all = {"-c", "a=$1; shift; " + script, "sh", arg};
+    for (const std::string& word : zv::test::BuiltProgramCommand(ToolExecutable()))
+        all.push_back(word);
+    return zv::test::RunHostProgram("/bin/sh", all, {"LC_ALL=C"});
 }
 
 TEST(BatchExecutable, FindPipedIntoFilesFromGivesOneTable) {
@@ -67,11 +69,11 @@ TEST(BatchExecutable, FindPipedIntoFilesFromGivesOneTable) {
     WriteTestJpeg(photos.File("a.jpg"), 1, 300, 200);
     WriteTestJpeg(photos.File("b c.jpg"), 2, 300, 200);
     const TToolRun lines = RunThroughShell(
-        "find \"$1\" -name '*.jpg' | sort | \"$0\" --files-from - --format=csv", {photos.Path()});
+        "find \"$a\" -name '*.jpg' | sort | \"$@\" --files-from - --format=csv", photos.Path());
     EXPECT_EQ(lines.Status, 0) << lines.Err;
     const TToolRun nul = RunThroughShell(
-        "find \"$1\" -name '*.jpg' -print0 | sort -z | \"$0\" --null --files-from=- --format csv",
-        {photos.Path()});
+        "find \"$a\" -name '*.jpg' -print0 | sort -z | \"$@\" --null --files-from=- --format csv",
+        photos.Path());
     EXPECT_EQ(nul.Status, 0) << nul.Err;
     EXPECT_EQ(nul.Out, lines.Out);
     const std::vector<std::string> rows = Split(lines.Out, '\n');
@@ -84,7 +86,7 @@ TEST(BatchExecutable, FindPipedIntoFilesFromGivesOneTable) {
 TEST(BatchExecutable, StandardOutputThatCannotBeWrittenGivesTheReason) {
     TTempDir photos;
     WriteTestJpeg(photos.File("a.jpg"), 1, 300, 200);
-    const TToolRun full = RunThroughShell("\"$0\" \"$1\" >/dev/full", {photos.File("a.jpg")});
+    const TToolRun full = RunThroughShell("\"$@\" \"$a\" >/dev/full", photos.File("a.jpg"));
     EXPECT_EQ(full.Status, 1);
     EXPECT_EQ(full.Err, "standard output: cannot write: No space left on device\n");
 }

@@ -93,7 +93,7 @@ protected:
     // Runs a reader with a clean PATH so that Debian's own interpreter and
     // packages are used.
     test::TToolRun Read(const std::string& program, const std::vector<std::string>& args) const {
-        return zv::test::RunProgram(program, args, {"PATH=/usr/bin:/bin", "LC_ALL=C.UTF-8"});
+        return zv::test::RunHostProgram(program, args, {"PATH=/usr/bin:/bin", "LC_ALL=C.UTF-8"});
     }
 
     TTempDir Photos;
@@ -127,7 +127,7 @@ std::vector<std::string> Lines(const std::string& text) {
 const std::string kHeader = "file,openness,soc,uoc,daylength_-35.5_9_20,penetration_-35.5_9_20";
 
 TEST_F(TableReaders, PythonCsvModuleAndPandasGiveEveryNameBack) {
-    if (zv::test::RunProgram("/bin/sh", {"-c", "command -v python3"}, {"PATH=/usr/bin:/bin"})
+    if (zv::test::RunHostProgram("/bin/sh", {"-c", "command -v python3"}, {"PATH=/usr/bin:/bin"})
             .Status != 0)
         GTEST_SKIP() << "no python3";
     std::vector<std::string> expected = Expected();
@@ -158,7 +158,7 @@ cat(paste(names(frame), collapse = ","), "\n", sep = "")
 )";
 
 TEST_F(TableReaders, RReadCsvGivesEveryNameBack) {
-    if (zv::test::RunProgram("/bin/sh", {"-c", "command -v Rscript"}, {"PATH=/usr/bin:/bin"})
+    if (zv::test::RunHostProgram("/bin/sh", {"-c", "command -v Rscript"}, {"PATH=/usr/bin:/bin"})
             .Status != 0)
         GTEST_SKIP() << "no R";
     std::vector<std::string> expected = Expected();
