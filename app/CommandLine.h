@@ -8,9 +8,9 @@
 
 namespace zv {
 
-// What --help or --version (before any "--") asks to print, answered before
+// What -h, --help or --version (before any "--") asks to print, answered before
 // the application object exists so that no display is needed; nothing when
-// neither is given. --help wins over --version.
+// neither is given. Help wins over --version.
 std::optional<std::string> HelpOrVersionAnswer(const std::vector<std::string>& args);
 
 // Thrown for arguments the program does not take.
@@ -26,5 +26,11 @@ public:
 std::string CommandLinePhoto(const std::vector<std::string>& args);
 
 std::string CommandLineHelp();
+
+// Why the window cannot open, when it is clear before Qt starts: on Linux,
+// neither DISPLAY nor WAYLAND_DISPLAY set and no other platform chosen (by
+// QT_QPA_PLATFORM or -platform). Qt would otherwise abort with a note about
+// its plugins. Nothing where a window can be tried.
+std::optional<std::string> NoDisplayReason(const std::vector<std::string>& args);
 
 } // namespace zv

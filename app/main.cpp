@@ -11,6 +11,10 @@ int main(int argc, char** argv) {
         std::cout << *answer;
         return 0;
     }
+    if (const auto reason = zv::NoDisplayReason({argv + 1, argv + argc})) {
+        std::cerr << "zenvale2: " << *reason << "\n";
+        return 1;
+    }
     // The image is painted pixel for pixel; the window is not rescaled for
     // the screen's density.
     if (qEnvironmentVariableIsEmpty("QT_ENABLE_HIGHDPI_SCALING"))

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "image/BmpReader.h"
 
+#include "image/BmpRle.h"
 #include "image/ImageLimits.h"
 #include "platform/Errors.h"
 
@@ -13,7 +14,13 @@ namespace zv {
 namespace {
 
 constexpr uint32_t BiRgb = 0;
+constexpr uint32_t BiRle8 = 1;
+constexpr uint32_t BiRle4 = 2;
 constexpr uint32_t BiBitFields = 3;
+// The most pixels one byte of run-length data can give: a run of 255 in two
+// bytes, rounded up. A file that claims more pixels would be a small file
+// asking for a large allocation, and cannot be a photograph.
+constexpr int64_t MaxRlePixelsPerByte = 128;
 constexpr size_t FileHeaderSize = 14;
 constexpr size_t CoreHeaderSize = 12; // the oldest header, 16-bit sizes
 constexpr size_t InfoHeaderSize = 40;
@@ -67,6 +74,7 @@ struct TBmpLayout {
     TChannel Red, Green, Blue;              // 16 and 32 bits per pixel
     uint64_t PixelOffset = 0;
     uint64_t Stride = 0;
+    bool Rle = false; // RLE8 or RLE4, by Bpp
 };
 
 void ReadPalette(const std::vector<uint8_t>& data, const std::string& fileName, size_t at,
@@ -116,7 +124,13 @@ TBmpLayout ReadLayout(const std::vector<uint8_t>& data, const std::string& fileN
     if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
         Fail(fileName, std::to_string(bpp) + " bits per pixel are not supported");
     const bool bitFields = compression == BiBitFields && (bpp == 16 || bpp == 32);
-    if (compression != BiRgb && !bitFields)
+    layout.Rle = compression == BiRle8 || compression == BiRle4;
+    if (layout.Rle && bpp != (compression == BiRle8 ? 8u : 4u))
+        Fail(fileName, std::string(compression == BiRle8 ? "RLE8" : "RLE4") + " compression with " +
+                           std::to_string(bpp) + " bits per pixel");
+    if (layout.Rle && layout.TopDown)
+        Fail(fileName, "a top-down picture cannot be compressed");
+    if (compression != BiRgb && !bitFields && !layout.Rle)
         Fail(fileName, "compression " + std::to_string(compression) + " is not supported");
     CheckDecodedSize(layout.Width, layout.Height, fileName);
 
@@ -139,6 +153,17 @@ TBmpLayout ReadLayout(const std::vector<uint8_t>& data, const std::string& fileN
         layout.Blue = TChannel(0x0000FF);
     }
 
+    if (layout.Rle) {
+        const uint64_t compressed =
+            layout.PixelOffset < data.size() ? data.size() - layout.PixelOffset : 0;
+        if (uint64_t(layout.Width) * uint64_t(layout.Height) >
+            compressed * uint64_t(MaxRlePixelsPerByte))
+            Fail(fileName, "the file is truncated: " + std::to_string(compressed) +
+                               " bytes of compressed pixels cannot hold " +
+                               std::to_string(layout.Width) + " x " +
+                               std::to_string(layout.Height) + " pixels");
+        return layout;
+    }
     layout.Stride = (uint64_t(layout.Width) * bpp + 31) / 32 * 4;
     // The last row's padding may be missing; its pixels may not.
     const uint64_t lastRow = (uint64_t(layout.Width) * bpp + 7) / 8;
@@ -193,6 +218,19 @@ void DecodeRow(const TBmpLayout& layout, const uint8_t* source, uint8_t* target)
 
 void DecodeBmp(const std::vector<uint8_t>& data, const std::string& fileName, TBitmap& target) {
     const TBmpLayout layout = ReadLayout(data, fileName);
+    if (layout.Rle) {
+        const TBmpRle rle{data.data() + layout.PixelOffset,
+                          data.size() - layout.PixelOffset,
+                          int(layout.Bpp),
+                          int(layout.Width),
+                          int(layout.Height),
+                          layout.Palette.data()};
+        if (const std::string problem = CheckBmpRle(rle); !problem.empty())
+            Fail(fileName, problem);
+        target.SetSize(int(layout.Width), int(layout.Height));
+        DecodeBmpRle(rle, target);
+        return;
+    }
     target.SetSize(int(layout.Width), int(layout.Height));
     for (int64_t row = 0; row < layout.Height; ++row) {
         const int64_t y = layout.TopDown ? row : layout.Height - 1 - row;

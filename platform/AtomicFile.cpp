@@ -133,8 +133,10 @@ TAtomicFile::TAtomicFile(std::string fileName)
     // superuser may give a file away, and a member of the file's group may
     // keep it, so after another user's save the file is theirs, in the
     // group it was in. Before the mode: a change of owner clears set-id bits.
-    if (exists && fchown(Descriptor, info.st_uid, info.st_gid) != 0)
-        (void)fchown(Descriptor, uid_t(-1), info.st_gid);
+    if (exists && fchown(Descriptor, info.st_uid, info.st_gid) != 0) {
+        // (A result the fortified C library insists on, though a refusal changes nothing.)
+        [[maybe_unused]] const int grouped = fchown(Descriptor, uid_t(-1), info.st_gid);
+    }
     // The replaced file keeps its permissions; a new one gets the usual
     // ones (0666 less the umask), not the private ones of a scratch file.
     if (exists && fchmod(Descriptor, info.st_mode & 07777) != 0)

@@ -62,7 +62,8 @@ int OpenLockFile(const std::string& lockFileName, const std::string& guardedFile
         struct stat guarded {};
         if (fd >= 0 && !guardedFile.empty() && stat(guardedFile.c_str(), &guarded) == 0) {
             // As far as the system lets: a member may hand it to the file's group.
-            (void)fchown(fd, uid_t(-1), guarded.st_gid);
+            // (A result the fortified C library insists on, though a refusal changes nothing.)
+            [[maybe_unused]] const int grouped = fchown(fd, uid_t(-1), guarded.st_gid);
             (void)fchmod(fd, guarded.st_mode & 0666);
         }
         return fd;

@@ -17,10 +17,19 @@ fail() {
 out=$(desktop-file-validate "$id.desktop" 2>&1) || fail "desktop-file-validate failed"
 [ -z "$out" ] || fail "$id.desktop: $out"
 
-# No network: the metainfo names no address to check.
+# No network: the addresses the metainfo names (homepage, screenshot) are not fetched.
 appstreamcli validate --no-net "$id.metainfo.xml" || fail "appstreamcli validate failed"
 grep -q "<release version=\"$version\"" "$id.metainfo.xml" ||
   fail "$id.metainfo.xml has no release $version"
+# The changelog's newest entry is this version, and every version it names has
+# its release in the metainfo.
+head -1 changelog | grep -q "^zenvale2 ($version) " || fail "changelog does not begin with $version"
+for v in $(sed -n 's/^zenvale2 (\([^)]*\)).*/\1/p' changelog); do
+  grep -q "<release version=\"$v\"" "$id.metainfo.xml" || fail "$id.metainfo.xml has no release $v"
+done
+if command -v dpkg-parsechangelog >/dev/null; then
+  dpkg-parsechangelog -l changelog >/dev/null || fail "dpkg-parsechangelog refuses changelog"
+fi
 
 # File managers offer the window for every file a declared type stands for,
 # so each of them must be one it opens (the photographs' extensions, in any

@@ -18,7 +18,9 @@ expected=(
   share/man/man1/zenvale2.1.gz
   share/man/man1/zenvale2-batch.1.gz
   share/doc/zenvale2/README.md
-  share/doc/zenvale2/LICENSE
+  share/doc/zenvale2/copyright
+  share/doc/zenvale2/changelog.gz
+  share/zenvale2/sky-sample.jpg
 )
 for size in 16 22 24 32 48 64 128 256; do
   expected+=("share/icons/hicolor/${size}x${size}/apps/$id.png")

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Builds the Debian package, installs it into a fresh Debian 12 system (a
-# minbase bookworm chroot) and runs both programs there: both with --version,
-# a batch run on the sample photograph whose table must equal the build's own,
-# an overlay picture, and the window offscreen with the sample.
+# Builds the Debian package, checks it with lintian, installs it into a fresh
+# Debian 12 system (a minbase bookworm chroot) and runs both programs there:
+# both with --version and -h, a batch run on the sample photograph whose table
+# must equal the build's own, an overlay picture, the installed sample listed
+# by find on standard input, and the window offscreen with the sample.
 #
 # Needs root (debootstrap, chroot, a /proc mount) and Debian's mirror. The
 # untouched system is cached in $ZV_CHROOT_CACHE (default
@@ -25,11 +26,9 @@ fail() {
 
 [ "$(id -u)" -eq 0 ] || fail "run as root (debootstrap and chroot need it)"
 scripts/install-deps.sh
-# dpkg-shlibdeps (dpkg-dev) finds the package's dependencies.
-if ! command -v debootstrap >/dev/null || ! command -v dpkg-shlibdeps >/dev/null; then
-  apt-get update
-  DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends debootstrap dpkg-dev
-fi
+# dpkg-shlibdeps (dpkg-dev) finds the package's dependencies among the
+# programs, which cpack tells by file(1); lintian checks the package.
+scripts/install-deps.sh debootstrap dpkg-dev file lintian
 
 # A package build needs none of the test or benchmark libraries: configuring
 # fails should it look for one of them (CMake would warn that the switches went
@@ -44,6 +43,15 @@ debs=("$build_dir"/zenvale2_*.deb)
 [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "cpack made no single zenvale2 package"
 deb="${debs[0]}"
 dpkg-deb --field "$deb" Package Version Architecture Depends
+
+say "lintian --pedantic on $(basename "$deb")"
+# Every tag counts, the informational ones too; data/lintian-overrides says
+# why each that stays is right.
+lintian_status=0
+lintian --pedantic --display-info --fail-on error,warning,info,pedantic "$deb" \
+  >"$build_dir/lintian.txt" 2>&1 || lintian_status=$?
+grep -v '^running with root privileges' "$build_dir/lintian.txt" || true
+[ $lintian_status -eq 0 ] || fail "lintian found something (status $lintian_status)"
 
 if [ ! -d "$cache" ]; then
   say "making a minbase Debian 12 system in $cache"
@@ -74,10 +82,11 @@ in_root apt-get update -qq
 in_root env DEBIAN_FRONTEND=noninteractive \
   apt-get install -y -qq --no-install-recommends "/tmp/package/$(basename "$deb")" >/dev/null
 
-say "zenvale2 --version and zenvale2-batch --version"
+say "zenvale2 and zenvale2-batch: --version and -h, without a display"
 for program in zenvale2 zenvale2-batch; do
   in_root "$program" --version | tee "$build_dir/version.txt"
   grep -qx "$program [0-9][0-9.]*" "$build_dir/version.txt" || fail "unexpected version line"
+  in_root "$program" -h | head -1 | grep -q "^Usage: $program" || fail "$program -h gave no usage"
 done
 
 say "zenvale2-batch on the sample"
@@ -88,6 +97,12 @@ cmp "$build_dir/fresh-table.tsv" "$build_dir/build-table.tsv" ||
   fail "the installed tool's table differs from the build's"
 [ "$(wc -l <"$build_dir/fresh-table.tsv")" -eq 2 ] || fail "the table is not a header and one line"
 [ -s "$root/tmp/photos/out/sky-sample.png" ] || fail "no overlay picture was written"
+
+say "the installed sample, found by find and read from standard input, as CSV"
+in_root sh -c 'find /usr/share/zenvale2 -name "*.jpg" -print0 |
+  zenvale2-batch --sun 35.5 9 20 --null --files-from - --format csv' | tee "$build_dir/fresh-table.csv"
+tr '\t' , <"$build_dir/build-table.tsv" | cmp - "$build_dir/fresh-table.csv" ||
+  fail "the CSV table of the installed sample differs from the build's table"
 
 say "the window, offscreen, with the sample"
 # It runs until it is stopped: still running after a few seconds means it

@@ -46,6 +46,7 @@ TEST(CommandLineTest, OtherArgumentsAreRefused) {
 
 TEST(CommandLineTest, HelpAndVersionAreFoundBeforeADoubleDash) {
     EXPECT_EQ(HelpOrVersionAnswer({"p.jpg", "--help"}), CommandLineHelp());
+    EXPECT_EQ(HelpOrVersionAnswer({"-h"}), CommandLineHelp());
     EXPECT_EQ(HelpOrVersionAnswer({"--version", "--help"}), CommandLineHelp());
     EXPECT_EQ(HelpOrVersionAnswer({"--version"})->rfind("zenvale2 ", 0), 0u);
     EXPECT_EQ(HelpOrVersionAnswer({"--", "--help"}), std::nullopt);
@@ -55,13 +56,28 @@ TEST(CommandLineTest, HelpAndVersionAreFoundBeforeADoubleDash) {
 // With no display at all: opening a window would fail.
 TEST(CommandLineTest, HelpAndVersionAnswerOnStandardOutputWithoutADisplay) {
     const std::vector<std::string> noDisplay = {"-DISPLAY", "-WAYLAND_DISPLAY", "-QT_QPA_PLATFORM"};
-    const TProgramRun help = RunProgram(ZV_APP_EXE, {"--help"}, noDisplay);
-    EXPECT_EQ(help.Status, 0) << help.Err;
-    EXPECT_EQ(help.Out, CommandLineHelp());
+    for (const char* option : {"--help", "-h"}) {
+        const TProgramRun help = RunProgram(ZV_APP_EXE, {option}, noDisplay);
+        EXPECT_EQ(help.Status, 0) << option << ": " << help.Err;
+        EXPECT_EQ(help.Out, CommandLineHelp());
+    }
     const TProgramRun version = RunProgram(ZV_APP_EXE, {"--version"}, noDisplay);
     EXPECT_EQ(version.Status, 0) << version.Err;
     EXPECT_EQ(version.Out.rfind("zenvale2 ", 0), 0u);
     EXPECT_EQ(version.Out.find('\n'), version.Out.size() - 1);
+}
+
+TEST(CommandLineTest, WithoutADisplayTheWindowSaysSoInsteadOfAborting) {
+#ifndef __linux__
+    GTEST_SKIP() << "Linux only";
+#endif
+    const std::vector<std::string> noDisplay = {"-DISPLAY", "-WAYLAND_DISPLAY", "-QT_QPA_PLATFORM"};
+    const TProgramRun run = RunProgram(ZV_APP_EXE, {}, noDisplay);
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_EQ(run.Err.rfind("zenvale2: no display: neither DISPLAY nor WAYLAND_DISPLAY is set.", 0),
+              0u)
+        << run.Err;
 }
 
 TEST(CommandLineTest, UnknownOptionEndsWithStatusTwoAndTheUsage) {

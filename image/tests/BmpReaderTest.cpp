@@ -3,6 +3,7 @@
 #include "TestImages.h"
 #include "platform/Errors.h"
 
+#include <QImage>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -36,6 +37,91 @@ INSTANTIATE_TEST_SUITE_P(Variants, BmpVariantTest,
                                          TBmpVariant{8, false}, TBmpVariant{8, true},
                                          TBmpVariant{24, false}, TBmpVariant{24, true},
                                          TBmpVariant{32, false}, TBmpVariant{32, true}));
+
+struct TRleVariant {
+    int Bpp;
+    const char* What;
+    int Width, Height;
+    int Colours; // 0: bands of growing runs
+};
+
+void PrintTo(const TRleVariant& v, std::ostream* os) {
+    *os << "RLE" << v.Bpp << " " << v.What;
+}
+
+// Row y in runs of 1 + 7 y^2 pixels: single pixels (absolute runs, odd
+// counts padded) at the bottom, runs beyond 255 that must be split higher up.
+std::unique_ptr<TBitmap> MakeBands(int width, int height, int colours) {
+    auto bitmap = std::make_unique<TBitmap>(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const int i = (x / (1 + 7 * y * y)) % colours;
+            SetPixelAt(*bitmap, x, y, {uint8_t(i * 9), uint8_t(200 - i), uint8_t(i * 5)});
+        }
+    return bitmap;
+}
+
+class BmpRleTest : public testing::TestWithParam<TRleVariant> {};
+
+TEST_P(BmpRleTest, DecodesEveryPixelInPlace) {
+    const TRleVariant v = GetParam();
+    const int colours = 1 << v.Bpp;
+    const auto picture = v.Colours > 0 ? MakePaletted(v.Width, v.Height, v.Colours)
+                                       : MakeBands(v.Width, v.Height, colours);
+    const std::vector<uint8_t> file = EncodeBmpRle(*picture, v.Bpp);
+    TBitmap decoded;
+    DecodeBmp(file, "rle.bmp", decoded);
+    EXPECT_TRUE(SameImage(decoded, *picture));
+    // Qt's own BMP reader, independent of both, reads the test's file alike.
+    const QImage qt = QImage::fromData(file.data(), int(file.size()), "BMP");
+    ASSERT_EQ(qt.size(), QSize(v.Width, v.Height));
+    for (int y = 0; y < v.Height; ++y)
+        for (int x = 0; x < v.Width; ++x) {
+            const TBgr p = PixelAt(*picture, x, y);
+            ASSERT_EQ(qt.pixel(x, y), qRgb(p.R, p.G, p.B)) << x << ", " << y;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, BmpRleTest,
+                         testing::Values(TRleVariant{8, "bands", 700, 9, 0},
+                                         TRleVariant{4, "bands", 700, 9, 0},
+                                         TRleVariant{8, "busy, odd width", 13, 5, 200},
+                                         TRleVariant{4, "busy, odd width", 13, 5, 16},
+                                         TRleVariant{4, "one column", 1, 7, 16}));
+
+// A hand-made RLE8 stream of a 4 x 3 picture with palette 0, 1, 2.
+std::vector<uint8_t> Rle8(int32_t width, int32_t height, const std::vector<uint8_t>& stream,
+                          int bpp = 8) {
+    std::vector<uint8_t> d = EncodeBmpRle(*MakeRow({{1, 2, 3}, {10, 20, 30}, {40, 50, 60}}), 8);
+    d.resize(14 + 40 + 3 * 4); // headers and the palette
+    for (int i = 0; i < 4; ++i) {
+        d[18 + i] = uint8_t(uint32_t(width) >> (8 * i));
+        d[22 + i] = uint8_t(uint32_t(height) >> (8 * i));
+    }
+    d[28] = uint8_t(bpp);
+    d[30] = bpp == 8 ? 1 : 2;
+    d.insert(d.end(), stream.begin(), stream.end());
+    return d;
+}
+
+// Skipped pixels (a delta, the early end) take palette entry 0; a run past
+// the row's end is cut there; RLE4 runs alternate their two nibbles.
+TEST(BmpReaderTest, RleDeltasEarlyEndsAndNibbles) {
+    TBitmap decoded;
+    DecodeBmp(Rle8(4, 3, {2, 1, 0, 2, 1, 1, 3, 2, 0, 1}), "delta.bmp", decoded);
+    const TBgr o{1, 2, 3}, a{10, 20, 30}, b{40, 50, 60};
+    const std::vector<std::vector<TBgr>> expected = {{o, o, o, o}, {o, o, o, b}, {a, a, o, o}};
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(PixelAt(decoded, x, y), expected[size_t(y)][size_t(x)]) << x << ", " << y;
+
+    // 0x12 as a run of 5, then 3 absolute nibbles 2, 0, 1 padded to 16 bits,
+    // and no end mark after the last row.
+    DecodeBmp(Rle8(8, 1, {5, 0x12, 0, 3, 0x20, 0x10}, 4), "nibbles.bmp", decoded);
+    const std::vector<TBgr> row = {a, b, a, b, a, b, o, a};
+    for (int x = 0; x < 8; ++x)
+        EXPECT_EQ(PixelAt(decoded, x, 0), row[size_t(x)]) << x;
+}
 
 // A 2 x 1 picture with a hand-made header: bits per pixel, compression, masks.
 std::vector<uint8_t> TwoPixels(uint16_t bpp, uint32_t compression,
@@ -127,20 +213,33 @@ const std::vector<uint8_t> Small = EncodeBmp(*MakeNoise(4, 4, 3), 24, false);
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadBmpTest,
-    testing::Values(TBadBmp{"Empty", {}, "empty"},
-                    TBadBmp{"NotBmp",
-                            {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-                            "not a BMP file"},
-                    TBadBmp{"HeaderCut", std::vector<uint8_t>(Small.begin(), Small.begin() + 30),
-                            "truncated in its header"},
-                    TBadBmp{"PixelsCut", Truncated(), "truncated"},
-                    TBadBmp{"TwoBits", WithByte(Small, 28, 2), "2 bits per pixel"},
-                    TBadBmp{"RunLength", WithByte(WithByte(Small, 28, 8), 30, 1), "compression 1"},
-                    TBadBmp{"ZeroWidth", WithByte(Small, 18, 0), "empty picture"},
-                    // 40000 x 30000 x 3 bytes: 3.6 GB, refused before any pixel is read.
-                    TBadBmp{"Oversized", BmpHeaderOnly(40000, 30000), "2 GiB"},
-                    TBadBmp{"OversizedTopDown", BmpHeaderOnly(2147483647, -2147483647 - 1),
-                            "2147483647 x 2147483648"}),
+    testing::Values(
+        TBadBmp{"Empty", {}, "empty"},
+        TBadBmp{"NotBmp",
+                {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+                "not a BMP file"},
+        TBadBmp{"HeaderCut", std::vector<uint8_t>(Small.begin(), Small.begin() + 30),
+                "truncated in its header"},
+        TBadBmp{"PixelsCut", Truncated(), "truncated"},
+        TBadBmp{"TwoBits", WithByte(Small, 28, 2), "2 bits per pixel"},
+        TBadBmp{"JpegInside", WithByte(WithByte(Small, 28, 24), 30, 4), "compression 4"},
+        TBadBmp{"Rle8WithFourBits", WithByte(Rle8(4, 3, {0, 1}), 28, 4),
+                "RLE8 compression with 4 bits per pixel"},
+        TBadBmp{"Rle4WithEightBits", WithByte(Rle8(4, 3, {0, 1}), 30, 2),
+                "RLE4 compression with 8 bits per pixel"},
+        TBadBmp{"Rle8WithTwentyFourBits", WithByte(Rle8(4, 3, {0, 1}), 28, 24),
+                "RLE8 compression with 24 bits per pixel"},
+        TBadBmp{"RleTopDown", Rle8(4, -3, {0, 1}), "top-down"},
+        TBadBmp{"RleCut", Rle8(4, 3, {4, 1, 0, 0, 2}), "truncated in its compressed"},
+        TBadBmp{"RleDeltaCut", Rle8(4, 3, {0, 2, 1}), "truncated in its compressed"},
+        TBadBmp{"RleAbsoluteCut", Rle8(4, 3, {0, 4, 1, 1}), "truncated in its compressed"},
+        // 20000 x 20000 pixels from a few bytes: refused before allocating.
+        TBadBmp{"RleBomb", Rle8(20000, 20000, {0, 1}), "cannot hold 20000 x 20000"},
+        TBadBmp{"ZeroWidth", WithByte(Small, 18, 0), "empty picture"},
+        // 40000 x 30000 x 3 bytes: 3.6 GB, refused before any pixel is read.
+        TBadBmp{"Oversized", BmpHeaderOnly(40000, 30000), "2 GiB"},
+        TBadBmp{"OversizedTopDown", BmpHeaderOnly(2147483647, -2147483647 - 1),
+                "2147483647 x 2147483648"}),
     [](const testing::TestParamInfo<TBadBmp>& info) { return std::string(info.param.Name); });
 
 } // namespace

@@ -150,6 +150,69 @@ std::vector<uint8_t> EncodeBmp(const TBitmap& picture, int bpp, bool topDown) {
     return d;
 }
 
+std::vector<uint8_t> EncodeBmpRle(const TBitmap& picture, int bpp) {
+    const int w = picture.Width();
+    const int h = picture.Height();
+    std::map<uint32_t, uint8_t> palette; // colour -> index
+    std::vector<TBgr> entries;
+    std::vector<std::vector<uint8_t>> indices(size_t(h), std::vector<uint8_t>(size_t(w), 0));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const TBgr c = PixelAt(picture, x, y);
+            const uint32_t key = uint32_t(c.B) | uint32_t(c.G) << 8 | uint32_t(c.R) << 16;
+            const auto [at, added] = palette.emplace(key, uint8_t(entries.size()));
+            if (added)
+                entries.push_back(c);
+            indices[size_t(y)][size_t(x)] = at->second;
+        }
+    if (entries.size() > (size_t(1) << bpp))
+        throw std::logic_error("too many colours for the palette");
+    std::vector<uint8_t> pixels;
+    for (int y = h - 1; y >= 0; --y) {
+        const std::vector<uint8_t>& row = indices[size_t(y)];
+        const auto runAt = [&](int x) {
+            int run = 1;
+            while (x + run < w && run < 255 && row[size_t(x + run)] == row[size_t(x)])
+                ++run;
+            return run;
+        };
+        for (int x = 0; x < w;) {
+            const int run = runAt(x);
+            if (run >= 3 || w - x < 3) {
+                const uint8_t i = row[size_t(x)];
+                pixels.insert(pixels.end(), {uint8_t(run), uint8_t(bpp == 4 ? i << 4 | i : i)});
+                x += run;
+                continue;
+            }
+            int count = 0;
+            while (x + count < w && count < 255 && (count < 3 || runAt(x + count) < 3))
+                ++count;
+            pixels.insert(pixels.end(), {0, uint8_t(count)});
+            std::vector<uint8_t> packed;
+            for (int i = 0; i < count; ++i) {
+                const uint8_t index = row[size_t(x + i)];
+                if (bpp == 8)
+                    packed.push_back(index);
+                else if (i % 2 == 0)
+                    packed.push_back(uint8_t(index << 4));
+                else
+                    packed.back() |= index;
+            }
+            if (packed.size() % 2)
+                packed.push_back(0);
+            pixels.insert(pixels.end(), packed.begin(), packed.end());
+            x += count;
+        }
+        pixels.insert(pixels.end(), {0, uint8_t(y == 0 ? 1 : 0)});
+    }
+    std::vector<uint8_t> d = Headers(w, h, bpp, uint32_t(entries.size()), uint32_t(pixels.size()));
+    d[30] = bpp == 8 ? 1 : 2;
+    for (const TBgr& c : entries)
+        d.insert(d.end(), {c.B, c.G, c.R, 0});
+    d.insert(d.end(), pixels.begin(), pixels.end());
+    return d;
+}
+
 void WriteBmp(const std::string& path, const TBitmap& picture, int bpp, bool topDown) {
     WriteFile(path, EncodeBmp(picture, bpp, topDown));
 }

@@ -45,6 +45,10 @@ std::unique_ptr<TBitmap> MakeRow(const std::vector<TBgr>& colours, int height = 
 std::vector<uint8_t> EncodeBmp(const TBitmap& picture, int bitsPerPixel, bool topDown);
 void WriteBmp(const std::string& path, const TBitmap& picture, int bitsPerPixel = 24,
               bool topDown = false);
+// The same compressed by RLE8 (8 bits) or RLE4 (4 bits), bottom-up: runs of
+// three or more alike as encoded runs (at most 255 each), other pixels in
+// absolute runs, an end-of-line after every row and the end-of-bitmap mark.
+std::vector<uint8_t> EncodeBmpRle(const TBitmap& picture, int bitsPerPixel);
 // A BMP header declaring width x height at 24 bits and holding no pixels.
 std::vector<uint8_t> BmpHeaderOnly(int32_t width, int32_t height);
 

@@ -81,6 +81,15 @@ TProgramRun RunProgram(const std::string& program, const std::vector<std::string
     return run;
 }
 
+std::vector<std::string> BuiltProgramCommand(const std::string& program) {
+    return {program};
+}
+
+TProgramRun RunHostProgram(const std::string& program, const std::vector<std::string>& args,
+                           const std::vector<std::string>& environment) {
+    return RunProgram(program, args, environment);
+}
+
 #else
 
 namespace {
@@ -92,25 +101,16 @@ std::string Quoted(const std::string& arg) {
     return quoted + "'";
 }
 
-} // namespace
-
-TProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
-                       const std::vector<std::string>& environment) {
+TProgramRun Run(const std::vector<std::string>& words, const std::vector<std::string>& args,
+                const std::vector<std::string>& environment) {
     QTemporaryDir scratch;
     const std::string errFile = scratch.filePath(QStringLiteral("err")).toStdString();
     std::string command = "env";
     for (const std::string& entry : environment)
         command +=
             entry.rfind('-', 0) == 0 ? " -u " + Quoted(entry.substr(1)) : " " + Quoted(entry);
-    // A cross build runs the program through its emulator (words split at
-    // "|"; none natively): without it the shell could not start it.
-    const std::string emulator = ZV_TEST_EMULATOR;
-    for (size_t start = 0; start < emulator.size();) {
-        const size_t bar = std::min(emulator.find('|', start), emulator.size());
-        command += " " + Quoted(emulator.substr(start, bar - start));
-        start = bar + 1;
-    }
-    command += " " + Quoted(program);
+    for (const std::string& word : words)
+        command += " " + Quoted(word);
     for (const std::string& arg : args)
         command += " " + Quoted(arg);
     command += " 2>" + Quoted(errFile);
@@ -123,6 +123,32 @@ TProgramRun RunProgram(const std::string& program, const std::vector<std::string
     run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.Err = FileText(errFile);
     return run;
+}
+
+} // namespace
+
+std::vector<std::string> BuiltProgramCommand(const std::string& program) {
+    // A cross build runs the program through its emulator (words split at
+    // "|"; none natively): without it the shell could not start it.
+    std::vector<std::string> words;
+    const std::string emulator = ZV_TEST_EMULATOR;
+    for (size_t start = 0; start < emulator.size();) {
+        const size_t bar = std::min(emulator.find('|', start), emulator.size());
+        words.push_back(emulator.substr(start, bar - start));
+        start = bar + 1;
+    }
+    words.push_back(program);
+    return words;
+}
+
+TProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
+                       const std::vector<std::string>& environment) {
+    return Run(BuiltProgramCommand(program), args, environment);
+}
+
+TProgramRun RunHostProgram(const std::string& program, const std::vector<std::string>& args,
+                           const std::vector<std::string>& environment) {
+    return Run({program}, args, environment);
 }
 
 #endif

@@ -19,4 +19,13 @@ struct TProgramRun {
 TProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
                        const std::vector<std::string>& environment = {});
 
+// The same for a program of the machine that runs the tests (a shell, an
+// interpreter), which a cross build's emulator must not start.
+TProgramRun RunHostProgram(const std::string& program, const std::vector<std::string>& args,
+                           const std::vector<std::string>& environment = {});
+
+// The words that start a program of the build: the cross build's emulator,
+// if any, then the program.
+std::vector<std::string> BuiltProgramCommand(const std::string& program);
+
 } // namespace zv::test

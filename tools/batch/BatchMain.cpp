@@ -5,6 +5,7 @@
 #include "platform/Format.h"
 #include "tools/batch/BatchOptions.h"
 #include "tools/batch/BatchRunner.h"
+#include "tools/batch/StandardOutput.h"
 #include "tools/batch/TableFile.h"
 
 #include <QGuiApplication>
@@ -65,17 +66,21 @@ int main(int argc, char** argv) {
     // Read the locale once here: the workers only read it afterwards.
     zv::FormatSettings();
 
-    if (options.OutputFile.empty())
-        return RunBatch(options, std::cout, std::cerr, zv::IsTerminal(stderr));
     try {
+        if (options.OutputFile.empty()) {
+            TStandardOutput out;
+            const int status = RunBatch(options, out.Stream(), std::cerr, zv::IsTerminal(stderr));
+            out.Finish();
+            return status;
+        }
         TTableFile file(options.OutputFile);
         const int status = RunBatch(options, file.Stream(), std::cerr, zv::IsTerminal(stderr));
         file.Commit();
         return status;
     } catch (const zv::EInOutError& e) {
-        std::cerr << zv::EscapeControlCharacters(options.OutputFile +
-                                                 ": cannot write: " + e.Reason())
-                  << "\n";
+        const std::string output =
+            options.OutputFile.empty() ? "standard output" : options.OutputFile;
+        std::cerr << zv::EscapeControlCharacters(output + ": cannot write: " + e.Reason()) << "\n";
         return kExitFailed;
     }
 }

@@ -11,8 +11,11 @@
 #include "tools/batch/PhotoList.h"
 #include "tools/batch/RunFiles.h"
 
+#include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iostream>
 
 namespace zv::batch {
 
@@ -53,8 +56,29 @@ public:
     explicit TArgReader(const std::vector<std::string>& args) : Args(args) {}
     bool AtEnd() const { return Next >= Args.size(); }
     const std::string& Take() { return Args[Next++]; }
-    const std::string* Peek() const { return AtEnd() ? nullptr : &Args[Next]; }
+    // The option of the next argument; of "--name=value" the name, its
+    // value then being the option's first.
+    std::string TakeOption() {
+        const std::string& arg = Take();
+        const size_t equals = arg.find('=');
+        if (arg.rfind("--", 0) != 0 || equals == std::string::npos)
+            return arg;
+        Inline = arg.substr(equals + 1);
+        return arg.substr(0, equals);
+    }
+    // Whether an inline value is left that no option took.
+    bool HasInline() const { return Inline.has_value(); }
+    const std::string* Peek() const {
+        if (Inline)
+            return &*Inline;
+        return AtEnd() ? nullptr : &Args[Next];
+    }
     const std::string& Value(const std::string& option) {
+        if (Inline) {
+            Taken = std::move(*Inline);
+            Inline.reset();
+            return Taken;
+        }
         if (AtEnd())
             throw EUsageError(option + " needs a value");
         return Take();
@@ -69,6 +93,8 @@ public:
 private:
     const std::vector<std::string>& Args;
     size_t Next = 0;
+    std::optional<std::string> Inline;
+    std::string Taken; // the inline value once taken
 };
 
 void OverrideNumber(TBatchOptions& o, int field, const std::string& option,
@@ -130,6 +156,23 @@ bool ReadOption(const std::string& arg, TArgReader& in, TBatchOptions& o) {
     using TReader = std::function<void()>;
     const std::map<std::string, TReader> readers = {
         {"--help", [&] { o.Help = true; }},
+        {"-h", [&] { o.Help = true; }},
+        {"--quiet", [&] { o.Quiet = true; }},
+        {"-q", [&] { o.Quiet = true; }},
+        {"--null", [&] { o.NullSeparated = true; }},
+        {"--files-from",
+         [&] {
+             if (!o.FilesFrom.empty())
+                 throw EUsageError("--files-from: one list only");
+             o.FilesFrom = in.PathValue(arg);
+         }},
+        {"--format",
+         [&] {
+             const std::string& text = in.Value(arg);
+             if (text != "tsv" && text != "csv")
+                 throw EUsageError("--format: '" + text + "' is neither tsv nor csv");
+             o.Format = text == "csv" ? TTableFormat::Csv : TTableFormat::Tsv;
+         }},
         {"--version", [&] { o.Version = true; }},
         {"--recursive", [&] { o.Recursive = true; }},
         {"--crlf", [&] { o.Crlf = true; }},
@@ -214,25 +257,75 @@ void CheckOutputFile(const TBatchOptions& o) {
     }
 }
 
+// One path a line, or NUL-separated as find -print0 writes them; an empty
+// entry (the end of the last line) names nothing. The bytes are kept as they
+// are: a path may hold any byte but the separator.
+std::vector<std::string> ReadFileList(std::istream& in, bool nullSeparated) {
+    std::vector<std::string> paths;
+    std::string path;
+    while (std::getline(in, path, nullSeparated ? '\0' : '\n'))
+        if (!path.empty())
+            paths.push_back(path);
+    return paths;
+}
+
+std::vector<std::string> ReadFilesFrom(const TBatchOptions& o, std::istream& standardInput) {
+    if (o.FilesFrom == "-") {
+        std::vector<std::string> paths = ReadFileList(standardInput, o.NullSeparated);
+        if (standardInput.bad())
+            throw EUsageError("--files-from: standard input: cannot read");
+        return paths;
+    }
+    std::ifstream file(std::filesystem::path(o.FilesFrom), std::ios::binary);
+    if (!file)
+        throw EUsageError("--files-from: " + o.FilesFrom + ": " + SystemReason(errno));
+    std::vector<std::string> paths = ReadFileList(file, o.NullSeparated);
+    if (file.bad())
+        throw EUsageError("--files-from: " + o.FilesFrom + ": cannot read");
+    return paths;
+}
+
 } // namespace
 
 TBatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
+    return ParseBatchOptions(args, std::cin);
+}
+
+TBatchOptions ParseBatchOptions(const std::vector<std::string>& args, std::istream& standardInput) {
     TBatchOptions o;
     TArgReader in(args);
     bool optionsEnded = false;
+    size_t listAt = 0; // where the --files-from list goes among the paths
     while (!in.AtEnd()) {
-        const std::string& arg = in.Take();
-        if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
-            o.Paths.push_back(arg);
-        } else if (arg == "--") {
+        if (optionsEnded) {
+            o.Paths.push_back(in.Take());
+            continue;
+        }
+        const std::string* next = in.Peek();
+        if (next->empty() || (*next)[0] != '-' || *next == "-") {
+            o.Paths.push_back(in.Take());
+        } else if (*next == "--") {
+            in.Take();
             optionsEnded = true;
-        } else if (!ReadOption(arg, in, o)) {
-            throw EUsageError("unknown option " + arg);
+        } else {
+            const std::string arg = in.TakeOption();
+            const bool wasList = !o.FilesFrom.empty();
+            if (!ReadOption(arg, in, o))
+                throw EUsageError("unknown option " + arg);
+            if (in.HasInline())
+                throw EUsageError(arg + " takes no value");
+            if (!wasList && !o.FilesFrom.empty())
+                listAt = o.Paths.size();
         }
     }
     if (o.Help || o.Version)
         return o;
-    if (o.Paths.empty())
+    if (o.NullSeparated && o.FilesFrom.empty())
+        throw EUsageError("--null needs --files-from");
+    if (!o.FilesFrom.empty()) {
+        const std::vector<std::string> listed = ReadFilesFrom(o, standardInput);
+        o.Paths.insert(o.Paths.begin() + std::ptrdiff_t(listAt), listed.begin(), listed.end());
+    } else if (o.Paths.empty())
         throw EUsageError("no photograph or folder given");
     // The table must never replace a photograph or a folder's settings.
     const std::string outputName = ExtractFileName(o.OutputFile);
@@ -262,8 +355,13 @@ std::string UsageText() {
                "zvl.ini, and writes one tab-separated line per photograph: file, openness,\n"
                "soc, uoc (percent).\n"
                "\n"
-               "Options (numbers with '.' as the decimal point):\n"
+               "Options (numbers with '.' as the decimal point; --option=VALUE is the same\n"
+               "as --option VALUE):\n"
                "  --recursive            also the photographs of sub-folders\n"
+               "  --files-from FILE      also the paths listed in FILE, one a line, where the\n"
+               "                         option stands among the paths ('-': standard input)\n"
+               "  --null                 the list's paths end with NUL bytes, as find -print0\n"
+               "                         writes them\n"
                "  --threshold T          exposure threshold (0..1)\n"
                "  --weights R G B        red, green and blue weights (0..1)\n"
                "  --center X Y           web centre, reduced-image pixels (at most 1048576\n"
@@ -282,6 +380,10 @@ std::string UsageText() {
                "  --decimals N           decimals of the percentages (default 1)\n"
                "  --output FILE          write the table to FILE instead of standard output\n"
                "  --crlf                 end lines with CR LF instead of LF\n"
+               "  --format tsv|csv       the table tab-separated (default) or as CSV (RFC 4180:\n"
+               "                         commas, names quoted where needed and kept as they\n"
+               "                         are)\n"
+               "  -q, --quiet            no progress line and no warnings\n"
                "  --zvl DIR              write each photograph's cell openness file DIR/NAME.zvl\n"
                "  --sun-file DIR         write each photograph's sun penetration file "
                "DIR/NAME.sun\n"
@@ -293,10 +395,11 @@ std::string UsageText() {
                "                         start (sizes read from the headers), so that no\n"
                "                         run drives the machine into swapping\n") +
            CanopyUsageText() + SeasonUsageText() + CameraUsageText() +
-           "  --help, --version\n"
+           "  -h, --help, --version\n"
            "\n"
            "File names in the table have TAB, line feed, carriage return and backslash\n"
-           "written as \\t, \\n, \\r and \\\\, other control characters as \\xHH.\n"
+           "written as \\t, \\n, \\r and \\\\, other control characters and bytes that\n"
+           "are not UTF-8 as \\xHH; in CSV only the bytes that are not UTF-8.\n"
            "\n"
            "Exit status: 0 all photographs analysed, 1 some failed or none was found,\n"
            "2 usage error.\n";

@@ -6,6 +6,7 @@
 #include "tools/batch/SeasonOptions.h"
 
 #include <cstdint>
+#include <iosfwd>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -41,6 +42,10 @@ enum TSettingsField {
     kSettingsFieldCount = 12,
 };
 
+// How the table is written: TAB-separated with escaped names, or RFC 4180
+// CSV with names quoted where needed.
+enum class TTableFormat { Tsv, Csv };
+
 struct TBatchOptions {
     std::vector<std::string> Paths;
     bool Recursive = false;
@@ -52,10 +57,16 @@ struct TBatchOptions {
     std::string OutputFile; // empty: standard output
     int Decimals = 1;
     bool Crlf = false;
+    TTableFormat Format = TTableFormat::Tsv;
+    bool Quiet = false; // no progress line, no warnings
+    // --files-from: the list's paths, one a line (NUL-separated with --null),
+    // are taken where the option stood among the paths.
+    std::string FilesFrom; // "-": standard input
+    bool NullSeparated = false;
     std::string ZvlDir;
     std::string SunFileDir;
     std::string OverlayDir;
-    int Jobs = 0; // 0: one per processor
+    int Jobs = 0; // 0: one per processor the process may use
     TCanopyOptions Canopy;
     TSeasonOptions Season;
     TCameraOptions Camera;
@@ -69,8 +80,10 @@ struct TBatchOptions {
     bool Version = false;
 };
 
-// Reads the arguments after the program name. Throws EUsageError.
+// Reads the arguments after the program name; `--files-from -` reads the
+// list from standardInput. Throws EUsageError.
 TBatchOptions ParseBatchOptions(const std::vector<std::string>& args);
+TBatchOptions ParseBatchOptions(const std::vector<std::string>& args, std::istream& standardInput);
 
 // The full help, and the two lines shown after a usage error.
 std::string UsageText();

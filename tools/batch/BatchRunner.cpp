@@ -5,6 +5,7 @@
 #include "platform/Errors.h"
 #include "platform/EscapeText.h"
 #include "platform/FilePath.h"
+#include "platform/Processors.h"
 #include "platform/RowFollower.h"
 #include "tools/batch/BatchAnalysis.h"
 #include "tools/batch/BatchSettings.h"
@@ -223,7 +224,7 @@ private:
 } // namespace
 
 int WorkerCount(int jobs, size_t photographs) {
-    size_t count = jobs > 0 ? size_t(jobs) : std::max(1u, std::thread::hardware_concurrency());
+    size_t count = jobs > 0 ? size_t(jobs) : UsableProcessors();
     return int(std::max<size_t>(1, std::min(count, photographs)));
 }
 
@@ -238,16 +239,28 @@ int RunBatch(const TBatchOptions& options, std::ostream& out, std::ostream& err,
         return kExitFailed;
     std::vector<std::string> warnings;
     std::vector<TJob> jobs = PlanJobs(options, warnings);
+    const auto warn = [&](const std::string& warning) {
+        if (!options.Quiet)
+            err << EscapeControlCharacters(warning) << "\n";
+    };
     for (const std::string& warning : warnings)
-        err << EscapeControlCharacters(warning) << "\n";
+        warn(warning);
+    // Only a list can name nothing at all; the exit status alone would not say why.
+    if (options.Paths.empty() && !options.FilesFrom.empty())
+        err << EscapeControlCharacters("--files-from: " + options.FilesFrom +
+                                       " names no photograph or folder")
+            << "\n";
     const std::string lineEnd = options.Crlf ? "\r\n" : "\n";
-    out << TableHeader(options.Suns, options.FitCircle) << CanopyHeader(options.Canopy)
-        << SeasonHeader(options.Season) << CameraHeader(options.Camera) << lineEnd;
+    const bool csv = options.Format == TTableFormat::Csv;
+    const std::string header = TableHeader(options.Suns, options.FitCircle) +
+                               CanopyHeader(options.Canopy) + SeasonHeader(options.Season) +
+                               CameraHeader(options.Camera);
+    out << (csv ? CsvHeader(header) : header) << lineEnd;
 
     const size_t pending =
         size_t(std::count_if(jobs.begin(), jobs.end(), [](const TJob& job) { return !job.Done; }));
     const int workerCount = WorkerCount(options.Jobs, pending);
-    const bool withFollowers = UseRowFollowers(workerCount, std::thread::hardware_concurrency());
+    const bool withFollowers = UseRowFollowers(workerCount, UsableProcessors());
     TRunMemory memory = options.MemoryBudget > 0
                             ? TRunMemory{options.MemoryBudget, std::numeric_limits<int64_t>::max()}
                             : RunMemory(MemoryRoom(), workerCount * (withFollowers ? 2 : 1));
@@ -259,7 +272,7 @@ int RunBatch(const TBatchOptions& options, std::ostream& out, std::ostream& err,
         for (int i = 0; i < workerCount; ++i)
             workers.emplace_back([&board, withFollowers] { board.Work(withFollowers); });
 
-    TProgress bar(err, progress, int(jobs.size()));
+    TProgress bar(err, progress && !options.Quiet, int(jobs.size()));
     bool anyFailed = false;
     bool anyAnalysed = false;
     size_t written = 0;
@@ -273,11 +286,12 @@ int RunBatch(const TBatchOptions& options, std::ostream& out, std::ostream& err,
             if (job.Result.Ok) {
                 // Beside a failure the warning would only add noise.
                 if (!job.Warning.empty())
-                    err << EscapeControlCharacters(job.Path + ": warning: " + job.Warning) << "\n";
+                    warn(job.Path + ": warning: " + job.Warning);
                 anyAnalysed = true;
-                out << TableLine(job.Name, job.Result, options.Decimals) << lineEnd;
+                const std::string line = TableLine(job.Name, job.Result, options.Decimals);
+                out << (csv ? CsvLine(job.Name, line) : line) << lineEnd;
                 for (const std::string& warning : job.Result.Canopy.Warnings)
-                    err << EscapeControlCharacters(job.Path + ": warning: " + warning) << "\n";
+                    warn(job.Path + ": warning: " + warning);
             } else {
                 anyFailed = true;
                 err << EscapeControlCharacters(job.Path + ": " + job.Result.Error) << "\n";

@@ -12,7 +12,7 @@ constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
 // Analyses every photograph of the options' paths with options.Jobs workers
-// (or one per processor) and writes the table to out, in input order; one
+// (or one per usable processor) and writes the table to out, in input order; one
 // "PATH: reason" line per failed photograph goes to err, also in input order.
 // "PATH: warning: ..." lines (a folder without photographs, a photograph
 // without a line in its folder's settings file) go to err too, and fail
@@ -20,7 +20,7 @@ constexpr int kExitUsage = 2;
 // or 1 when a photograph failed or none was analysed.
 int RunBatch(const TBatchOptions& options, std::ostream& out, std::ostream& err, bool progress);
 
-// Number of workers for jobs (0: one per processor) and count photographs.
+// Number of workers for jobs (0: one per processor the process may use) and count photographs.
 int WorkerCount(int jobs, size_t photographs);
 
 // Whether each of workers gets a second thread that classifies the rows of

@@ -34,10 +34,12 @@ std::string TProgress::Line(int done, int total, const std::string& current,
     std::string line = "[" + std::string(size_t(filled), '#') +
                        std::string(size_t(kBarWidth - filled), '-') + "] " + std::to_string(done) +
                        "/" + std::to_string(total);
-    // A name with control characters would break the line or drive the terminal.
+    // A name with control characters would break the line or drive the
+    // terminal; escaped, it is valid UTF-8, cut by characters so that no
+    // character is cut in two.
     std::string name = EscapeControlCharacters(current);
-    if (name.size() > kNameWidth)
-        name = "..." + name.substr(name.size() - (kNameWidth - 3));
+    if (Utf8CharacterCount(name) > kNameWidth)
+        name = "..." + std::string(LastUtf8Characters(name, kNameWidth - 3));
     if (!name.empty())
         line += "  " + name;
     if (done > 0 && done < total) {

@@ -5,6 +5,8 @@
 #include "platform/EscapeText.h"
 #include "tools/batch/CameraColumns.h"
 
+#include <algorithm>
+
 namespace zv::batch {
 
 std::string TableHeader(const std::vector<TSunRequest>& suns, bool fitCircle) {
@@ -31,6 +33,32 @@ std::string TableLine(const std::string& name, const TPhotoResult& result, int d
         line += "\t" + column;
     if (result.Camera)
         line += CameraCells(*result.Camera);
+    return line;
+}
+
+std::string CsvHeader(const std::string& tsvHeader) {
+    std::string header = tsvHeader;
+    std::replace(header.begin(), header.end(), '\t', ',');
+    return header;
+}
+
+std::string CsvLine(const std::string& name, const std::string& tsvLine) {
+    const std::string field = EscapeInvalidUtf8(name);
+    std::string line;
+    if (field.find_first_of(",\"\r\n") == std::string::npos) {
+        line = field;
+    } else {
+        line = "\"";
+        for (const char c : field)
+            line += c == '"' ? std::string("\"\"") : std::string(1, c);
+        line += "\"";
+    }
+    // The escaped name ends at the first TAB: no escaped name holds one.
+    const size_t rest = tsvLine.find('\t');
+    if (rest != std::string::npos) {
+        line += tsvLine.substr(rest);
+        std::replace(line.end() - std::ptrdiff_t(tsvLine.size() - rest), line.end(), '\t', ',');
+    }
     return line;
 }
 

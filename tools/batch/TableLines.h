@@ -17,4 +17,12 @@ std::string TableHeader(const std::vector<TSunRequest>& suns, bool fitCircle = f
 // end in it neither adds a column nor breaks the line.
 std::string TableLine(const std::string& name, const TPhotoResult& result, int decimals);
 
+// A TAB-separated header or line of the table as a CSV record (RFC 4180):
+// the first field, the name, unescaped and quoted when it holds a comma, a
+// quote or a line end, so that CSV readers give it back as it is (only its
+// bytes that are not UTF-8 stay \xHH); the others, numbers and NA, need no
+// quotes.
+std::string CsvHeader(const std::string& tsvHeader);
+std::string CsvLine(const std::string& name, const std::string& tsvLine);
+
 } // namespace zv::batch

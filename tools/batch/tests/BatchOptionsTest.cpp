@@ -4,6 +4,7 @@
 #include "tools/batch/tests/TestPhotos.h"
 
 #include <filesystem>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -66,7 +67,56 @@ TEST(BatchOptions, CameraOptionsDefaultToLinearBlueWithoutExif) {
 
 TEST(BatchOptions, HelpAndVersionNeedNoPath) {
     EXPECT_TRUE(Parse({"--help"}).Help);
+    EXPECT_TRUE(Parse({"-h"}).Help);
     EXPECT_TRUE(Parse({"--version"}).Version);
+}
+
+// --name=value is --name value: for the first value of an option of several,
+// for a value that begins with '-' or holds '=', and for the canopy options.
+TEST(BatchOptions, ValueMayBeJoinedWithAnEqualsSign) {
+    const TBatchOptions o = Parse({"--threshold=0.55", "--weights=1", "0.5", ".25", "--north=-10.5",
+                                   "--jobs=3", "--output=a=b.tsv", "--format=csv", "-q", "--canopy",
+                                   "--canopy-lens=FC-E8", "--segments=4", "a.jpg"});
+    EXPECT_EQ(o.Paths, (std::vector<std::string>{"a.jpg"}));
+    const std::map<int, std::string> fields = {{kThresholdField, "0.55"},
+                                               {kRedField, "1"},
+                                               {kGreenField, "0.5"},
+                                               {kBlueField, ".25"},
+                                               {kNorthField, "-10.5"}};
+    EXPECT_EQ(o.FieldOverrides, fields);
+    EXPECT_EQ(o.Jobs, 3);
+    EXPECT_EQ(o.OutputFile, "a=b.tsv");
+    EXPECT_EQ(o.Format, TTableFormat::Csv);
+    EXPECT_TRUE(o.Quiet);
+    EXPECT_TRUE(o.Canopy.LensGiven);
+    EXPECT_EQ(o.Canopy.Segments, 4);
+    EXPECT_EQ(Parse({"--quiet", "a.jpg"}).Format, TTableFormat::Tsv);
+    EXPECT_TRUE(Parse({"--quiet", "a.jpg"}).Quiet);
+}
+
+TBatchOptions ParseWithInput(std::vector<std::string> args, const std::string& input) {
+    std::istringstream in(input);
+    return ParseBatchOptions(args, in);
+}
+
+// The list's paths go where --files-from stands, bytes as they are (a
+// leading '-', spaces, a CR); empty entries name nothing.
+TEST(BatchOptions, FilesFromReadsOnePathALineOrNulSeparated) {
+    using namespace std::string_literals;
+    EXPECT_EQ(
+        ParseWithInput({"first.jpg", "--files-from", "-", "last.jpg"},
+                       "x/a.jpg\n-b.jpg\n\n c d.jpg\r\n")
+            .Paths,
+        (std::vector<std::string>{"first.jpg", "x/a.jpg", "-b.jpg", " c d.jpg\r", "last.jpg"}));
+    EXPECT_EQ(ParseWithInput({"--null", "--files-from=-"}, "a\nb.jpg\0c.jpg\0\0"s).Paths,
+              (std::vector<std::string>{"a\nb.jpg", "c.jpg"}));
+    // An empty list is no usage error: the run finds nothing and says so.
+    EXPECT_TRUE(ParseWithInput({"--files-from", "-"}, "").Paths.empty());
+
+    test::TTempDir dir;
+    test::WriteFile(dir.File("list.txt"), "p.jpg\nq.jpg\n");
+    EXPECT_EQ(Parse({"--files-from", dir.File("list.txt")}).Paths,
+              (std::vector<std::string>{"p.jpg", "q.jpg"}));
 }
 
 struct TUsageCase {
@@ -111,7 +161,15 @@ INSTANTIATE_TEST_SUITE_P(
                     TUsageCase{"north -1e10", {"a.jpg", "--north", "-1e10"}},
                     TUsageCase{"raw reading unknown", {"a.jpg", "--raw", "linear"}},
                     TUsageCase{"raw reading in capitals", {"a.jpg", "--raw", "DEVELOPED"}},
-                    TUsageCase{"raw reading missing", {"a.jpg", "--raw"}}));
+                    TUsageCase{"raw reading missing", {"a.jpg", "--raw"}},
+                    TUsageCase{"value for a switch", {"a.jpg", "--recursive=yes"}},
+                    TUsageCase{"empty joined value", {"a.jpg", "--threshold="}},
+                    TUsageCase{"joined value on a short option", {"a.jpg", "-q=1"}},
+                    TUsageCase{"unknown format", {"a.jpg", "--format", "xlsx"}},
+                    TUsageCase{"null without a list", {"a.jpg", "--null"}},
+                    TUsageCase{"two lists", {"--files-from", "a", "--files-from", "b"}},
+                    TUsageCase{"list that does not exist",
+                               {"--files-from", "/nonexistent/zenvale2/list.txt"}}));
 
 TEST(BatchOptions, WebLimitsNameTheOptionAndTheField) {
     try {

@@ -355,17 +355,40 @@ TEST_F(BatchRun, SilentDefaultsAndEmptyRunsAreSaidOnStandardError) {
 
 // A name with a TAB, a line end or a backslash stays one field of one line.
 TEST_F(BatchRun, NamesAreEscapedInTheTable) {
-    for (const char* name : {"tab\there.jpg", "line\nend.jpg", "cr\rhere.jpg", "back\\slash.jpg"})
+    for (const char* name :
+         {"tab\there.jpg", "line\nend.jpg", "cr\rhere.jpg", "back\\slash.jpg", "gr\xfcn.jpg"})
         WriteTestJpeg(Photos.File(name), 1, 300, 200);
     const TRun run = Run({Photos.Path()});
     const std::vector<std::string> lines = Lines(run.Out);
-    ASSERT_EQ(lines.size(), 5u) << run.Out;
+    ASSERT_EQ(lines.size(), 6u) << run.Out;
     EXPECT_EQ(FirstField(lines[1]), "back\\\\slash.jpg");
     EXPECT_EQ(FirstField(lines[2]), "cr\\rhere.jpg");
-    EXPECT_EQ(FirstField(lines[3]), "line\\nend.jpg");
-    EXPECT_EQ(FirstField(lines[4]), "tab\\there.jpg");
+    // Latin-1, not UTF-8: the table stays valid UTF-8.
+    EXPECT_EQ(FirstField(lines[3]), "gr\\xFCn.jpg");
+    EXPECT_EQ(FirstField(lines[4]), "line\\nend.jpg");
+    EXPECT_EQ(FirstField(lines[5]), "tab\\there.jpg");
     for (const std::string& line : lines)
         EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 3) << line;
+}
+
+// Quiet leaves the error lines only; an empty list is said too.
+TEST_F(BatchRun, QuietDropsTheWarningsButNotTheErrors) {
+    WriteTestJpeg(Photos.File("a.jpg"), 1, 300, 200);
+    WriteFile(Photos.File("b.jpg"), "broken");
+    std::filesystem::create_directories(Results.File("empty"));
+    for (const char* quiet : {"-q", "--quiet"}) {
+        const TRun run = Run({quiet, Photos.Path(), Results.File("empty")});
+        EXPECT_EQ(run.Status, kExitFailed);
+        EXPECT_EQ(Lines(run.Out).size(), 2u);
+        ASSERT_EQ(Lines(run.Err).size(), 1u) << run.Err;
+        EXPECT_EQ(run.Err.rfind(Photos.File("b.jpg") + ": ", 0), 0u) << run.Err;
+    }
+    std::istringstream noPaths("");
+    const TBatchOptions options = ParseBatchOptions({"--files-from", "-", "-q"}, noPaths);
+    std::ostringstream out, err;
+    EXPECT_EQ(RunBatch(options, out, err, false), kExitFailed);
+    EXPECT_EQ(out.str(), "file\topenness\tsoc\tuoc\n");
+    EXPECT_EQ(err.str(), "--files-from: - names no photograph or folder\n");
 }
 
 TEST_F(BatchRun, CrlfAndDecimalsShapeTheTable) {

@@ -81,6 +81,26 @@ TBytes SmallBmp(int width, int height, int bpp) {
     return b;
 }
 
+// The same picture size compressed by RLE8 (bpp 8) or RLE4 (bpp 4): each
+// row an absolute run of three, then runs of light and of dark, and an end
+// of line; the end-of-bitmap mark last.
+TBytes SmallRleBmp(int width, int height, int bpp) {
+    TBytes b = SmallBmp(width, height, bpp);
+    const uint32_t offset = 14 + 40 + (1u << bpp) * 4;
+    b.resize(offset);
+    b[30] = bpp == 8 ? 1 : 2;
+    const uint8_t light = bpp == 8 ? 250 : 0xEE, dark = bpp == 8 ? 20 : 0x11;
+    const uint8_t absolute[] = {0, 3, 0x9A, 0xBC, bpp == 8 ? uint8_t(0xDE) : uint8_t(0), 0};
+    for (int y = 0; y < height; ++y) {
+        b.insert(b.end(), absolute, absolute + (bpp == 8 ? 6 : 4));
+        b.insert(b.end(), {uint8_t(width / 2 - 3), light, uint8_t(width - width / 2), dark});
+        b.insert(b.end(), {0, uint8_t(y + 1 == height ? 1 : 0)});
+    }
+    PutU32(b, 2, uint32_t(b.size()));
+    PutU32(b, 34, uint32_t(b.size() - offset));
+    return b;
+}
+
 // Offset of the first JPEG marker m (0xFF m), or npos.
 size_t MarkerAt(const TBytes& jpeg, uint8_t m) {
     for (size_t i = 0; i + 1 < jpeg.size(); ++i)
@@ -150,6 +170,23 @@ std::vector<TBrokenCase> WriteBrokenCorpus(const std::string& root) {
     picture("bmp-good/palette.bmp", SmallBmp(16, 16, 4));
     Put(root + "bmp-good/zvl.ini", Line("bmp24.bmp") + Line("palette.bmp"));
     add("bmp-good/palette.bmp", TBrokenCase::Result);
+    // Run-length compressed, as common tools write 8- and 4-bit BMPs.
+    const TBytes rle8 = SmallRleBmp(16, 16, 8);
+    picture("bmp-rle/rle8.bmp", rle8);
+    picture("bmp-rle/rle4.bmp", SmallRleBmp(16, 16, 4));
+    Put(root + "bmp-rle/zvl.ini", Line("rle8.bmp") + Line("rle4.bmp"));
+    add("bmp-rle/rle8.bmp", TBrokenCase::Result);
+    add("bmp-rle/rle4.bmp", TBrokenCase::Result);
+    picture("bmp-rle-cut/cut.bmp", TBytes(rle8.begin(), rle8.end() - 12));
+    add("bmp-rle-cut/cut.bmp", TBrokenCase::Error, "compressed pixels");
+    {
+        // A few hundred bytes claiming 20000 x 20000 pixels: refused unallocated.
+        TBytes bomb = rle8;
+        PutU32(bomb, 18, 20000);
+        PutU32(bomb, 22, 20000);
+        picture("bmp-rle-bomb/bomb.bmp", bomb);
+        add("bmp-rle-bomb/bomb.bmp", TBrokenCase::Error, "cannot hold");
+    }
     {
         TBytes magic = bmp;
         magic[0] = 'X';

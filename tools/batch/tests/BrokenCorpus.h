@@ -21,10 +21,11 @@ struct TBrokenCase {
 
 // Writes the corpus into root (a folder ending in '/'), each case in a folder
 // of its own with its "zvl.ini": truncated and corrupt JPEGs, BMPs with bad
-// headers, good and broken PNG, TIFF and raw files, malformed settings lines (byte-order mark, NUL
-// byte, huge radius, absurd north, spaces for TABs, UTF-16), names with TAB, newline and backslash.
-// Every file is a few hundred bytes. Returns the photographs' cases; root also gets folders that
-// hold no photograph at all.
+// headers, good and broken run-length compressed BMPs, good and broken PNG,
+// TIFF and raw files, malformed settings lines (byte-order mark, NUL byte,
+// huge radius, absurd north, spaces for TABs, UTF-16), names with TAB,
+// newline and backslash. Every file is a few hundred bytes. Returns the
+// photographs' cases; root also gets folders that hold no photograph at all.
 std::vector<TBrokenCase> WriteBrokenCorpus(const std::string& root);
 
 } // namespace zv::batch::test

@@ -53,6 +53,45 @@ TEST(BatchExecutable, AnOutputFileThatCannotBeWrittenGivesTheReasonAndExitOne) {
               photos.File("no such folder/t.tsv") + ": cannot write: No such file or directory\n");
 }
 
+#ifndef _WIN32
+// Through a shell, as users pipe: the list on standard input, and standard
+// output a full device. The script finds its one argument in $1 and the
+// words that start the tool in the rest.
+TToolRun RunThroughShell(const std::string& script, const std::string& arg) {
+    std::vector<std::string> all = {"-c", "a=$1; shift; " + script, "sh", arg};
+    for (const std::string& word : zv::test::BuiltProgramCommand(ToolExecutable()))
+        all.push_back(word);
+    return zv::test::RunHostProgram("/bin/sh", all, {"LC_ALL=C"});
+}
+
+TEST(BatchExecutable, FindPipedIntoFilesFromGivesOneTable) {
+    TTempDir photos;
+    WriteTestJpeg(photos.File("a.jpg"), 1, 300, 200);
+    WriteTestJpeg(photos.File("b c.jpg"), 2, 300, 200);
+    const TToolRun lines = RunThroughShell(
+        "find \"$a\" -name '*.jpg' | sort | \"$@\" --files-from - --format=csv", photos.Path());
+    EXPECT_EQ(lines.Status, 0) << lines.Err;
+    const TToolRun nul = RunThroughShell(
+        "find \"$a\" -name '*.jpg' -print0 | sort -z | \"$@\" --null --files-from=- --format csv",
+        photos.Path());
+    EXPECT_EQ(nul.Status, 0) << nul.Err;
+    EXPECT_EQ(nul.Out, lines.Out);
+    const std::vector<std::string> rows = Split(lines.Out, '\n');
+    ASSERT_EQ(rows.size(), 3u) << lines.Out;
+    EXPECT_EQ(rows[0], "file,openness,soc,uoc");
+    EXPECT_EQ(rows[1].rfind("a.jpg,", 0), 0u);
+    EXPECT_EQ(rows[2].rfind("b c.jpg,", 0), 0u);
+}
+
+TEST(BatchExecutable, StandardOutputThatCannotBeWrittenGivesTheReason) {
+    TTempDir photos;
+    WriteTestJpeg(photos.File("a.jpg"), 1, 300, 200);
+    const TToolRun full = RunThroughShell("\"$@\" \"$a\" >/dev/full", photos.File("a.jpg"));
+    EXPECT_EQ(full.Status, 1);
+    EXPECT_EQ(full.Err, "standard output: cannot write: No space left on device\n");
+}
+#endif
+
 // The table and the options keep '.', the settings file and the result files
 // follow the locale, as the window reads and writes them.
 TEST(BatchExecutable, CommaLocaleChangesOnlyTheWindowsOwnFiles) {

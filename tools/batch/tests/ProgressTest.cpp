@@ -20,6 +20,21 @@ TEST(Progress, LineShowsCountFileAndTimeLeft) {
               "[------------------------------] 0/4  two\\nlines\\x1B.jpg");
 }
 
+// A long name is cut to its last 29 characters, however many bytes they take:
+// the line stays valid UTF-8 and as wide as with ASCII names.
+TEST(Progress, LongNamesAreCutByCharacters) {
+    std::string umlauts;
+    for (int i = 0; i < 40; ++i)
+        umlauts += "\xc3\xa4";
+    std::string expected = "[------------------------------] 0/4  ...";
+    for (int i = 0; i < 25; ++i)
+        expected += "\xc3\xa4";
+    EXPECT_EQ(TProgress::Line(0, 4, umlauts + ".jpg", 0s), expected + ".jpg");
+    // A byte that is no character is shown as \xHH and counts as four.
+    EXPECT_EQ(TProgress::Line(0, 4, "Gr\xfcn.jpg", 0s),
+              "[------------------------------] 0/4  Gr\\xFCn.jpg");
+}
+
 TEST(Progress, WritesNothingWhenDisabled) {
     std::ostringstream out;
     TProgress progress(out, false, 10);

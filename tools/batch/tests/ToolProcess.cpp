@@ -8,6 +8,10 @@
 
 namespace zv::batch::test {
 
+std::string ToolExecutable() {
+    return ZV_BATCH_EXE;
+}
+
 TToolRun RunTool(const std::vector<std::string>& args, const std::string& locale) {
     return zv::test::RunProgram(ZV_BATCH_EXE, args, {"LC_ALL=" + locale});
 }

@@ -10,6 +10,9 @@ namespace zv::batch::test {
 
 using TToolRun = zv::test::TProgramRun;
 
+// The built zenvale2-batch.
+std::string ToolExecutable();
+
 // Runs the built zenvale2-batch with args in the given locale, standard
 // error not a terminal.
 TToolRun RunTool(const std::vector<std::string>& args, const std::string& locale = "C");
