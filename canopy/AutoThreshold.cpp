@@ -416,14 +416,15 @@ TAutoThresholdResult AutoThreshold(const TGrid& grid, const TSampleImage& sample
                                    const TBW_Info& weights, TThresholdMethod method,
                                    std::optional<double> gamma, bool linear) {
     const std::vector<int64_t> bins = SkyHistogram(grid, samples, weights);
+    const int levelsPerStep = samples.Format.MaxValue / 255;
     TAutoThresholdResult result;
     if (gamma && !linear) {
         const TGammaScale scale = GammaScale(samples, weights, *gamma);
-        result.CorrectedLevel = FindThreshold(method, scale.Rebin(bins));
+        result.CorrectedLevel = FindThresholdOnScale(method, scale.Rebin(bins), levelsPerStep);
         result.Level = scale.RawThreshold(*result.CorrectedLevel);
     } else {
         result.GammaSkipped = gamma.has_value();
-        result.Level = FindThreshold(method, bins);
+        result.Level = FindThresholdOnScale(method, bins, levelsPerStep);
     }
     const int maxValue = samples.Format.MaxValue;
     if (const std::optional<int> position = BarPositionOnScale(weights, maxValue, result.Level))

@@ -234,4 +234,16 @@ int FindThreshold(TThresholdMethod method, const std::vector<int64_t>& bins) {
     throw ECanopyError("unknown threshold method");
 }
 
+int FindThresholdOnScale(TThresholdMethod method, const std::vector<int64_t>& bins,
+                         int levelsPerStep) {
+    if (method != TThresholdMethod::Minimum || levelsPerStep <= 1)
+        return FindThreshold(method, bins);
+    const size_t step = size_t(levelsPerStep);
+    std::vector<int64_t> steps((bins.size() + step - 1) / step, 0);
+    for (size_t v = 0; v < bins.size(); ++v)
+        steps[v / step] += bins[v];
+    const int k = MinimumThreshold(steps);
+    return int(std::min((size_t(k) + 1) * step - 1, bins.size() - 1));
+}
+
 } // namespace zv

@@ -34,4 +34,13 @@ int MinimumThreshold(const std::vector<int64_t>& bins);
 
 int FindThreshold(TThresholdMethod method, const std::vector<int64_t>& bins);
 
+// The same for a histogram of levelsPerStep bins per step of an 8-bit
+// source's scale (257 on a 16-bit source's). The smoothing of Minimum,
+// which a bin per 16-bit level never brings down to two peaks, then runs on
+// the histogram summed to 8-bit steps, and k is the last level of the step
+// it finds: a 16-bit copy of an 8-bit photograph (every value times 257)
+// gets the 8-bit photograph's classification. Otsu and IsoData keep every bin.
+int FindThresholdOnScale(TThresholdMethod method, const std::vector<int64_t>& bins,
+                         int levelsPerStep);
+
 } // namespace zv

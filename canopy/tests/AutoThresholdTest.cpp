@@ -216,10 +216,23 @@ TEST(SkyHistogram, OnSamplesHasABinPerLevelOfTheSourcesScale) {
     EXPECT_THROW(SkyHistogram(grid, SamplesOf(image, 3, false), Weights(8, 8, 1)), ECanopyError);
 }
 
+// Minimum smooths a 16-bit histogram in 8-bit steps: a 16-bit copy of an
+// 8-bit photograph (every value times 257) is split where the photograph is.
+TEST(AutoThreshold, MinimumOnSixteenBitCopySplitsWhereTheEightBitPhotographDoes) {
+    TBitmap image(60, 40);
+    FillTwoPopulations(image);
+    TGrid grid;
+    grid.SetGridLoc({30, 20, 30, 0.0});
+    for (const TBW_Info& w : {Weights(0, 0, 1), Weights(1, 1, 1)}) {
+        const int eight = AutoThreshold(grid, image, w, TThresholdMethod::Minimum).Level;
+        const TAutoThresholdResult sixteen = AutoThreshold(
+            grid, SamplesOf(image, 3, true), w, TThresholdMethod::Minimum, std::nullopt, false);
+        EXPECT_EQ(sixteen.Level, 257 * (eight + 1) - 1) << w.GetRedWeight();
+    }
+}
+
 // The threshold found keeps the method's split on the 16-bit scale, between
-// the bar's positions too, in as few decimals as do so. (Minimum's
-// smoothing of three neighbouring bins a pass does not make a few thousand
-// pixels spread over 130 000 bins bimodal; it says so, as any failure.)
+// the bar's positions too, in as few decimals as do so.
 TEST(AutoThreshold, OnSamplesClassifiesExactlyAsTheMethodSplit) {
     TBitmap image(60, 40);
     FillTwoPopulations(image);
