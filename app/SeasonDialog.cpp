@@ -60,11 +60,11 @@ double Number(const QLineEdit* edit) {
 }
 
 QString NumberText(double value) {
-    // Shortest form that reads back as the same double, with the locale's
-    // separator.
+    // Shortest fixed-point form that reads back as the same double (no
+    // exponent: 10 is "10", not "1e+01"), with the locale's separator.
     QString shortest = QString::number(value, 'g', 17);
-    for (int digits = 1; digits <= 17; ++digits) {
-        const QString candidate = QString::number(value, 'g', digits);
+    for (int decimals = 0; decimals <= 17; ++decimals) {
+        const QString candidate = QString::number(value, 'f', decimals);
         if (candidate.toDouble() == value) {
             shortest = candidate;
             break;

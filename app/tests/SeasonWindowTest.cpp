@@ -101,6 +101,12 @@ TEST_F(SeasonWindow, ShowsTheCoresFiguresAndFollowsTheExposure) {
     EXPECT_TRUE(Dialogs.Errors.empty());
 }
 
+TEST_F(SeasonWindow, AWholeLatitudeReadsWithoutAnExponent) {
+    Load(WritePhoto("gaps.bmp", Gaps));
+    Type(Win().LatitudeEdit(), "10");
+    EXPECT_EQ(Controls(Open()).LatitudeEdit->text().toStdString(), "10");
+}
+
 TEST_F(SeasonWindow, CopySaveAndRememberedSettings) {
     Load(WritePhoto("gaps.bmp", Gaps));
     TSeasonDialog* dialog = Open();
