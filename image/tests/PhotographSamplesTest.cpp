@@ -3,11 +3,13 @@
 // classified from their samples, shown as 8-bit colour.
 #include "image/FileBytes.h"
 #include "image/JpegReader.h"
+#include "image/tests/CameraFiles.h"
 #include "image/tests/TestImages.h"
 #include "image/uPhotograph.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <tiffio.h>
 
 #include <cstdio>
 
@@ -48,27 +50,40 @@ void WritePng(const TBitmap& picture, const std::string& path, int depth) {
     std::fclose(out);
 }
 
-// A PNG of the sample, at 8 bits or at 16 with every value times 257, is
-// the sample to the rule: the same colour and black/white images.
-TEST(PhotographSamplesTest, PngCopiesOfTheSampleGiveTheSamplesImages) {
+// The 24-bit picture as 16-bit RGB samples, every value times 257.
+test::TSamples SixteenBit(const TBitmap& picture) {
+    test::TSamples s{{picture.Width(), picture.Height(), 3, 65535}, {}};
+    for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x)
+            for (int c = 0; c < 3; ++c)
+                s.Values.push_back(uint16_t(picture.ScanLine(y)[3 * x + 2 - c] * 257));
+    return s;
+}
+
+// A PNG or TIFF of the sample, at 8 bits or at 16 with every value times
+// 257, is the sample to the rule: the same colour and black/white images.
+TEST(PhotographSamplesTest, PngAndTiffCopiesOfTheSampleGiveTheSamplesImages) {
     test::TTempFolder folder;
     TBitmap sample;
     DecodeSample(sample);
     WritePng(sample, folder.Path("sample16.png"), 16);
     WritePng(sample, folder.Path("sample8.png"), 8);
+    test::WriteTiff(folder.Path("sample16.tif"), SixteenBit(sample), COMPRESSION_LZW, true);
     TBW_Info blueOnly;
     blueOnly.SetValues(0.62, 0, 0, 1);
     for (const TBW_Info& params : {TBW_Info(), blueOnly}) {
         for (int percent : {50, 100}) {
-            TPhotograph jpeg, png8, png16;
+            TPhotograph jpeg, png8, png16, tiff16;
             jpeg.Load(ZV_SAMPLE_PHOTOGRAPH, percent);
             png8.Load(folder.Path("sample8.png"), percent);
             png16.Load(folder.Path("sample16.png"), percent);
-            for (TPhotograph* photo : {&jpeg, &png8, &png16})
+            tiff16.Load(folder.Path("sample16.tif"), percent);
+            for (TPhotograph* photo : {&jpeg, &png8, &png16, &tiff16})
                 photo->ApplyBWInfo(params);
             EXPECT_TRUE(png8.HighPrecisionSamples().Values.empty());
             EXPECT_FALSE(png16.HighPrecisionSamples().Values.empty());
-            for (TPhotograph* photo : {&png8, &png16}) {
+            EXPECT_FALSE(tiff16.HighPrecisionSamples().Values.empty());
+            for (TPhotograph* photo : {&png8, &png16, &tiff16}) {
                 EXPECT_TRUE(test::SameImage(photo->ColorImageRef(), jpeg.ColorImageRef()));
                 EXPECT_TRUE(test::SameImage(photo->BWImageRef(), jpeg.BWImageRef())) << percent;
             }
