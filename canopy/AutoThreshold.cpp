@@ -2,10 +2,10 @@
 #include "canopy/AutoThreshold.h"
 
 #include "canopy/CanopyError.h"
-#include "canopy/CircleRows.h"
 #include "image/SampleClassifier.h"
 #include "image/SkyClassifier.h"
 #include "platform/Format.h"
+#include "web/CircleSpans.h"
 #include "web/uGrid.h"
 
 #include <algorithm>
@@ -145,19 +145,19 @@ std::vector<int64_t> SkyHistogram(const TGrid& grid, const TBitmap& colourImage,
         const size_t levels = size_t(LevelOf(weights, white)) + 1;
         std::vector<int64_t> partial(4 * levels, 0);
         TLevelCache cache;
-        ForEachCircleRowOnImage(grid.GetGridLoc(), colourImage,
-                                [&](int64_t, int64_t first, int64_t last, const uint8_t* p) {
-                                    const int64_t n = last - first + 1;
-                                    int64_t i = 0;
-                                    for (; i + 4 <= n; i += 4, p += 12) {
-                                        ++partial[size_t(cache.Level(weights, p))];
-                                        ++partial[levels + size_t(cache.Level(weights, p + 3))];
-                                        ++partial[2 * levels + size_t(cache.Level(weights, p + 6))];
-                                        ++partial[3 * levels + size_t(cache.Level(weights, p + 9))];
-                                    }
-                                    for (; i < n; ++i, p += 3)
-                                        ++partial[size_t(cache.Level(weights, p))];
-                                });
+        ForEachSpan(grid.GetGridLoc(), colourImage, TCircleSpans::OnImage,
+                    [&](int64_t, int64_t first, int64_t last, const uint8_t* p) {
+                        const int64_t n = last - first + 1;
+                        int64_t i = 0;
+                        for (; i + 4 <= n; i += 4, p += 12) {
+                            ++partial[size_t(cache.Level(weights, p))];
+                            ++partial[levels + size_t(cache.Level(weights, p + 3))];
+                            ++partial[2 * levels + size_t(cache.Level(weights, p + 6))];
+                            ++partial[3 * levels + size_t(cache.Level(weights, p + 9))];
+                        }
+                        for (; i < n; ++i, p += 3)
+                            ++partial[size_t(cache.Level(weights, p))];
+                    });
         bins.assign(levels, 0);
         for (size_t k = 0; k < 4; ++k)
             for (size_t v = 0; v < levels; ++v)
@@ -171,19 +171,19 @@ std::vector<int64_t> SkyHistogram(const TGrid& grid, const TBitmap& colourImage,
         // on each other's increments.
         const size_t c = size_t(channels[0]);
         std::array<std::array<int64_t, 256>, 4> partial{};
-        ForEachCircleRowOnImage(grid.GetGridLoc(), colourImage,
-                                [&](int64_t, int64_t first, int64_t last, const uint8_t* p) {
-                                    const int64_t n = last - first + 1;
-                                    int64_t i = 0;
-                                    for (; i + 4 <= n; i += 4, p += 12) {
-                                        ++partial[0][p[c]];
-                                        ++partial[1][p[c + 3]];
-                                        ++partial[2][p[c + 6]];
-                                        ++partial[3][p[c + 9]];
-                                    }
-                                    for (; i < n; ++i, p += 3)
-                                        ++partial[0][p[c]];
-                                });
+        ForEachSpan(grid.GetGridLoc(), colourImage, TCircleSpans::OnImage,
+                    [&](int64_t, int64_t first, int64_t last, const uint8_t* p) {
+                        const int64_t n = last - first + 1;
+                        int64_t i = 0;
+                        for (; i + 4 <= n; i += 4, p += 12) {
+                            ++partial[0][p[c]];
+                            ++partial[1][p[c + 3]];
+                            ++partial[2][p[c + 6]];
+                            ++partial[3][p[c + 9]];
+                        }
+                        for (; i < n; ++i, p += 3)
+                            ++partial[0][p[c]];
+                    });
         for (const std::array<int64_t, 256>& part : partial)
             for (size_t b = 0; b < 256; ++b)
                 counts[b] += part[b];
@@ -191,15 +191,15 @@ std::vector<int64_t> SkyHistogram(const TGrid& grid, const TBitmap& colourImage,
         const size_t c0 = channels.empty() ? 0 : size_t(channels[0]);
         const size_t c1 = channels.size() < 2 ? c0 : size_t(channels[1]);
         const bool none = channels.empty();
-        ForEachCircleRowOnImage(grid.GetGridLoc(), colourImage,
-                                [&](int64_t, int64_t first, int64_t last, const uint8_t* p) {
-                                    if (none) {
-                                        counts[0] += last - first + 1;
-                                        return;
-                                    }
-                                    for (int64_t dx = first; dx <= last; ++dx, p += 3)
-                                        ++counts[size_t(p[c0]) | size_t(p[c1]) << 8];
-                                });
+        ForEachSpan(grid.GetGridLoc(), colourImage, TCircleSpans::OnImage,
+                    [&](int64_t, int64_t first, int64_t last, const uint8_t* p) {
+                        if (none) {
+                            counts[0] += last - first + 1;
+                            return;
+                        }
+                        for (int64_t dx = first; dx <= last; ++dx, p += 3)
+                            ++counts[size_t(p[c0]) | size_t(p[c1]) << 8];
+                    });
     }
     for (size_t key = 0; key < counts.size(); ++key)
         if (counts[key] > 0)
@@ -218,11 +218,11 @@ std::vector<int64_t> SkyHistogram(const TGrid& grid, const TSampleImage& samples
         const std::vector<int> table = SampleLevelTable(weights, format, channels);
         std::vector<int64_t> counts(table.size(), 0);
         const size_t c = channels.empty() ? 0 : size_t(channels[0]);
-        ForEachCircleRowOnSamples(loc, samples,
-                                  [&](int64_t, int64_t first, int64_t last, const uint16_t* p) {
-                                      for (int64_t dx = first; dx <= last; ++dx, p += channelCount)
-                                          ++counts[p[c]];
-                                  });
+        ForEachSpan(loc, TSampleRowsView{samples}, TCircleSpans::OnImage,
+                    [&](int64_t, int64_t first, int64_t last, const uint16_t* p) {
+                        for (int64_t dx = first; dx <= last; ++dx, p += channelCount)
+                            ++counts[p[c]];
+                    });
         bins.assign(size_t(table.back()) + 1, 0);
         for (size_t v = 0; v < counts.size(); ++v)
             bins[size_t(table[v])] += counts[v];
@@ -232,11 +232,11 @@ std::vector<int64_t> SkyHistogram(const TGrid& grid, const TSampleImage& samples
     // highest level.
     const uint16_t top = uint16_t(format.MaxValue);
     bins.assign(size_t(SampleLevelOf(weights, top, top, top)) + 1, 0);
-    ForEachCircleRowOnSamples(loc, samples,
-                              [&](int64_t, int64_t first, int64_t last, const uint16_t* p) {
-                                  for (int64_t dx = first; dx <= last; ++dx, p += 3)
-                                      ++bins[size_t(SampleLevelOf(weights, p[0], p[1], p[2]))];
-                              });
+    ForEachSpan(loc, TSampleRowsView{samples}, TCircleSpans::OnImage,
+                [&](int64_t, int64_t first, int64_t last, const uint16_t* p) {
+                    for (int64_t dx = first; dx <= last; ++dx, p += 3)
+                        ++bins[size_t(SampleLevelOf(weights, p[0], p[1], p[2]))];
+                });
     return bins;
 }
 

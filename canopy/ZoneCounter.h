@@ -26,14 +26,9 @@ struct TZoneCounts {
 // the lens function's zenith of the web's distance). A pixel is sky when the
 // first of its three bytes is not 0.
 //
-// The zenith depends only on n = dx² + dy², so per image the rings are found
-// once as a step function of n: each ring bound's threshold comes from the
-// exact zenith by bisection, and a band of n around it is checked value by
-// value (a band that fails is left to the exact formula). Along a row, on one
-// side of the centre column, a ring's pixels form runs of one segment; the
-// run ends are found with a double-precision azimuth, and any pixel whose
-// azimuth lies within a margin of a segment bound is put in its zone by the
-// web's exact azimuth instead.
+// Most pixels are put in their zones by the web's fast zone classifier
+// (web/ZoneClassifier.h), which leaves only the pixels near a bound to the
+// exact formulas.
 TZoneCounts CountZones(const TGrid& grid, const TBitmap& bwImage, const TZoneSet& zones,
                        const TLensFunction& lens);
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "web/CellClassifier.h"
+#include "web/CircleSpans.h"
 #include "web/uCells.h"
 #include "web/uGrid.h"
 
 #include "platform/Bitmap.h"
-#include "platform/Trunc.h"
 
 #include <algorithm>
 #include <array>
@@ -17,48 +17,6 @@
 namespace zv {
 
 namespace {
-
-// Half the width of the circle's row at offset dy (|dy| <= r): the row holds
-// the offsets -h .. h, so that dx² + dy² <= r² exactly.
-int64_t HalfWidth(int64_t r, int64_t dy) {
-    return Trunc(std::sqrt(double(r * r - dy * dy)));
-}
-
-// Visits the rows cy - r .. cy + r of the circle, each as up to three spans of
-// offsets from the centre: left of the image, on it, right of it. countSpan
-// gets the row offset, the first and last column offsets and the bytes of the
-// first pixel (null off the image). Bounds are 64-bit so that cy ± r and
-// cx ± h cannot overflow.
-template <typename CountSpan>
-void ForEachSpan(const TGridLoc& loc, const TBitmap& image, CountSpan countSpan) {
-    const int64_t cx = loc.CenterX;
-    const int64_t cy = loc.CenterY;
-    const int64_t r = loc.Radius;
-    const int64_t width = image.Width();
-    const int64_t height = image.Height();
-    for (int64_t y = cy - r; y <= cy + r; ++y) {
-        const int64_t dy = y - cy;
-        const int64_t h = HalfWidth(r, dy);
-        const int64_t first = cx - h;
-        const int64_t last = cx + h;
-        if (y < 0 || y >= height) {
-            countSpan(dy, first - cx, last - cx, nullptr);
-            continue;
-        }
-        const uint8_t* row = image.ScanLine(int(y));
-        const int64_t onFirst = std::max<int64_t>(first, 0);
-        const int64_t onLast = std::min(last, width - 1);
-        if (onFirst > onLast) {
-            countSpan(dy, first - cx, last - cx, nullptr);
-            continue;
-        }
-        if (first < onFirst)
-            countSpan(dy, first - cx, onFirst - 1 - cx, nullptr);
-        countSpan(dy, onFirst - cx, onLast - cx, row + onFirst * 3);
-        if (onLast < last)
-            countSpan(dy, onLast + 1 - cx, last - cx, nullptr);
-    }
-}
 
 // Offsets dx, dy from the centre of a rectangle around every pixel of one
 // cell, widened by a few pixels beyond the rounding of any formula.
@@ -130,13 +88,10 @@ TCellCounts CountCellsOverImage(const TGrid& grid, const TBitmap& image) {
             return {0, -1};
         return {std::max<int64_t>(cx - h, 0) - cx, std::min(cx + h, width - 1) - cx};
     };
-    for (int64_t y = std::max<int64_t>(cy - r, 0); y <= std::min(cy + r, height - 1); ++y) {
-        const int64_t dy = y - cy;
-        const auto [first, last] = onImage(dy, HalfWidth(r, dy));
-        if (first <= last)
-            classifier.CountSpan(dy, first, last, image.ScanLine(int(y)) + (cx + first) * 3,
-                                 counts.Sky.data(), all.data());
-    }
+    const auto countSpan = [&](int64_t dy, int64_t dxFirst, int64_t dxLast, const uint8_t* sky) {
+        classifier.CountSpan(dy, dxFirst, dxLast, sky, counts.Sky.data(), all.data());
+    };
+    ForEachSpan(loc, image, TCircleSpans::OnImage, countSpan);
 
     // Fixed arrays with a count: at most one box per cell, one span per box.
     std::array<TCellBox, TGrid::kCellCount> boxStore;
@@ -144,8 +99,14 @@ TCellCounts CountCellsOverImage(const TGrid& grid, const TBitmap& image) {
     for (int32_t cell = 0; cell < TGrid::kCellCount; ++cell)
         if (all[cell] > 0)
             boxStore[boxCount++] = CellBox(grid, cell);
-    if (boxCount == size_t(TGrid::kCellCount))
-        return grid.CountCells(image);
+    if (boxCount == size_t(TGrid::kCellCount)) {
+        // Every cell is partly on the image: the rest of the circle is all
+        // there is left to count.
+        ForEachSpan(loc, image, TCircleSpans::OffImage, countSpan);
+        for (int i = 0; i < TGrid::kCellCount; ++i)
+            counts.Other[i] = all[i] - counts.Sky[i];
+        return counts;
+    }
     const std::span<const TCellBox> boxes(boxStore.data(), boxCount);
 
     // The rest of those cells' pixels, off the image, row by row within
@@ -158,7 +119,7 @@ TCellCounts CountCellsOverImage(const TGrid& grid, const TBitmap& image) {
     }
     std::array<std::pair<int64_t, int64_t>, TGrid::kCellCount> spanStore;
     for (int64_t dy = std::max(dyFirst, -r); dy <= std::min(dyLast, r); ++dy) {
-        const int64_t h = HalfWidth(r, dy);
+        const int64_t h = CircleHalfWidth(r, dy);
         size_t spanCount = 0;
         for (const TCellBox& box : boxes)
             if (dy >= box.DyFirst && dy <= box.DyLast &&
@@ -207,7 +168,7 @@ TCellCounts TGrid::CountCells(const TBitmap& bwImage) const {
     TCellCounts counts;
     const TCellClassifier classifier(*this);
     std::array<int64_t, kCellCount> all{};
-    ForEachSpan(GetGridLoc(), bwImage,
+    ForEachSpan(GetGridLoc(), bwImage, TCircleSpans::All,
                 [&](int64_t dy, int64_t dxFirst, int64_t dxLast, const uint8_t* sky) {
                     classifier.CountSpan(dy, dxFirst, dxLast, sky, counts.Sky.data(), all.data());
                 });
@@ -218,7 +179,7 @@ TCellCounts TGrid::CountCells(const TBitmap& bwImage) const {
 
 TCellCounts TGrid::CountCellsDirect(const TBitmap& bwImage) const {
     TCellCounts counts;
-    ForEachSpan(GetGridLoc(), bwImage,
+    ForEachSpan(GetGridLoc(), bwImage, TCircleSpans::All,
                 [&](int64_t dy, int64_t dxFirst, int64_t dxLast, const uint8_t* sky) {
                     for (int64_t dx = dxFirst; dx <= dxLast; ++dx, sky = sky ? sky + 3 : sky) {
                         const int32_t cell = CellOfOffset(double(dx), double(dy));

@@ -227,11 +227,21 @@ TEST_P(WebBeyondTheImageTest, OpennessEqualsCountingTheWholeCircle) {
 std::vector<WebCase> WebsBeyondTheImage() {
     // Centres on, beside and far from the image; the image over the zenith,
     // over a ring boundary, across sector lines and on the rim.
-    const TGridLoc locations[] = {
-        {32, 24, 700, 45.0},       {32, 24, 2500, 0.0},     {30, 20, 1200, -137.3},
-        {-500, 24, 530, 90.0},     {32, -900, 930, 12.5},   {700, 700, 960, 180.0},
-        {-1200, -1100, 1640, 1e9}, {32, 24, 300, -1e8},     {80, 24, 60, 45.0},
-        {2000, 24, 1990, 271.25},  {32, 3000, 3010, -33.3}, {-20, -20, 90, 45.0}};
+    const TGridLoc locations[] = {{32, 24, 700, 45.0},
+                                  {32, 24, 2500, 0.0},
+                                  {30, 20, 1200, -137.3},
+                                  {-500, 24, 530, 90.0},
+                                  {32, -900, 930, 12.5},
+                                  {700, 700, 960, 180.0},
+                                  {-1200, -1100, 1640, 1e9},
+                                  {32, 24, 300, -1e8},
+                                  {80, 24, 60, 45.0},
+                                  {2000, 24, 1990, 271.25},
+                                  {32, 3000, 3010, -33.3},
+                                  {-20, -20, 90, 45.0},
+                                  // every cell partly on the image, the circle beyond its edges
+                                  {32, 24, 26, 45.0},
+                                  {30, 21, 33, -137.3}};
     std::vector<WebCase> webs;
     for (const TGridLoc& loc : locations)
         for (int lens : {0, 1, 2})

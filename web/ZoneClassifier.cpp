@@ -1,0 +1,285 @@
+// SPDX-License-Identifier: MIT
+#include "web/ZoneClassifier.h"
+
+#include "platform/IntegerSqrt.h"
+#include "platform/RunEnd.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace zv {
+
+namespace {
+
+// Up to this radius n = dx² + dy² and the distance formula's dx * dx + dy * dy
+// are exact in double, and the exact bearing's own rounding stays far below
+// the sector margin. Larger webs (millions of pixels across) take the exact
+// formula throughout.
+constexpr int64_t kFastRadiusLimit = int64_t(1) << 22;
+
+// How far the exact zenith must lie from a ring bound at the ends of the
+// band checked value by value; its rounding errors are below 1e-12 degrees.
+constexpr double kZenithBandDistance = 1e-9;
+
+// How close to a sector bound the fast azimuth may come; the fast arc
+// tangent is good to about 1e-10 degrees and the exact formulas' constants
+// move it by about 1e-11 degrees.
+constexpr double kSectorMarginDegrees = 1e-6;
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kRadiansToDegrees = 180.0 / kPi;
+
+// atan(t) on [0, 1] by a cubic Taylor expansion around the nearest of 257
+// points c = i / 256: |t - c| <= 1/512, so the error is below 3e-12 radians.
+constexpr int kAtanSteps = 256;
+
+struct TAtanTable {
+    std::array<std::array<double, 4>, kAtanSteps + 1> Coeff;
+    TAtanTable() {
+        for (int i = 0; i <= kAtanSteps; ++i) {
+            const double c = double(i) / kAtanSteps;
+            const double q = 1.0 + c * c;
+            Coeff[i] = {std::atan(c), 1.0 / q, -c / (q * q),
+                        (3.0 * c * c - 1.0) / (3.0 * q * q * q)};
+        }
+    }
+};
+
+const TAtanTable& AtanTable() {
+    static const TAtanTable table;
+    return table;
+}
+
+double Atan01(const TAtanTable& table, double t) {
+    const int i = int(t * kAtanSteps + 0.5);
+    const std::array<double, 4>& a = table.Coeff[i];
+    const double u = t - double(i) / kAtanSteps;
+    return a[0] + u * (a[1] + u * (a[2] + u * a[3]));
+}
+
+// The angle of (y, x) in radians, (-pi, pi], as atan2; (0, 0) is not asked.
+double FastAtan2(const TAtanTable& table, double y, double x) {
+    const double ay = std::fabs(y);
+    const double ax = std::fabs(x);
+    double a = ay <= ax ? Atan01(table, ay / ax) : kPi / 2 - Atan01(table, ax / ay);
+    if (x < 0)
+        a = kPi - a;
+    return y < 0 ? -a : a;
+}
+
+} // namespace
+
+TZoneClassifier::TZoneClassifier(const TShape& shape, const TGridLoc& loc,
+                                 std::span<const TRingBound> bounds,
+                                 std::span<const int32_t> sectorCounts,
+                                 std::span<const int32_t> firstZones, int32_t zoneCount,
+                                 std::pmr::memory_resource* memory)
+    : Shape(shape), ZoneCount(zoneCount), North(loc.North), Thresholds(memory), Classes(memory),
+      SlowBands(memory), SectorCount(sectorCounts.begin(), sectorCounts.end(), memory),
+      FirstZone(firstZones.begin(), firstZones.end(), memory), SectorsPerDegree(memory),
+      SectorMargin(memory) {
+    AtanTable();
+    const int64_t r = loc.Radius;
+    if (r >= 1 && r <= kFastRadiusLimit) {
+        MaxN = r * r;
+        FindRingSteps(bounds);
+        UseFastRings = true;
+    }
+    // The exact azimuth is rounded at the magnitude of North - bearing + 180;
+    // the margin covers a few units of that rounding too.
+    const double magnitude = std::fabs(North) + 540.0;
+    const double margin =
+        kSectorMarginDegrees + 8.0 * (std::nextafter(magnitude, 2 * magnitude) - magnitude);
+    UseFastSectors = std::isfinite(North) && margin < 1e-3;
+    SectorsPerDegree.reserve(SectorCount.size());
+    SectorMargin.reserve(SectorCount.size());
+    for (const int32_t count : SectorCount) {
+        SectorsPerDegree.push_back(double(count) / 360.0);
+        SectorMargin.push_back(margin * SectorsPerDegree.back());
+    }
+}
+
+void TZoneClassifier::FindRingSteps(std::span<const TRingBound> bounds) {
+    const auto zenith = [this](int64_t n) { return Shape.ZenithOfN(n); };
+    std::pmr::vector<int64_t> boundThresholds(Thresholds.get_allocator());
+    boundThresholds.reserve(bounds.size());
+    for (const TRingBound& b : bounds) {
+        // The first n beyond the bound (MaxN + 1: none is).
+        int64_t lo = -1;
+        int64_t hi = MaxN + 1;
+        while (hi - lo > 1) {
+            const int64_t mid = lo + (hi - lo) / 2;
+            const double z = zenith(mid);
+            ((b.Closed ? z >= b.Zenith : z > b.Zenith) ? hi : lo) = mid;
+        }
+        boundThresholds.push_back(hi);
+    }
+    Thresholds.assign(boundThresholds.begin(), boundThresholds.end());
+    std::sort(Thresholds.begin(), Thresholds.end());
+    Thresholds.erase(std::unique(Thresholds.begin(), Thresholds.end()), Thresholds.end());
+    Classes.reserve(Thresholds.size() + 1);
+    for (size_t i = 0; i <= Thresholds.size(); ++i) {
+        const int64_t first = i == 0 ? 0 : Thresholds[i - 1];
+        Classes.push_back(first <= MaxN ? Shape.RingOfZenith(zenith(first)) : -1);
+    }
+    // Around each threshold the step function must agree with the exact
+    // ring value by value; where it does not, the exact formula decides.
+    SlowBands.reserve(bounds.size());
+    for (size_t i = 0; i < bounds.size(); ++i) {
+        const double bound = bounds[i].Zenith;
+        const int64_t t = std::min(boundThresholds[i], MaxN);
+        int64_t first = t;
+        for (int64_t step = 16;; step *= 2) {
+            first = t - step;
+            if (first <= 0 || zenith(first) < bound - kZenithBandDistance)
+                break;
+        }
+        int64_t last = t;
+        for (int64_t step = 16;; step *= 2) {
+            last = t + step;
+            if (last >= MaxN || zenith(last) > bound + kZenithBandDistance)
+                break;
+        }
+        first = std::max<int64_t>(first, 0);
+        last = std::min(last, MaxN);
+        int64_t stepFirst = 0;
+        int64_t stepLast = 0;
+        for (int64_t n = first; n <= last; ++n) {
+            if (StepOf(n, stepFirst, stepLast) != Shape.RingOfZenith(zenith(n))) {
+                SlowBands.push_back({first, last});
+                break;
+            }
+        }
+    }
+}
+
+int TZoneClassifier::StepOf(int64_t n, int64_t& first, int64_t& last) const {
+    const size_t i =
+        size_t(std::upper_bound(Thresholds.begin(), Thresholds.end(), n) - Thresholds.begin());
+    first = i == 0 ? 0 : Thresholds[i - 1];
+    last = i < Thresholds.size() ? Thresholds[i] - 1 : std::numeric_limits<int64_t>::max();
+    return Classes[i];
+}
+
+bool TZoneClassifier::TouchesSlowBand(int64_t nLow, int64_t nHigh) const {
+    for (const TBand& band : SlowBands)
+        if (band.First <= nHigh && band.Last >= nLow)
+            return true;
+    return false;
+}
+
+int32_t TZoneClassifier::FastSector(int ring, int64_t dx, int64_t dy) const {
+    const double bearing = FastAtan2(AtanTable(), double(dx), -double(dy)) * kRadiansToDegrees;
+    double azimuth = bearing - North + 180.0;
+    azimuth -= 360.0 * std::floor(azimuth / 360.0);
+    const double s = azimuth * SectorsPerDegree[size_t(ring)];
+    const double whole = std::floor(s);
+    const double fraction = s - whole;
+    const double margin = SectorMargin[size_t(ring)];
+    if (fraction < margin || fraction > 1.0 - margin || whole < 0.0 ||
+        whole >= double(SectorCount[size_t(ring)]))
+        return -1;
+    return int32_t(whole);
+}
+
+int32_t TZoneClassifier::ZoneAt(int64_t dx, int64_t dy) const {
+    if (!UseFastRings || !UseFastSectors || std::abs(dx) > kFastRadiusLimit ||
+        std::abs(dy) > kFastRadiusLimit)
+        return Shape.ExactZone(dx, dy);
+    const int64_t n = dx * dx + dy * dy;
+    if (n == 0 || n > MaxN || TouchesSlowBand(n, n))
+        return Shape.ExactZone(dx, dy);
+    int64_t stepFirst = 0;
+    int64_t stepLast = 0;
+    const int ring = StepOf(n, stepFirst, stepLast);
+    const int32_t sector = ring < 0 ? -1 : FastSector(ring, dx, dy);
+    return sector < 0 ? Shape.ExactZone(dx, dy) : FirstZone[size_t(ring)] + sector;
+}
+
+void TZoneClassifier::Add(int32_t zone, int64_t count, const uint8_t* sky, int64_t* skyCounts,
+                          int64_t* allCounts) const {
+    if (zone < 0 || zone >= ZoneCount)
+        return; // only a pixel beyond the last ring has no zone
+    allCounts[zone] += count;
+    if (!sky)
+        return;
+    int64_t skyCount = 0;
+    for (const uint8_t* end = sky + count * 3; sky != end; sky += 3)
+        skyCount += *sky != 0;
+    skyCounts[zone] += skyCount;
+}
+
+void TZoneClassifier::CountSpan(int64_t dy, int64_t dxFirst, int64_t dxLast, const uint8_t* skyRow,
+                                int64_t* skyCounts, int64_t* allCounts) const {
+    const auto pixel = [&](int64_t dx) { return skyRow ? skyRow + (dx - dxFirst) * 3 : nullptr; };
+    if (!UseFastRings || !UseFastSectors || std::abs(dy) > kFastRadiusLimit) {
+        for (int64_t dx = dxFirst; dx <= dxLast; ++dx)
+            Add(Shape.ExactZone(dx, dy), 1, pixel(dx), skyCounts, allCounts);
+        return;
+    }
+    // Left of the centre column, on it, right of it: along each part n is
+    // monotone, so the ring changes only at known columns, and the azimuth
+    // turns monotonically through less than half a turn.
+    const int64_t dy2 = dy * dy;
+    int64_t dx = dxFirst;
+    while (dx <= dxLast) {
+        const int64_t partLast = dx < 0 ? std::min<int64_t>(dxLast, -1) : dxLast;
+        if (dx == 0 && dy == 0) {
+            Add(Shape.ExactZone(0, 0), 1, pixel(0), skyCounts, allCounts);
+            ++dx;
+            continue;
+        }
+        const int64_t n = dx * dx + dy2;
+        int64_t stepFirst = 0;
+        int64_t stepLast = 0;
+        const int ring = StepOf(n, stepFirst, stepLast);
+        // Last column of this step within the part.
+        int64_t runLast = partLast;
+        if (dx >= 0) {
+            if (stepLast != std::numeric_limits<int64_t>::max())
+                runLast = std::min(runLast, FloorSqrt(stepLast - dy2));
+        } else if (stepFirst > dy2) {
+            runLast = std::min(runLast, -CeilSqrt(stepFirst - dy2));
+        }
+        const int64_t nEnd = runLast * runLast + dy2;
+        if (TouchesSlowBand(std::min(n, nEnd), std::max(n, nEnd))) {
+            for (; dx <= runLast; ++dx)
+                Add(Shape.ExactZone(dx, dy), 1, pixel(dx), skyCounts, allCounts);
+            continue;
+        }
+        if (ring >= 0)
+            CountRing(ring, dy, dx, runLast, pixel(dx), skyCounts, allCounts);
+        dx = runLast + 1;
+    }
+}
+
+// Pixels dxFirst..dxLast of one ring on one side of the centre column. Two
+// pixels that the fast sector puts clear of every bound into the same sector
+// have all pixels between them in that sector: the true azimuth runs
+// monotonically between theirs, through less than half a turn, and the exact
+// one stays within its rounding of the true one.
+void TZoneClassifier::CountRing(int ring, int64_t dy, int64_t dxFirst, int64_t dxLast,
+                                const uint8_t* skyRow, int64_t* skyCounts,
+                                int64_t* allCounts) const {
+    const auto pixel = [&](int64_t dx) { return skyRow ? skyRow + (dx - dxFirst) * 3 : nullptr; };
+    int64_t step = 1;
+    for (int64_t dx = dxFirst; dx <= dxLast;) {
+        const int32_t sector = FastSector(ring, dx, dy);
+        if (sector < 0) {
+            Add(Shape.ExactZone(dx, dy), 1, pixel(dx), skyCounts, allCounts);
+            ++dx;
+            continue;
+        }
+        // The run's end, searched from the last run's length.
+        const int64_t good =
+            RunEnd(dx, dxLast, step, [&](int64_t x) { return FastSector(ring, x, dy) == sector; });
+        Add(FirstZone[size_t(ring)] + sector, good - dx + 1, pixel(dx), skyCounts, allCounts);
+        step = std::max<int64_t>(1, good - dx + 1);
+        dx = good + 1;
+    }
+}
+
+} // namespace zv

@@ -1,0 +1,114 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "web/uGridLoc.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory_resource>
+#include <span>
+#include <vector>
+
+namespace zv {
+
+// Zones of the web's circle: rings of zenith, each split into equal sectors
+// of the web's azimuth counted from 0; zone FirstZone[ring] + sector. The
+// owner gives the exact formulas, which decide every pixel; this class finds
+// most pixels' zones without them, and gives the same zone every time.
+//
+// The ring depends only on n = dx² + dy². Per web it is found once as a step
+// function of n: each ring bound's threshold comes from the exact zenith by
+// bisection, and a band of n around it, wide enough that the exact zenith
+// lies far (1e-9 degrees) from the bound at both ends, is checked value by
+// value. Outside the bands the exact zenith is monotone in n to well within
+// that distance, so the step function is the exact ring; a band that fails
+// its check is left to the exact formula.
+//
+// The sector comes from a table-driven arc tangent in double precision, good
+// to about 1e-10 degrees. A pixel whose azimuth lies within a margin (1e-6
+// degrees, widened for huge north values) of a sector bound of its ring,
+// 0/360 included, is left to the exact formula; any other pixel lies in the
+// same sector under both. Counting along a row needs the sector only at the
+// ends of runs: between two pixels of one ring and side of the centre column
+// that lie clear in the same sector, every pixel does.
+class TZoneClassifier {
+public:
+    // The exact formulas of the owner's zones.
+    class TShape {
+    public:
+        // The zenith, degrees, at the squared distance n from the centre.
+        virtual double ZenithOfN(int64_t n) const = 0;
+        // The ring holding that zenith, -1 for none.
+        virtual int RingOfZenith(double zenith) const = 0;
+        // The zone of the pixel at offset (dx, dy), -1 for none.
+        virtual int32_t ExactZone(int64_t dx, int64_t dy) const = 0;
+
+    protected:
+        ~TShape() = default;
+    };
+
+    // A zenith, degrees, where the ring may change: beyond it (at it too
+    // when Closed) lies the next ring or none.
+    struct TRingBound {
+        double Zenith;
+        bool Closed;
+    };
+
+    // The rings' sector counts and first zones, one each per ring. The
+    // tables take their memory from memory, so that a caller can keep a
+    // classifier built per photograph off the heap.
+    TZoneClassifier(const TShape& shape, const TGridLoc& loc, std::span<const TRingBound> bounds,
+                    std::span<const int32_t> sectorCounts, std::span<const int32_t> firstZones,
+                    int32_t zoneCount,
+                    std::pmr::memory_resource* memory = std::pmr::get_default_resource());
+
+    // The zone of the pixel at offset (dx, dy) within the circle: the shape's
+    // exact zone.
+    int32_t ZoneAt(int64_t dx, int64_t dy) const;
+
+    // Counts the pixels dxFirst..dxLast of the row at offset dy (within the
+    // circle) into allCounts and, where the first of a pixel's three bytes in
+    // skyRow is not 0, into skyCounts; pixels of no zone are left out.
+    // skyRow points at the first pixel's bytes, or is null for pixels outside
+    // the image (none of them is sky).
+    void CountSpan(int64_t dy, int64_t dxFirst, int64_t dxLast, const uint8_t* skyRow,
+                   int64_t* skyCounts, int64_t* allCounts) const;
+
+    // Fast paths in use (tests check that both paths are exercised).
+    bool FastRings() const { return UseFastRings; }
+    bool FastSectors() const { return UseFastSectors; }
+
+private:
+    struct TBand {
+        int64_t First;
+        int64_t Last;
+    };
+
+    void FindRingSteps(std::span<const TRingBound> bounds);
+    // The ring of every n in the step that holds n (-1: none), with that
+    // step's first and last n.
+    int StepOf(int64_t n, int64_t& first, int64_t& last) const;
+    bool TouchesSlowBand(int64_t nLow, int64_t nHigh) const;
+    // Sector within the ring, or -1 when the pixel lies near a bound.
+    int32_t FastSector(int ring, int64_t dx, int64_t dy) const;
+    void CountRing(int ring, int64_t dy, int64_t dxFirst, int64_t dxLast, const uint8_t* skyRow,
+                   int64_t* skyCounts, int64_t* allCounts) const;
+    void Add(int32_t zone, int64_t count, const uint8_t* sky, int64_t* skyCounts,
+             int64_t* allCounts) const;
+
+    const TShape& Shape;
+    int32_t ZoneCount;
+    bool UseFastRings = false;
+    bool UseFastSectors = false;
+    int64_t MaxN = -1;
+    double North = 0.0;
+    std::pmr::vector<int64_t> Thresholds; // ascending: where the step function steps
+    std::pmr::vector<int> Classes;        // ring of each step, one more than Thresholds
+    std::pmr::vector<TBand> SlowBands;
+    std::pmr::vector<int32_t> SectorCount;
+    std::pmr::vector<int32_t> FirstZone;
+    std::pmr::vector<double> SectorsPerDegree;
+    std::pmr::vector<double> SectorMargin;
+};
+
+} // namespace zv
