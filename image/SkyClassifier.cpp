@@ -191,6 +191,17 @@ void TSkyClassifier::Build(const TBW_Info& params) {
     const bool inRange = std::fabs(wR) + std::fabs(wG) + std::fabs(wB) < 1e300;
     // The entry beyond the pairs is read by the AVX2 gather and never used.
     FirstSky.assign(kFirstSkyTableSize, 256);
+    if (slope == 0) {
+        // A zero red term adds exactly nothing: each pair is sky for every
+        // red value or for none, and one sum decides it.
+        for (int green = 0; green < 256; ++green)
+            for (int blue = 0; blue < 256; ++blue) {
+                const Extended sum = (blueTerms[blue] + greenTerms[green]) + redTerms[0];
+                if ((inRange ? double(sum) : ToDouble(sum)) > level)
+                    FirstSky[size_t(green) << 8 | size_t(blue)] = 0;
+            }
+        return;
+    }
     for (int green = 0; green < 256; ++green)
         for (int blue = 0; blue < 256; ++blue) {
             // The same two roundings as the formula: (B*wB + G*wG), then + R*wR.

@@ -171,7 +171,7 @@ void TPhotograph::Reduce(const TPicture& picture, const TReserveMemory& reserve)
         return;
     }
     Samples.SetFormat({});
-    // Decoded into the spare bitmap first, so that a failure leaves the
+    // Decoded into the spare bitmap first (unless in place), so that a failure leaves the
     // images as they were. The pixels then change places with ColorImage,
     // which stays the same object for whoever holds ColorImageRef; nothing
     // draws on ColorImage, so the black/white image is classified from it
@@ -188,26 +188,29 @@ void TPhotograph::Reduce(const TPicture& picture, const TReserveMemory& reserve)
         keepRays = [rays = RimRays.get()](int y, const uint8_t* row) { rays->TakeRow(y, row); };
     }
     const TSourceRows* sourceRows = keepRays ? &keepRays : nullptr;
+    TBitmap& target = DecodeInPlace ? *ColorImage : *Scratch;
     if (!ClassifyWhileDecoding) {
-        picture.Draw(*Scratch, int(width), int(height), {}, nullptr, sourceRows);
-        ColorImage->Swap(*Scratch);
+        picture.Draw(target, int(width), int(height), {}, nullptr, sourceRows);
+        if (!DecodeInPlace)
+            ColorImage->Swap(*Scratch);
         RimRaysValid = sourceRows && RimRays->Complete();
         return;
     }
     BWImage->SetSize(int(width), int(height));
-    Scratch->SetSize(int(width), int(height)); // the decode keeps this size and its memory
-    TRowClassification classify{CurrentClassifier(), *Scratch, *BWImage};
+    target.SetSize(int(width), int(height)); // the decode keeps this size and its memory
+    TRowClassification classify{CurrentClassifier(), target, *BWImage};
     if (Follower) {
         const TRowFollowerScope following(*Follower, classify);
         TRowFollower& follower = *Follower;
         picture.Draw(
-            *Scratch, int(width), int(height),
+            target, int(width), int(height),
             [&follower](int first, int count) { follower.RowsReady(first + count); }, nullptr,
             sourceRows);
     } else {
-        picture.Draw(*Scratch, int(width), int(height), classify, nullptr, sourceRows);
+        picture.Draw(target, int(width), int(height), classify, nullptr, sourceRows);
     }
-    ColorImage->Swap(*Scratch);
+    if (!DecodeInPlace)
+        ColorImage->Swap(*Scratch);
     BWDirty = false;
     RimRaysValid = sourceRows && RimRays->Complete();
 }

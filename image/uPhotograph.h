@@ -104,6 +104,11 @@ public:
         ClassifyWhileDecoding = classify;
         Follower = follower;
     }
+    // Whether every later decode writes straight into the colour image
+    // instead of into a spare bitmap first: a photograph then holds one
+    // colour image less, for a caller that loads another photograph or none
+    // after a failed decode, which leaves the colour image undefined.
+    void SetDecodeInPlace(bool inPlace) { DecodeInPlace = inPlace; }
 
     // Whether later decodes below 100 % keep what the image circle fit
     // needs of the full-size rows (TRimRays): for a window that fits the
@@ -115,8 +120,8 @@ public:
 
     // Back to the state of a new photograph, keeping the bitmaps' and the
     // picture's memory for a caller that loads the next photograph at once
-    // (their content stays until that load replaces it) and the choice of
-    // SetClassifyWhileDecoding.
+    // (their content stays until that load replaces it) and the choices of
+    // SetClassifyWhileDecoding and SetDecodeInPlace.
     void StartOver();
 
 private:
@@ -136,6 +141,7 @@ private:
     std::unique_ptr<TBitmap> OutImage;
     bool BWDirty = false;
     bool ClassifyWhileDecoding = false;
+    bool DecodeInPlace = false;
     TRowFollower* Follower = nullptr;
     // Kept for the next classification, during a decode or after it, so that
     // its table is rebuilt only when the parameters change, in the same memory.

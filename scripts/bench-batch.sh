@@ -1,24 +1,37 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Whole-process benchmark of zenvale2-batch, every ratio against a baseline
-# measured in the same run:
-# - one job over 20 synthetic 6000 x 4000 JPEGs with one sun day and the cell
-#   openness files, at reductions 100 and 50, against a loop of bare
-#   libjpeg-turbo decodes of the same files in one process;
-# - one job against one job per processor over $ZV_BENCH_PHOTOS (100) such
-#   photographs at reduction 100: speed-up per processor, peak memory, and
-#   the same table from both.
+# Whole-process benchmark of zenvale2-batch at the settings users give it:
+# the web on the photographs' image circle (centre 3000 2000, radius 1950 on
+# synthetic 6000 x 4000 JPEGs, reduction 100). Every ratio is taken against
+# a baseline measured in the same run, each pair run in turn
+# $ZV_BENCH_REPEAT (3) times and the median reported:
+# - one job over 20 photographs with one sun day and the cell openness files,
+#   against a loop of bare libjpeg-turbo decodes of the same files in one
+#   process; the same with the canopy analysis and Otsu's threshold after the
+#   gamma back-correction; and once with the default web, a small circle in
+#   a corner of the photograph;
+# - $ZV_BENCH_JOBS (4, 8 and the processors) jobs over $ZV_BENCH_PHOTOS (32)
+#   photographs: the speed-up over one job against that of as many djpeg
+#   processes over the same files, run alongside, and the same table from
+#   every run; the peak memory of one job.
+# Each line gives its limit and says OVER when the figure exceeds it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+scripts/install-deps.sh libjpeg-turbo-progs
 ZV_BUILD_DIR=build-bench scripts/build.sh -DBUILD_TESTING=OFF -DZV_BUILD_BENCH=ON \
   -DCMAKE_BUILD_TYPE=Release >/dev/null
-tool=build-bench/tools/batch/zenvale2-batch
+tool=${ZV_BENCH_TOOL:-build-bench/tools/batch/zenvale2-batch}
 photos=build-bench/bench/batch_photos
-count=${ZV_BENCH_PHOTOS:-100}
+repeat=${ZV_BENCH_REPEAT:-3}
+count=${ZV_BENCH_PHOTOS:-32}
 processors=$(nproc)
+job_counts=${ZV_BENCH_JOBS:-"4 8 $processors"}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+
+web=(--center 3000 2000 --radius 1950)
+day=(--sun 45 6 21)
+canopy=(--canopy --rings 0 70 7 --segments 8 --threshold otsu --gamma 2.2 --weights 0 0 1)
 
 # Prints "seconds peak_kib" of one command, its output to $work/out.
 measure() {
@@ -26,28 +39,59 @@ measure() {
   cat "$work/time"
 }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
+median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+# "ok" or "OVER" for a figure against its limit (at most).
+verdict() { awk -v a="$1" -v l="$2" 'BEGIN { print (a <= l ? "ok" : "OVER") }'; }
+# "ok" or "OVER" for a figure against its floor (at least).
+verdict_least() { awk -v a="$1" -v l="$2" 'BEGIN { print (a >= l ? "ok" : "OVER") }'; }
 
 mkdir "$work/p20"
 "$photos" make "$work/p20" 20 6000 4000
-read -r bare bare_kib < <(measure "$photos" decode "$work"/p20/*.jpg)
-echo "bare decode loop, 20 x 6000x4000: ${bare} s, peak ${bare_kib} KiB"
-for reduction in 100 50; do
-  rm -rf "$work/zvl"
-  read -r s kib < <(measure "$tool" --jobs 1 --reduction "$reduction" --sun 35.5 9 20 \
-    --zvl "$work/zvl" "$work/p20")
-  echo "batch --jobs 1 at ${reduction} %: ${s} s, peak ${kib} KiB," \
-    "ratio to bare decode $(ratio "$s" "$bare")"
-done
+
+# One job against the bare decode loop, each pair in turn.
+one_job() {
+  local name=$1 limit=$2
+  shift 2
+  local ratios=() s kib bare bare_kib
+  for ((i = 0; i < repeat; i++)); do
+    read -r bare bare_kib < <(measure "$photos" decode "$work"/p20/*.jpg)
+    rm -rf "$work/zvl"
+    read -r s kib < <(measure "$tool" --jobs 1 --reduction 100 "$@" --zvl "$work/zvl" "$work/p20")
+    ratios+=("$(ratio "$s" "$bare")")
+  done
+  local r
+  r=$(median "${ratios[@]}")
+  echo "--jobs 1, 20 x 6000x4000, $name: ${s} s, peak ${kib} KiB; bare decode ${bare} s;" \
+    "ratio $r (runs: ${ratios[*]}) (limit $limit): $(verdict "$r" "$limit")"
+}
+one_job "web on the image circle" 1.2 "${web[@]}" "${day[@]}"
+one_job "web on the image circle, canopy, Otsu, gamma 2.2" 1.4 "${web[@]}" "${day[@]}" \
+  "${canopy[@]}"
+one_job "default web" 1.2 "${day[@]}"
+
+# Peak memory of one job at 24 MP, everything on.
+rm -rf "$work/zvl"
+read -r s kib < <(measure "$tool" --jobs 1 --reduction 100 "${web[@]}" "${day[@]}" "${canopy[@]}" \
+  --zvl "$work/zvl" "$work/p20")
+echo "peak memory of one job: ${kib} KiB (limit 220160): $(verdict "$kib" 220160)"
 
 mkdir "$work/many"
 "$photos" make "$work/many" "$count" 6000 4000
-read -r one one_kib < <(measure "$tool" --jobs 1 --reduction 100 --sun 35.5 9 20 "$work/many")
+printf '%s\n' "$work"/many/*.jpg >"$work/list"
+djpegs() { measure xargs -a "$work/list" -P "$1" -n 1 djpeg -outfile /dev/null; }
+read -r one one_kib < <(measure "$tool" --jobs 1 --reduction 100 "${web[@]}" "${day[@]}" "$work/many")
 cp "$work/out" "$work/one.tsv"
-read -r all all_kib < <(measure "$tool" --jobs "$processors" --reduction 100 --sun 35.5 9 20 \
-  "$work/many")
-cmp -s "$work/out" "$work/one.tsv" || { echo "tables differ between 1 and $processors jobs"; exit 1; }
-speedup=$(ratio "$one" "$all")
-echo "${count} x 6000x4000 at 100 %: --jobs 1 ${one} s (peak ${one_kib} KiB)," \
-  "--jobs ${processors} ${all} s (peak ${all_kib} KiB)"
-echo "speed-up ${speedup}, per processor $(ratio "$speedup" "$processors")," \
-  "peak memory per job $(ratio "$all_kib" "$processors") KiB against ${one_kib} KiB for one job"
+read -r djpeg_one _ < <(djpegs 1)
+for jobs in $job_counts; do
+  read -r all all_kib < <(measure "$tool" --jobs "$jobs" --reduction 100 "${web[@]}" "${day[@]}" \
+    "$work/many")
+  cmp -s "$work/out" "$work/one.tsv" || { echo "tables differ between 1 and $jobs jobs"; exit 1; }
+  read -r djpeg_all _ < <(djpegs "$jobs")
+  speedup=$(ratio "$one" "$all")
+  ceiling=$(ratio "$djpeg_one" "$djpeg_all")
+  share=$(ratio "$speedup" "$ceiling")
+  echo "${count} x 6000x4000, --jobs ${jobs}: ${all} s (1 job ${one} s), speed-up ${speedup};" \
+    "djpeg x ${jobs}: ${djpeg_all} s (1: ${djpeg_one} s), speed-up ${ceiling};" \
+    "ratio ${share} (at least 0.9): $(verdict_least "$share" 0.9);" \
+    "peak memory per job $(ratio "$all_kib" "$jobs") KiB"
+done

@@ -11,9 +11,10 @@
 namespace zv::test {
 namespace {
 
-// Classifying while decoding, inline or on a follower thread, gives the
-// black/white image that classifying afterwards gives, whatever the
-// reduction, the file type, and the parameters of the loads before.
+// Classifying while decoding, inline or on a follower thread, and decoding
+// in place give the images that loading and classifying afterwards give,
+// whatever the reduction, the file type, and the parameters of the loads
+// before.
 class PhotographDecodeClassifyTest : public testing::Test {
 protected:
     PhotographDecodeClassifyTest() {
@@ -22,15 +23,21 @@ protected:
         Dark.SetValues(0.35, 0.2, 0.9, 1.0);
         Bright.SetValues(0.6, 1.0, 0.4, 0.7);
     }
-    // The black/white image of the window's road: load, then classify.
-    std::unique_ptr<TBitmap> Expected(const std::string& name, int percent,
+    // The colour and black/white images of the window's road: load, then
+    // classify.
+    struct TImages {
+        TBitmap Colour;
+        TBitmap BW;
+    };
+    std::unique_ptr<TImages> Expected(const std::string& name, int percent,
                                       const TBW_Info& params) {
         TPhotograph photo;
         photo.ApplyBWInfo(params);
         photo.Load(Folder.Path(name), percent);
-        auto bw = std::make_unique<TBitmap>();
-        bw->Assign(photo.BWImageRef());
-        return bw;
+        auto images = std::make_unique<TImages>();
+        images->Colour.Assign(photo.ColorImageRef());
+        images->BW.Assign(photo.BWImageRef());
+        return images;
     }
 
     TTempFolder Folder;
@@ -47,17 +54,30 @@ TEST_F(PhotographDecodeClassifyTest, GivesTheImageThatClassifyingAfterwardsGives
     const TLoad loads[] = {{"noise.jpg", 100, &Dark},  {"noise.jpg", 100, &Bright},
                            {"noise.jpg", 37, &Bright}, {"noise.bmp", 100, &Dark},
                            {"noise.jpg", 50, &Dark},   {"noise.bmp", 61, &Bright}};
-    for (TRowFollower* follower : {static_cast<TRowFollower*>(nullptr), &Follower}) {
+    struct TMode {
+        bool Classify;
+        bool InPlace;
+        TRowFollower* Follower;
+    };
+    const TMode modes[] = {{true, false, nullptr}, {true, false, &Follower},
+                           {true, true, nullptr},  {true, true, &Follower},
+                           {false, true, nullptr}, {false, false, nullptr}};
+    for (const TMode& mode : modes) {
         TPhotograph photo; // one photograph for every load, as a batch worker keeps it
-        photo.SetClassifyWhileDecoding(true, follower);
+        photo.SetClassifyWhileDecoding(mode.Classify, mode.Follower);
+        photo.SetDecodeInPlace(mode.InPlace);
         for (const TLoad& load : loads) {
             photo.StartOver();
             photo.ApplyBWInfo(*load.Params);
             photo.Load(Folder.Path(load.Name), load.Percent);
-            EXPECT_FALSE(photo.IsBWDirty());
-            EXPECT_TRUE(
-                SameImage(photo.BWImageRef(), *Expected(load.Name, load.Percent, *load.Params)))
-                << load.Name << " at " << load.Percent << (follower ? " on a follower" : "");
+            EXPECT_EQ(photo.IsBWDirty(), !mode.Classify);
+            const auto expected = Expected(load.Name, load.Percent, *load.Params);
+            const std::string what =
+                std::string(load.Name) + " at " + std::to_string(load.Percent) +
+                (mode.Classify ? ", classified while decoding" : "") +
+                (mode.InPlace ? ", in place" : "") + (mode.Follower ? ", on a follower" : "");
+            EXPECT_TRUE(SameImage(photo.ColorImageRef(), expected->Colour)) << what;
+            EXPECT_TRUE(SameImage(photo.BWImageRef(), expected->BW)) << what;
         }
     }
 }
@@ -67,12 +87,16 @@ TEST_F(PhotographDecodeClassifyTest, AFailedDecodeOnAFollowerLeavesItReadyForThe
     ReadFileBytes(Folder.Path("noise.jpg"), bytes);
     bytes.resize(bytes.size() / 2); // the data ends half way
     WriteFile(Folder.Path("cut.jpg"), bytes);
-    TPhotograph photo;
-    photo.SetClassifyWhileDecoding(true, &Follower);
-    photo.ApplyBWInfo(Dark);
-    EXPECT_THROW(photo.Load(Folder.Path("cut.jpg"), 100), EImageError);
-    photo.Load(Folder.Path("noise.jpg"), 100);
-    EXPECT_TRUE(SameImage(photo.BWImageRef(), *Expected("noise.jpg", 100, Dark)));
+    for (const bool inPlace : {false, true}) {
+        TPhotograph photo;
+        photo.SetClassifyWhileDecoding(true, &Follower);
+        photo.SetDecodeInPlace(inPlace);
+        photo.ApplyBWInfo(Dark);
+        EXPECT_THROW(photo.Load(Folder.Path("cut.jpg"), 100), EImageError);
+        photo.Load(Folder.Path("noise.jpg"), 100);
+        EXPECT_TRUE(SameImage(photo.BWImageRef(), Expected("noise.jpg", 100, Dark)->BW))
+            << (inPlace ? "in place" : "");
+    }
 }
 
 } // namespace

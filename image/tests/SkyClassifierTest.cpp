@@ -279,7 +279,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TParams{0.5, 1e-17, 1, 1e-17}, TParams{0.5, 1, 3e-12, 1e12},
                     TParams{3.0, 1e300, 1e300, 1e300}, TParams{-2.0, 1, 1, 1},
                     TParams{1e300, 1, 1, 1}, TParams{NaN, 1, 1, 1}, TParams{Inf, 1, 1, 1},
-                    TParams{0.5, 1, NaN, 1}, TParams{0.5, -Inf, 1, 1}));
+                    TParams{0.5, 1, NaN, 1}, TParams{0.5, -Inf, 1, 1}, TParams{0.4, 0, 0, 1},
+                    TParams{0.5, -0.0, 1e300, 1e300}));
 
 } // namespace
 } // namespace zv::test

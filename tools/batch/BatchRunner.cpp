@@ -139,12 +139,18 @@ public:
     void Work(bool withFollower) {
         int64_t holding = 0; // what the worker's sky model may hold
         {
+            // An automatic threshold is known only once the photograph is
+            // decoded: rows classified with the stored one would be thrown away.
+            const bool classify = !Options.Canopy.Method;
             std::optional<TRowFollower> follower;
-            if (withFollower)
+            if (withFollower && classify)
                 follower.emplace();
             TSky sky; // kept from one photograph to the next for its memory
-            sky.PhotographRef().SetClassifyWhileDecoding(true, follower ? &*follower : nullptr);
-            sky.PhotographRef().SetRawReading(Options.Camera.Raw);
+            TPhotograph& photograph = sky.PhotographRef();
+            photograph.SetClassifyWhileDecoding(classify, follower ? &*follower : nullptr);
+            photograph.SetRawReading(Options.Camera.Raw);
+            // A photograph that fails is not looked at again.
+            photograph.SetDecodeInPlace(true);
             TakeJobs(sky, holding);
         }
         Budget.GiveBack(holding);
@@ -229,9 +235,10 @@ int WorkerCount(int jobs, size_t photographs) {
 }
 
 bool UseRowFollowers(int workers, unsigned processors) {
-    // A follower is busy for a fifth of its worker's time or less; with fewer
-    // than two processors a worker, it would only take turns with the others.
-    return workers > 0 && unsigned(workers) * 2 <= processors;
+    // A follower is busy for a fifth of its worker's time or less: the
+    // workers and their followers fit while a fifth more than the workers
+    // leaves no processor short.
+    return workers > 0 && uint64_t(workers) * 6 <= uint64_t(processors) * 5;
 }
 
 int RunBatch(const TBatchOptions& options, std::ostream& out, std::ostream& err, bool progress) {

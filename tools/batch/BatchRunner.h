@@ -25,7 +25,8 @@ int WorkerCount(int jobs, size_t photographs);
 
 // Whether each of workers gets a second thread that classifies the rows of
 // its photograph while they are decoded: only while the processors outnumber
-// the workers at least twice.
+// the workers by a fifth or more, so that the followers do not take turns
+// with the workers.
 bool UseRowFollowers(int workers, unsigned processors);
 
 } // namespace zv::batch
