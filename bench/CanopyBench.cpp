@@ -3,7 +3,8 @@
 // radius 1900 (zones and estimates from its black/white image; an automatic
 // threshold from its colour image), each against one bare libjpeg decode of
 // the same photograph measured in the same run. Goals: the analysis at most
-// 1 x the decode, an automatic threshold at most 0.5 x.
+// 0.3 x the decode; an automatic threshold's whole path (histogram, gamma,
+// method, and the black/white image at the threshold found) at most 0.2 x.
 #include "BareJpegDecode.h"
 #include "RatioReporter.h"
 #include "canopy/CanopyAnalysis.h"
@@ -135,6 +136,25 @@ void BM_AutoThresholdAllWeights(benchmark::State& state) {
 }
 BENCHMARK(BM_AutoThresholdAllWeights)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// What a photograph with an automatic threshold costs beyond its decode:
+// the threshold, then the black/white image classified at it.
+void BM_AutoThresholdWholePath(benchmark::State& state) {
+    TFixture& f = Fixture();
+    zv::TBW_Info params = f.Blue;
+    bool odd = false;
+    for (auto _ : state) {
+        const zv::TAutoThresholdResult chosen = zv::AutoThreshold(
+            f.Grid, f.Photo.ColorImageRef(), f.Blue, zv::TThresholdMethod::Otsu, 2.2);
+        // A photograph's threshold differs from the last one's: the table is
+        // built anew, as it is for every photograph of a batch.
+        params.SetValues(chosen.Threshold() + (odd ? 0.001 : 0.0), 0.0, 0.0, 1.0);
+        odd = !odd;
+        f.Photo.ApplyBWInfo(params);
+        benchmark::DoNotOptimize(f.Photo.BWImageRef().ScanLine(0));
+    }
+}
+BENCHMARK(BM_AutoThresholdWholePath)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
 } // namespace
 
 constexpr const char* kDecode = "BM_BareJpegDecode/min_time:2.000";
@@ -142,10 +162,11 @@ constexpr const char* kDecode = "BM_BareJpegDecode/min_time:2.000";
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     zv::bench::TRatioReporter reporter({
-        {"BM_CanopyAnalysis/min_time:2.000", kDecode, 1.0},
-        {"BM_CanopyAnalysisFcE8/min_time:2.000", kDecode, 1.0},
+        {"BM_CanopyAnalysis/min_time:2.000", kDecode, 0.3},
+        {"BM_CanopyAnalysisFcE8/min_time:2.000", kDecode, 0.3},
         {"BM_AutoThresholdBlueGamma/min_time:2.000", kDecode, 0.5},
         {"BM_AutoThresholdAllWeights/min_time:2.000", kDecode, 0.5},
+        {"BM_AutoThresholdWholePath/min_time:2.000", kDecode, 0.2},
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Speed of the sky model's evaluation and of the painting support, each
 // against a baseline measured in the same run: a bare full-size JPEG decode
-// of the same photograph, and a plain copy of the working image.
+// of the same photograph (the evaluation, with the web on the image circle,
+// at most 0.45 of it), and a plain copy of the working image.
 
 #include "BareJpegDecode.h"
+#include "RatioReporter.h"
 #include "ScratchFile.h"
 #include "image/JpegWriter.h"
 #include "model/uSky.h"
@@ -195,7 +197,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    zv::bench::TRatioReporter reporter({{"BM_SkyEvaluate", "BM_JpegDecodeFullSize", 0.45}});
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
 }

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
-// The web's sampling of a full-size black/white image into its cells, against
-// the same counts by the per-pixel formula and against one bare libjpeg decode
-// of a photograph of that size (the sampling should cost no more than that);
-// and webs far larger than a small photograph.
+// The web's sampling of a full-size black/white image into its cells, with
+// the web on the image circle as users place it and once with the default
+// web (a small circle in a corner), against the same counts by the per-pixel
+// formula and against one bare libjpeg decode of a photograph of that size
+// (the sampling should cost at most 0.35 of that); and webs far larger than a
+// small photograph.
 #include "BareJpegDecode.h"
+#include "RatioReporter.h"
 #include "image/JpegWriter.h"
 #include "platform/Bitmap.h"
 #include "platform/Environment.h"
@@ -90,6 +93,18 @@ void BM_SampleCells(benchmark::State& state) {
 }
 BENCHMARK(BM_SampleCells)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
+// The web as a fresh window places it: radius 200 around (300, 300).
+void BM_SampleCellsDefaultWeb(benchmark::State& state) {
+    const zv::TBitmap& image = BWImage();
+    const zv::TGrid grid;
+    zv::TCells cells(grid.GetCellCount());
+    for (auto _ : state) {
+        grid.SampleCells(image, cells);
+        benchmark::DoNotOptimize(cells.GetCell(0).GetOpenness());
+    }
+}
+BENCHMARK(BM_SampleCellsDefaultWeb)->Unit(benchmark::kMillisecond);
+
 void BM_CountCellsDirect(benchmark::State& state) {
     const zv::TBitmap& image = BWImage();
     const zv::TGrid grid = Web(int(state.range(0)));
@@ -150,7 +165,13 @@ int main(int argc, char** argv) {
         return 1;
     std::printf("JPEG of %d x %d: %zu bytes\n", kWidth, kHeight, Jpeg().size());
     BWImage();
-    benchmark::RunSpecifiedBenchmarks();
+    zv::bench::TRatioReporter reporter({
+        {"BM_SampleCells/0", "BM_JpegDecode", 0.35},
+        {"BM_SampleCells/1", "BM_JpegDecode", 0.35},
+        {"BM_SampleCells/2", "BM_JpegDecode", 0.35},
+        {"BM_SampleCellsDefaultWeb", "BM_JpegDecode", 0.35},
+    });
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
 }

@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 namespace zv {
@@ -28,6 +30,9 @@ constexpr double kZenithBandDistance = 1e-9;
 // tangent is good to about 1e-10 degrees and the exact formulas' constants
 // move it by about 1e-11 degrees.
 constexpr double kSectorMarginDegrees = 1e-6;
+
+// Zones up to which the bounds' slopes are kept for guessing run ends.
+constexpr int32_t kMaxBoundSlopes = 1 << 16;
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kRadiansToDegrees = 180.0 / kPi;
@@ -70,6 +75,36 @@ double FastAtan2(const TAtanTable& table, double y, double x) {
     return y < 0 ? -a : a;
 }
 
+uint64_t LoadWord(const uint8_t* p) {
+    uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+// The pixels among count at sky (three bytes each) whose first byte is not
+// 0. Eight pixels are three little-endian words whose first bytes, masked
+// out and merged, fill one word; its non-zero bytes are counted at once.
+int64_t CountSky(const uint8_t* sky, int64_t count) {
+    static_assert(std::endian::native == std::endian::little, "pixel words are read little-endian");
+    constexpr uint64_t kFirst0 = 0x00FF0000FF0000FF; // pixels 0, 1, 2 of the first word
+    constexpr uint64_t kFirst1 = 0xFF0000FF0000FF00; // pixels 3, 4, 5 of the second
+    constexpr uint64_t kFirst2 = 0x0000FF0000FF0000; // pixels 6, 7 of the third
+    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7F;
+    constexpr uint64_t kOnes = 0x0101010101010101;
+    int64_t total = 0;
+    int64_t i = 0;
+    for (; i + 8 <= count; i += 8, sky += 24) {
+        const uint64_t firsts = (LoadWord(sky) & kFirst0) | (LoadWord(sky + 8) & kFirst1) |
+                                (LoadWord(sky + 16) & kFirst2);
+        // The top bit of each byte: set where the byte is not 0.
+        const uint64_t nonZero = (((firsts & kLow7) + kLow7) | firsts) >> 7 & kOnes;
+        total += int64_t((nonZero * kOnes) >> 56);
+    }
+    for (; i < count; ++i, sky += 3)
+        total += *sky != 0;
+    return total;
+}
+
 } // namespace
 
 TZoneClassifier::TZoneClassifier(const TShape& shape, const TGridLoc& loc,
@@ -80,7 +115,7 @@ TZoneClassifier::TZoneClassifier(const TShape& shape, const TGridLoc& loc,
     : Shape(shape), ZoneCount(zoneCount), North(loc.North), Thresholds(memory), Classes(memory),
       SlowBands(memory), SectorCount(sectorCounts.begin(), sectorCounts.end(), memory),
       FirstZone(firstZones.begin(), firstZones.end(), memory), SectorsPerDegree(memory),
-      SectorMargin(memory) {
+      SectorMargin(memory), BoundSlope(memory) {
     AtanTable();
     const int64_t r = loc.Radius;
     if (r >= 1 && r <= kFastRadiusLimit) {
@@ -99,6 +134,18 @@ TZoneClassifier::TZoneClassifier(const TShape& shape, const TGridLoc& loc,
     for (const int32_t count : SectorCount) {
         SectorsPerDegree.push_back(double(count) / 360.0);
         SectorMargin.push_back(margin * SectorsPerDegree.back());
+    }
+    if (UseFastSectors && ZoneCount <= kMaxBoundSlopes) {
+        BoundSlope.assign(size_t(ZoneCount), 0.0);
+        for (size_t ring = 0; ring < SectorCount.size(); ++ring)
+            for (int32_t j = 0; j < SectorCount[ring]; ++j) {
+                const int32_t zone = FirstZone[ring] + j;
+                if (zone < 0 || zone >= ZoneCount)
+                    continue;
+                const double bearing =
+                    double(j) * 360.0 / double(SectorCount[ring]) + North - 180.0;
+                BoundSlope[size_t(zone)] = -std::tan(std::fmod(bearing, 360.0) / kRadiansToDegrees);
+            }
     }
 }
 
@@ -206,10 +253,7 @@ void TZoneClassifier::Add(int32_t zone, int64_t count, const uint8_t* sky, int64
     allCounts[zone] += count;
     if (!sky)
         return;
-    int64_t skyCount = 0;
-    for (const uint8_t* end = sky + count * 3; sky != end; sky += 3)
-        skyCount += *sky != 0;
-    skyCounts[zone] += skyCount;
+    skyCounts[zone] += CountSky(sky, count);
 }
 
 void TZoneClassifier::CountSpan(int64_t dy, int64_t dxFirst, int64_t dxLast, const uint8_t* skyRow,
@@ -256,6 +300,28 @@ void TZoneClassifier::CountSpan(int64_t dy, int64_t dxFirst, int64_t dxLast, con
     }
 }
 
+// The last x in dx..dxLast with same(x), where same holds from dx up to some
+// x and not after it, if a bound of the sector's crossing of the row (or
+// dxLast) is that x; else -1.
+template <class TSame>
+int64_t TZoneClassifier::GuessRunEnd(int ring, int32_t sector, int64_t dy, int64_t dx,
+                                     int64_t dxLast, const TSame& same) const {
+    if (BoundSlope.empty())
+        return -1;
+    const int32_t count = SectorCount[size_t(ring)];
+    const size_t first = size_t(FirstZone[size_t(ring)]);
+    const double crossings[2] = {double(dy) * BoundSlope[first + size_t(sector)],
+                                 double(dy) * BoundSlope[first + size_t((sector + 1) % count)]};
+    for (const double c : crossings) {
+        if (!(c >= double(dx)))
+            continue; // behind the run, or not a number
+        const int64_t g = c >= double(dxLast) ? dxLast : int64_t(std::floor(c));
+        if (same(g) && (g == dxLast || !same(g + 1)))
+            return g;
+    }
+    return -1;
+}
+
 // Pixels dxFirst..dxLast of one ring on one side of the centre column. Two
 // pixels that the fast sector puts clear of every bound into the same sector
 // have all pixels between them in that sector: the true azimuth runs
@@ -273,9 +339,12 @@ void TZoneClassifier::CountRing(int ring, int64_t dy, int64_t dxFirst, int64_t d
             ++dx;
             continue;
         }
-        // The run's end, searched from the last run's length.
-        const int64_t good =
-            RunEnd(dx, dxLast, step, [&](int64_t x) { return FastSector(ring, x, dy) == sector; });
+        const auto same = [&](int64_t x) { return FastSector(ring, x, dy) == sector; };
+        // The run's end: where a bound of the sector crosses the row, when
+        // the pixels there say so; else searched from the last run's length.
+        int64_t good = GuessRunEnd(ring, sector, dy, dx, dxLast, same);
+        if (good < 0)
+            good = RunEnd(dx, dxLast, step, same);
         Add(FirstZone[size_t(ring)] + sector, good - dx + 1, pixel(dx), skyCounts, allCounts);
         step = std::max<int64_t>(1, good - dx + 1);
         dx = good + 1;

@@ -91,6 +91,9 @@ private:
     bool TouchesSlowBand(int64_t nLow, int64_t nHigh) const;
     // Sector within the ring, or -1 when the pixel lies near a bound.
     int32_t FastSector(int ring, int64_t dx, int64_t dy) const;
+    template <class TSame>
+    int64_t GuessRunEnd(int ring, int32_t sector, int64_t dy, int64_t dx, int64_t dxLast,
+                        const TSame& same) const;
     void CountRing(int ring, int64_t dy, int64_t dxFirst, int64_t dxLast, const uint8_t* skyRow,
                    int64_t* skyCounts, int64_t* allCounts) const;
     void Add(int32_t zone, int64_t count, const uint8_t* sky, int64_t* skyCounts,
@@ -109,6 +112,11 @@ private:
     std::pmr::vector<int32_t> FirstZone;
     std::pmr::vector<double> SectorsPerDegree;
     std::pmr::vector<double> SectorMargin;
+    // -tan of the screen bearing of each sector's first bound, from
+    // FirstZone[ring] on (empty for very many zones): a bound's ray crosses
+    // the row at offset dy at about dx = dy * BoundSlope, where a run of one
+    // sector most likely ends.
+    std::pmr::vector<double> BoundSlope;
 };
 
 } // namespace zv

@@ -184,6 +184,33 @@ TEST_P(FastSamplingTest, CountsEqualTheDirectFormula) {
     EXPECT_GT(Sum(fast.Sky), 0);
 }
 
+// Only a pixel's first byte says sky, whatever the other two hold, in runs
+// of every length.
+TEST(SampleCells, SkyIsTheFirstByteOfAPixel) {
+    TBitmap image(300, 200);
+    uint32_t state = 99;
+    for (int y = 0; y < image.Height(); ++y) {
+        uint8_t* row = image.ScanLine(y);
+        for (int x = 0; x < image.Width() * 3; ++x) {
+            state = state * 1664525u + 1013904223u;
+            const uint8_t firsts[4] = {0, 1, 0x80, 0xFF};
+            row[x] = x % 3 == 0 ? firsts[(state >> 28) % 4] : uint8_t(state >> 24);
+        }
+    }
+    TGrid grid;
+    grid.SetGridLoc({150, 100, 97, 30.0});
+    const TCellCounts fast = grid.CountCells(image);
+    const TCellCounts direct = grid.CountCellsDirect(image);
+    EXPECT_EQ(fast.Sky, direct.Sky);
+    EXPECT_EQ(fast.Other, direct.Other);
+    int64_t sky = 0;
+    for (int64_t dy = -97; dy <= 97; ++dy)
+        for (int64_t dx = -97; dx <= 97; ++dx)
+            if (dx * dx + dy * dy <= 97 * 97)
+                sky += image.ScanLine(int(100 + dy))[(150 + dx) * 3] != 0;
+    EXPECT_EQ(Sum(fast.Sky), sky);
+}
+
 std::vector<WebCase> Webs() {
     const TGridLoc locations[] = {
         {250, 200, 151, 45.0},   {250, 200, 151, 0.0},  {251, 199, 199, -137.3},
