@@ -2,6 +2,7 @@
 #include "canopy/AutoThreshold.h"
 
 #include "canopy/CanopyError.h"
+#include "image/DecodedRows.h"
 #include "image/SampleClassifier.h"
 #include "image/SkyClassifier.h"
 #include "platform/Format.h"
@@ -10,7 +11,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <memory>
 
 namespace zv {
 
@@ -131,80 +134,148 @@ private:
     std::vector<uint64_t> Entries = std::vector<uint64_t>(size_t(1) << kBits, 0);
 };
 
+// The histogram's counters for one photograph's weights: pixels are added
+// span by span, in any order; the bins come out the same.
+class THistogramCounter {
+public:
+    explicit THistogramCounter(const TBW_Info& weights)
+        : Weights(weights), Channels(WeightedChannels(weights)) {
+        if (Channels.size() == 3) {
+            // The sum grows with each byte (no weight is negative), so white
+            // has the highest level.
+            const uint8_t white[3] = {255, 255, 255};
+            Levels = size_t(LevelOf(weights, white)) + 1;
+            // Four interleaved counters keep neighbouring pixels of one
+            // level from waiting on each other's increments.
+            Partial.assign(4 * Levels, 0);
+        } else {
+            Table = LevelTable(weights, Channels);
+            Counts.assign(Channels.size() == 1 ? 4 * Table.size() : Table.size(), 0);
+        }
+    }
+
+    // The n pixels from p.
+    void Add(const uint8_t* p, int64_t n) {
+        int64_t i = 0;
+        if (Channels.size() == 3) {
+            for (; i + 4 <= n; i += 4, p += 12) {
+                ++Partial[size_t(Cache.Level(Weights, p))];
+                ++Partial[Levels + size_t(Cache.Level(Weights, p + 3))];
+                ++Partial[2 * Levels + size_t(Cache.Level(Weights, p + 6))];
+                ++Partial[3 * Levels + size_t(Cache.Level(Weights, p + 9))];
+            }
+            for (; i < n; ++i, p += 3)
+                ++Partial[size_t(Cache.Level(Weights, p))];
+        } else if (Channels.size() == 1) {
+            const size_t c = size_t(Channels[0]);
+            for (; i + 4 <= n; i += 4, p += 12) {
+                ++Counts[p[c]];
+                ++Counts[256 + p[c + 3]];
+                ++Counts[512 + p[c + 6]];
+                ++Counts[768 + p[c + 9]];
+            }
+            for (; i < n; ++i, p += 3)
+                ++Counts[p[c]];
+        } else if (Channels.empty()) {
+            Counts[0] += n;
+        } else {
+            const size_t c0 = size_t(Channels[0]);
+            const size_t c1 = size_t(Channels[1]);
+            for (; i < n; ++i, p += 3)
+                ++Counts[size_t(p[c0]) | size_t(p[c1]) << 8];
+        }
+    }
+
+    std::vector<int64_t> Bins() const {
+        std::vector<int64_t> bins;
+        if (Channels.size() == 3) {
+            bins.assign(Levels, 0);
+            for (size_t k = 0; k < 4; ++k)
+                for (size_t v = 0; v < Levels; ++v)
+                    bins[v] += Partial[k * Levels + v];
+            return bins;
+        }
+        std::vector<int64_t> counts(Counts.begin(), Counts.begin() + std::ptrdiff_t(Table.size()));
+        if (Channels.size() == 1)
+            for (size_t k = 1; k < 4; ++k)
+                for (size_t b = 0; b < 256; ++b)
+                    counts[b] += Counts[k * 256 + b];
+        for (size_t key = 0; key < counts.size(); ++key)
+            if (counts[key] > 0)
+                AddTo(bins, Table[key], counts[key]);
+        return bins;
+    }
+
+    // Every count back to 0, for another image under the same weights.
+    void Clear() {
+        std::fill(Partial.begin(), Partial.end(), 0);
+        std::fill(Counts.begin(), Counts.end(), 0);
+    }
+
+private:
+    TBW_Info Weights;
+    std::vector<int> Channels;
+    size_t Levels = 0;
+    std::vector<int64_t> Partial; // three channels: four interleaved level counters
+    TLevelCache Cache;
+    std::vector<int> Table;      // fewer: the level of each key
+    std::vector<int64_t> Counts; // per key; one channel: four interleaved sets
+};
+
+// The smallest and largest byte of one channel over rows of an image.
+struct TChannelExtremes {
+    uint8_t Low = 255;
+    uint8_t High = 0;
+    bool Any = false;
+
+    template <typename TImage> void Add(const TImage& image, size_t channel, int first, int last) {
+        const int width = image.Width();
+        for (int y = first; y <= last && !(Low == 0 && High == 255); ++y) {
+            const uint8_t* p = image.ScanLine(y) + channel;
+            for (int x = 0; x < width; ++x, p += 3) {
+                Low = std::min(Low, *p);
+                High = std::max(High, *p);
+            }
+        }
+        Any = Any || (width > 0 && last >= first);
+    }
+};
+
+// The gamma scale's checks, in the order GammaScale makes them; the channel.
+size_t GammaChannel(const TBW_Info& weights, double gamma) {
+    const std::vector<int> channels = WeightedChannels(weights);
+    if (channels.size() != 1)
+        throw ECanopyError("gamma correction needs exactly one non-zero weight (one channel)");
+    if (!(gamma > 0.0 && std::isfinite(gamma)))
+        throw ECanopyError("gamma must be a number above 0");
+    return size_t(channels[0]);
+}
+
+TGammaScale GammaScaleOf(const TChannelExtremes& extremes, const TBW_Info& weights, double gamma);
+
+TAutoThresholdResult ChooseThreshold(const std::vector<int64_t>& bins, const TBW_Info& weights,
+                                     TThresholdMethod method, const TGammaScale* scale) {
+    TAutoThresholdResult result;
+    if (scale) {
+        result.CorrectedLevel = FindThreshold(method, scale->Rebin(bins));
+        result.Level = scale->RawThreshold(*result.CorrectedLevel);
+    } else {
+        result.Level = FindThreshold(method, bins);
+    }
+    result.BarPosition = ThresholdBarPosition(weights, result.Level);
+    return result;
+}
+
 } // namespace
 
 std::vector<int64_t> SkyHistogram(const TGrid& grid, const TBitmap& colourImage,
                                   const TBW_Info& weights) {
-    const std::vector<int> channels = WeightedChannels(weights);
-    std::vector<int64_t> bins;
-    if (channels.size() == 3) {
-        // The sum grows with each byte (no weight is negative), so white has
-        // the highest level; four interleaved counters keep neighbouring
-        // pixels of one level from waiting on each other's increments.
-        const uint8_t white[3] = {255, 255, 255};
-        const size_t levels = size_t(LevelOf(weights, white)) + 1;
-        std::vector<int64_t> partial(4 * levels, 0);
-        TLevelCache cache;
-        ForEachSpan(grid.GetGridLoc(), colourImage, TCircleSpans::OnImage,
-                    [&](int64_t, int64_t first, int64_t last, const uint8_t* p) {
-                        const int64_t n = last - first + 1;
-                        int64_t i = 0;
-                        for (; i + 4 <= n; i += 4, p += 12) {
-                            ++partial[size_t(cache.Level(weights, p))];
-                            ++partial[levels + size_t(cache.Level(weights, p + 3))];
-                            ++partial[2 * levels + size_t(cache.Level(weights, p + 6))];
-                            ++partial[3 * levels + size_t(cache.Level(weights, p + 9))];
-                        }
-                        for (; i < n; ++i, p += 3)
-                            ++partial[size_t(cache.Level(weights, p))];
-                    });
-        bins.assign(levels, 0);
-        for (size_t k = 0; k < 4; ++k)
-            for (size_t v = 0; v < levels; ++v)
-                bins[v] += partial[k * levels + v];
-        return bins;
-    }
-    const std::vector<int> table = LevelTable(weights, channels);
-    std::vector<int64_t> counts(table.size(), 0);
-    if (channels.size() == 1) {
-        // Four interleaved counters keep successive equal bytes from waiting
-        // on each other's increments.
-        const size_t c = size_t(channels[0]);
-        std::array<std::array<int64_t, 256>, 4> partial{};
-        ForEachSpan(grid.GetGridLoc(), colourImage, TCircleSpans::OnImage,
-                    [&](int64_t, int64_t first, int64_t last, const uint8_t* p) {
-                        const int64_t n = last - first + 1;
-                        int64_t i = 0;
-                        for (; i + 4 <= n; i += 4, p += 12) {
-                            ++partial[0][p[c]];
-                            ++partial[1][p[c + 3]];
-                            ++partial[2][p[c + 6]];
-                            ++partial[3][p[c + 9]];
-                        }
-                        for (; i < n; ++i, p += 3)
-                            ++partial[0][p[c]];
-                    });
-        for (const std::array<int64_t, 256>& part : partial)
-            for (size_t b = 0; b < 256; ++b)
-                counts[b] += part[b];
-    } else {
-        const size_t c0 = channels.empty() ? 0 : size_t(channels[0]);
-        const size_t c1 = channels.size() < 2 ? c0 : size_t(channels[1]);
-        const bool none = channels.empty();
-        ForEachSpan(grid.GetGridLoc(), colourImage, TCircleSpans::OnImage,
-                    [&](int64_t, int64_t first, int64_t last, const uint8_t* p) {
-                        if (none) {
-                            counts[0] += last - first + 1;
-                            return;
-                        }
-                        for (int64_t dx = first; dx <= last; ++dx, p += 3)
-                            ++counts[size_t(p[c0]) | size_t(p[c1]) << 8];
-                    });
-    }
-    for (size_t key = 0; key < counts.size(); ++key)
-        if (counts[key] > 0)
-            AddTo(bins, table[key], counts[key]);
-    return bins;
+    THistogramCounter counter(weights);
+    ForEachSpan(grid.GetGridLoc(), colourImage, TCircleSpans::OnImage,
+                [&](int64_t, int64_t first, int64_t last, const uint8_t* p) {
+                    counter.Add(p, last - first + 1);
+                });
+    return counter.Bins();
 }
 
 std::vector<int64_t> SkyHistogram(const TGrid& grid, const TSampleImage& samples,
@@ -290,26 +361,22 @@ void FillGammaScale(TGammaScale& scale, double gamma) {
 } // namespace
 
 TGammaScale GammaScale(const TBitmap& colourImage, const TBW_Info& weights, double gamma) {
-    const std::vector<int> channels = WeightedChannels(weights);
-    CheckGamma(channels, gamma);
-    const std::vector<int> table = LevelTable(weights, channels);
-    std::array<bool, 256> present{};
-    const size_t c = size_t(channels[0]);
+    const size_t channel = GammaChannel(weights, gamma);
     // The level grows with the byte (the weight is positive), so the smallest
     // and largest byte give m and M.
-    uint8_t low = 255;
-    uint8_t high = 0;
-    const int width = colourImage.Width();
-    const int height = colourImage.Height();
-    for (int y = 0; y < height && !(low == 0 && high == 255); ++y) {
-        const uint8_t* p = colourImage.ScanLine(y) + c;
-        for (int x = 0; x < width; ++x, p += 3) {
-            low = std::min(low, *p);
-            high = std::max(high, *p);
-        }
-    }
-    if (width > 0 && height > 0)
-        present[low] = present[high] = true;
+    TChannelExtremes extremes;
+    extremes.Add(colourImage, channel, 0, colourImage.Height() - 1);
+    return GammaScaleOf(extremes, weights, gamma);
+}
+
+namespace {
+
+TGammaScale GammaScaleOf(const TChannelExtremes& extremes, const TBW_Info& weights, double gamma) {
+    const std::vector<int> channels = WeightedChannels(weights);
+    const std::vector<int> table = LevelTable(weights, channels);
+    std::array<bool, 256> present{};
+    if (extremes.Any)
+        present[extremes.Low] = present[extremes.High] = true;
     TGammaScale scale;
     scale.Low = -1;
     for (size_t b = 0; b < 256; ++b) {
@@ -322,6 +389,8 @@ TGammaScale GammaScale(const TBitmap& colourImage, const TBW_Info& weights, doub
     FillGammaScale(scale, gamma);
     return scale;
 }
+
+} // namespace
 
 TGammaScale GammaScale(const TSampleImage& samples, const TBW_Info& weights, double gamma) {
     const TSampleFormat& format = samples.Format;
@@ -362,16 +431,87 @@ TAutoThresholdResult AutoThreshold(const TGrid& grid, const TBitmap& colourImage
                                    const TBW_Info& weights, TThresholdMethod method,
                                    std::optional<double> gamma) {
     const std::vector<int64_t> bins = SkyHistogram(grid, colourImage, weights);
-    TAutoThresholdResult result;
-    if (gamma) {
-        const TGammaScale scale = GammaScale(colourImage, weights, *gamma);
-        result.CorrectedLevel = FindThreshold(method, scale.Rebin(bins));
-        result.Level = scale.RawThreshold(*result.CorrectedLevel);
-    } else {
-        result.Level = FindThreshold(method, bins);
+    if (!gamma)
+        return ChooseThreshold(bins, weights, method, nullptr);
+    const TGammaScale scale = GammaScale(colourImage, weights, *gamma);
+    return ChooseThreshold(bins, weights, method, &scale);
+}
+
+struct TSkyHistogramRows::TState {
+    TGridLoc Loc;
+    THistogramCounter Counter;
+    std::optional<size_t> GammaChannel;
+    TChannelExtremes Extremes;
+    TImageRows Image;
+    int RowsDone = 0;
+};
+
+namespace {
+
+bool SameLoc(const TGridLoc& a, const TGridLoc& b) {
+    return a.CenterX == b.CenterX && a.CenterY == b.CenterY && a.Radius == b.Radius &&
+           std::bit_cast<uint64_t>(a.North) == std::bit_cast<uint64_t>(b.North);
+}
+
+} // namespace
+
+TSkyHistogramRows::TSkyHistogramRows() = default;
+TSkyHistogramRows::~TSkyHistogramRows() = default;
+
+bool TSkyHistogramRows::Reset(const TGridLoc& loc, const TBW_Info& weights,
+                              std::optional<double> gamma) {
+    State.reset();
+    Weights = weights;
+    Gamma = gamma;
+    try {
+        std::optional<size_t> channel;
+        if (gamma)
+            channel = GammaChannel(weights, *gamma);
+        State =
+            std::make_unique<TState>(TState{loc, THistogramCounter(weights), channel, {}, {}, 0});
+    } catch (const ECanopyError&) {
+        return false; // left to AutoThreshold after the decode, which says why
     }
-    result.BarPosition = ThresholdBarPosition(weights, result.Level);
-    return result;
+    return true;
+}
+
+void TSkyHistogramRows::Start(const TImageRows& image) {
+    if (!State)
+        return;
+    State->Image = image;
+    State->RowsDone = 0;
+    State->Extremes = TChannelExtremes();
+    State->Counter.Clear();
+}
+
+void TSkyHistogramRows::Rows(int first, int count) {
+    if (!State || count <= 0)
+        return;
+    TState& state = *State;
+    const int last = first + count - 1;
+    ForEachSpanInRows(state.Loc, state.Image, TCircleSpans::OnImage, first, last,
+                      [&](int64_t, int64_t dxFirst, int64_t dxLast, const uint8_t* p) {
+                          state.Counter.Add(p, dxLast - dxFirst + 1);
+                      });
+    if (state.GammaChannel)
+        state.Extremes.Add(state.Image, *state.GammaChannel, first, last);
+    state.RowsDone = last + 1;
+}
+
+std::optional<TAutoThresholdResult> TSkyHistogramRows::Choose(const TGrid& grid,
+                                                              const TBitmap& colourImage,
+                                                              TThresholdMethod method) const {
+    // Only what was gathered from this very image under this web counts.
+    if (!State || State->RowsDone != colourImage.Height() ||
+        State->Image.Height() != colourImage.Height() ||
+        State->Image.Width() != colourImage.Width() || colourImage.Empty() ||
+        State->Image.First != colourImage.ScanLine(0) || !SameLoc(State->Loc, grid.GetGridLoc()))
+        return std::nullopt;
+    const std::vector<int64_t> bins = State->Counter.Bins();
+    if (!Gamma)
+        return ChooseThreshold(bins, Weights, method, nullptr);
+    const TGammaScale scale = GammaScaleOf(State->Extremes, Weights, *Gamma);
+    return ChooseThreshold(bins, Weights, method, &scale);
 }
 
 namespace {

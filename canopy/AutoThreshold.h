@@ -2,10 +2,13 @@
 #pragma once
 
 #include "canopy/ThresholdMethods.h"
+#include "image/DecodedRows.h"
 #include "image/SampleRows.h"
 #include "image/uBW_Info.h"
+#include "web/uGridLoc.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -78,5 +81,36 @@ TAutoThresholdResult AutoThreshold(const TGrid& grid, const TBitmap& colourImage
 TAutoThresholdResult AutoThreshold(const TGrid& grid, const TSampleImage& samples,
                                    const TBW_Info& weights, TThresholdMethod method,
                                    std::optional<double> gamma, bool linear);
+
+// The histogram and the gamma scale's extremes of AutoThreshold, gathered
+// from a photograph's rows while it is decoded (a web known before the
+// decode), so that only the method and the bar position are left for after.
+class TSkyHistogramRows final : public TDecodedRows {
+public:
+    TSkyHistogramRows();
+    ~TSkyHistogramRows();
+    TSkyHistogramRows(const TSkyHistogramRows&) = delete;
+    TSkyHistogramRows& operator=(const TSkyHistogramRows&) = delete;
+
+    // Before the next photograph's decode: its web and AutoThreshold's
+    // weights and gamma. False when these would fail AutoThreshold, which
+    // is then left to say why after the decode.
+    bool Reset(const TGridLoc& loc, const TBW_Info& weights, std::optional<double> gamma);
+
+    void Start(const TImageRows& image) override;
+    void Rows(int first, int count) override;
+
+    // AutoThreshold(grid, colourImage, the weights, method, the gamma) from
+    // what was gathered; nothing unless every row of this colour image was
+    // gathered under this grid's web. Throws as AutoThreshold does.
+    std::optional<TAutoThresholdResult> Choose(const TGrid& grid, const TBitmap& colourImage,
+                                               TThresholdMethod method) const;
+
+private:
+    struct TState;
+    std::unique_ptr<TState> State; // null: nothing is gathered
+    TBW_Info Weights;
+    std::optional<double> Gamma;
+};
 
 } // namespace zv

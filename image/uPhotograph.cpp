@@ -24,25 +24,29 @@ std::optional<TPicture::TKind> KindOf(const std::string& fileName) {
     return std::nullopt;
 }
 
-// Classifies rows of a decoded image into the black/white image. The rows'
-// addresses are taken before the decode starts, so that the thread that
-// classifies never touches the bitmaps' objects while the decoder writes.
-struct TRowClassification {
-    TRowClassification(const TSkyClassifier& classifier, TBitmap& source, TBitmap& target)
-        : Classifier(classifier), Width(source.Width()),
-          Source(source.Empty() ? nullptr : source.ScanLine(0)),
-          SourceStride(source.BytesPerLine()),
+// The work on rows of a decoded image while the decode goes on: classifying
+// them into the black/white image, and telling them to the caller's rows.
+// The rows' addresses are taken before the decode starts, so that the thread
+// that does it never touches the bitmaps' objects while the decoder writes.
+struct TRowWork {
+    TRowWork(const TSkyClassifier* classifier, TBitmap& source, TBitmap& target,
+             TDecodedRows* decodedRows)
+        : Classifier(classifier),
+          DecodedRows(decodedRows), Source{source.Empty() ? nullptr : source.ScanLine(0),
+                                           source.BytesPerLine(), source.Width(), source.Height()},
           Target(target.Empty() ? nullptr : target.ScanLine(0)),
           TargetStride(target.BytesPerLine()) {}
     void operator()(int first, int count) const {
-        for (int y = first; y < first + count; ++y)
-            Classifier.ClassifyRow(Source + ptrdiff_t(y) * SourceStride,
-                                   Target + ptrdiff_t(y) * TargetStride, Width);
+        if (Classifier)
+            for (int y = first; y < first + count; ++y)
+                Classifier->ClassifyRow(Source.ScanLine(y), Target + ptrdiff_t(y) * TargetStride,
+                                        Source.Width());
+        if (DecodedRows)
+            DecodedRows->Rows(first, count);
     }
-    const TSkyClassifier& Classifier;
-    int Width;
-    const uint8_t* Source;
-    ptrdiff_t SourceStride;
+    const TSkyClassifier* Classifier; // null: rows are not classified
+    TDecodedRows* DecodedRows;
+    TImageRows Source;
     uint8_t* Target;
     ptrdiff_t TargetStride;
 };
@@ -189,29 +193,34 @@ void TPhotograph::Reduce(const TPicture& picture, const TReserveMemory& reserve)
     }
     const TSourceRows* sourceRows = keepRays ? &keepRays : nullptr;
     TBitmap& target = DecodeInPlace ? *ColorImage : *Scratch;
-    if (!ClassifyWhileDecoding) {
+    if (!ClassifyWhileDecoding && !DecodedRows) {
         picture.Draw(target, int(width), int(height), {}, nullptr, sourceRows);
         if (!DecodeInPlace)
             ColorImage->Swap(*Scratch);
         RimRaysValid = sourceRows && RimRays->Complete();
         return;
     }
-    BWImage->SetSize(int(width), int(height));
+    if (ClassifyWhileDecoding)
+        BWImage->SetSize(int(width), int(height));
     target.SetSize(int(width), int(height)); // the decode keeps this size and its memory
-    TRowClassification classify{CurrentClassifier(), target, *BWImage};
+    const TRowWork work{ClassifyWhileDecoding ? &CurrentClassifier() : nullptr, target, *BWImage,
+                        DecodedRows};
+    if (DecodedRows)
+        DecodedRows->Start(work.Source);
     if (Follower) {
-        const TRowFollowerScope following(*Follower, classify);
+        const TRowFollowerScope following(*Follower, work);
         TRowFollower& follower = *Follower;
         picture.Draw(
             target, int(width), int(height),
             [&follower](int first, int count) { follower.RowsReady(first + count); }, nullptr,
             sourceRows);
     } else {
-        picture.Draw(target, int(width), int(height), classify, nullptr, sourceRows);
+        picture.Draw(target, int(width), int(height), work, nullptr, sourceRows);
     }
     if (!DecodeInPlace)
         ColorImage->Swap(*Scratch);
-    BWDirty = false;
+    if (ClassifyWhileDecoding)
+        BWDirty = false;
     RimRaysValid = sourceRows && RimRays->Complete();
 }
 

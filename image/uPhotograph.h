@@ -2,6 +2,7 @@
 #pragma once
 
 #include "image/CameraRecord.h"
+#include "image/DecodedRows.h"
 #include "image/Picture.h"
 #include "image/RawReader.h"
 #include "image/SampleRows.h"
@@ -109,6 +110,10 @@ public:
     // colour image less, for a caller that loads another photograph or none
     // after a failed decode, which leaves the colour image undefined.
     void SetDecodeInPlace(bool inPlace) { DecodeInPlace = inPlace; }
+    // Whether every later decode also tells rows (null: none) its colour rows
+    // as they come, after their black/white rows when it classifies them, on
+    // the follower's thread when there is one; rows must outlive those decodes.
+    void SetDecodedRows(TDecodedRows* rows) { DecodedRows = rows; }
 
     // Whether later decodes below 100 % keep what the image circle fit
     // needs of the full-size rows (TRimRays): for a window that fits the
@@ -142,6 +147,7 @@ private:
     bool BWDirty = false;
     bool ClassifyWhileDecoding = false;
     bool DecodeInPlace = false;
+    TDecodedRows* DecodedRows = nullptr;
     TRowFollower* Follower = nullptr;
     // Kept for the next classification, during a decode or after it, so that
     // its table is rebuilt only when the parameters change, in the same memory.

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace zv {
 
@@ -45,14 +46,15 @@ template <typename TImage> int64_t PixelWidthOf(const TImage& image) {
 }
 
 // Visits the rows cy - r .. cy + r of the web's circle (the pixels that its
-// sampling visits), each as up to three spans of offsets from the centre:
-// left of the image, on it, right of it. visit gets the row offset dy, the
-// first and last column offsets and the values of the first pixel (null off
-// the image). The image is a TBitmap or anything with its Width, Height and
-// ScanLine (and PixelWidth, if not three bytes). Bounds are 64-bit so that
-// cy ± r and cx ± h cannot overflow.
+// sampling visits) that lie in rows yFrom .. yTo, each as up to three spans
+// of offsets from the centre: left of the image, on it, right of it. visit
+// gets the row offset dy, the first and last column offsets and the values
+// of the first pixel (null off the image). The image is a TBitmap or
+// anything with its Width, Height and ScanLine (and PixelWidth, if not three
+// bytes). Bounds are 64-bit so that cy ± r and cx ± h cannot overflow.
 template <typename TImage, typename Visit>
-void ForEachSpan(const TGridLoc& loc, const TImage& image, TCircleSpans which, Visit visit) {
+void ForEachSpanInRows(const TGridLoc& loc, const TImage& image, TCircleSpans which, int64_t yFrom,
+                       int64_t yTo, Visit visit) {
     const int64_t cx = loc.CenterX;
     const int64_t cy = loc.CenterY;
     const int64_t r = loc.Radius;
@@ -61,8 +63,12 @@ void ForEachSpan(const TGridLoc& loc, const TImage& image, TCircleSpans which, V
     const int64_t pixelWidth = PixelWidthOf(image);
     const bool on = which != TCircleSpans::OffImage;
     const bool off = which != TCircleSpans::OnImage;
-    const int64_t yFirst = off ? cy - r : std::max<int64_t>(cy - r, 0);
-    const int64_t yLast = off ? cy + r : std::min(cy + r, height - 1);
+    int64_t yFirst = std::max(cy - r, yFrom);
+    int64_t yLast = std::min(cy + r, yTo);
+    if (!off) {
+        yFirst = std::max<int64_t>(yFirst, 0);
+        yLast = std::min(yLast, height - 1);
+    }
     for (int64_t y = yFirst; y <= yLast; ++y) {
         const int64_t dy = y - cy;
         const int64_t h = CircleHalfWidth(r, dy);
@@ -82,6 +88,13 @@ void ForEachSpan(const TGridLoc& loc, const TImage& image, TCircleSpans which, V
         if (off && onLast < last)
             visit(dy, onLast + 1 - cx, last - cx, nullptr);
     }
+}
+
+// The same for every row of the circle.
+template <typename TImage, typename Visit>
+void ForEachSpan(const TGridLoc& loc, const TImage& image, TCircleSpans which, Visit visit) {
+    ForEachSpanInRows(loc, image, which, std::numeric_limits<int64_t>::min(),
+                      std::numeric_limits<int64_t>::max(), visit);
 }
 
 } // namespace zv

@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 namespace zv {
 namespace {
@@ -320,6 +322,79 @@ TEST(AutoThreshold, ALinearSourceTakesNoGamma) {
     EXPECT_FALSE(corrected.GammaSkipped);
     EXPECT_TRUE(corrected.CorrectedLevel);
     EXPECT_NE(corrected.Level, plain.Level);
+}
+
+TImageRows RowsOf(const TBitmap& image) {
+    return {image.ScanLine(0), image.BytesPerLine(), image.Width(), image.Height()};
+}
+
+// Gathered from rows in chunks as a decode hands them over, the threshold
+// is the one AutoThreshold finds on the whole image, for every kind of
+// weights, with and without gamma.
+TEST(SkyHistogramRows, ChoosesWhatAutoThresholdChooses) {
+    TBitmap image(60, 40);
+    FillTwoPopulations(image);
+    TGrid grid;
+    grid.SetGridLoc({50, 20, 25, 0.0}); // reaches beyond the right edge
+    struct TCase {
+        TBW_Info Weights;
+        std::optional<double> Gamma;
+    };
+    const TCase cases[] = {{Weights(1, 1, 1), std::nullopt},
+                           {Weights(0, 0, 1), 2.2},
+                           {Weights(0, 1, 0), std::nullopt},
+                           {Weights(0.4, 0, 0.7), std::nullopt},
+                           {Weights(0, 0, 0), std::nullopt}};
+    TSkyHistogramRows rows; // one for every photograph, as a batch worker keeps it
+    for (const TCase& c : cases) {
+        for (const TThresholdMethod method :
+             {TThresholdMethod::Otsu, TThresholdMethod::IsoData, TThresholdMethod::Minimum}) {
+            std::optional<TAutoThresholdResult> expected;
+            try {
+                expected = AutoThreshold(grid, image, c.Weights, method, c.Gamma);
+            } catch (const ECanopyError&) {
+            }
+            ASSERT_TRUE(rows.Reset(grid.GetGridLoc(), c.Weights, c.Gamma));
+            rows.Start(RowsOf(image));
+            for (int first = 0; first < 40; first += 7)
+                rows.Rows(first, std::min(7, 40 - first));
+            if (!expected) {
+                EXPECT_THROW(rows.Choose(grid, image, method), ECanopyError);
+                continue;
+            }
+            const std::optional<TAutoThresholdResult> chosen = rows.Choose(grid, image, method);
+            ASSERT_TRUE(chosen.has_value());
+            EXPECT_EQ(chosen->Level, expected->Level);
+            EXPECT_EQ(chosen->CorrectedLevel, expected->CorrectedLevel);
+            EXPECT_EQ(chosen->BarPosition, expected->BarPosition);
+        }
+    }
+}
+
+// Nothing is chosen from rows that are not all of this image under this web,
+// nor for weights that AutoThreshold refuses (it is left to say why).
+TEST(SkyHistogramRows, ChoosesNothingFromAnotherImageOrWebOrPart) {
+    TBitmap image(60, 40);
+    FillTwoPopulations(image);
+    TBitmap other(60, 40);
+    TGrid grid;
+    grid.SetGridLoc({30, 20, 15, 0.0});
+    TSkyHistogramRows rows;
+    ASSERT_TRUE(rows.Reset(grid.GetGridLoc(), Weights(1, 1, 1), std::nullopt));
+    rows.Start(RowsOf(image));
+    rows.Rows(0, 39);
+    EXPECT_FALSE(rows.Choose(grid, image, TThresholdMethod::Otsu)); // one row short
+    rows.Rows(39, 1);
+    EXPECT_TRUE(rows.Choose(grid, image, TThresholdMethod::Otsu));
+    EXPECT_FALSE(rows.Choose(grid, other, TThresholdMethod::Otsu));
+    TGrid moved;
+    moved.SetGridLoc({31, 20, 15, 0.0});
+    EXPECT_FALSE(rows.Choose(moved, image, TThresholdMethod::Otsu));
+    EXPECT_FALSE(rows.Reset(grid.GetGridLoc(), Weights(-1, 1, 1), std::nullopt));
+    EXPECT_FALSE(rows.Reset(grid.GetGridLoc(), Weights(1, 0, 1), 2.2));
+    rows.Start(RowsOf(image));
+    rows.Rows(0, 40);
+    EXPECT_FALSE(rows.Choose(grid, image, TThresholdMethod::Otsu));
 }
 
 } // namespace

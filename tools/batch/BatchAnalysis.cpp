@@ -56,12 +56,15 @@ void Analyse(TSky& sky, const std::string& path, const TWindowSettings& settings
              const std::vector<TSunRequest>& suns, const TResultFiles& files,
              const TCanopyOptions& canopy, bool fitCircle,
              const std::function<bool(int64_t)>& reserve, const TSeasonRun* season, bool exif,
-             TPhotoResult& result) {
+             TSkyHistogramRows* histogramRows, TPhotoResult& result) {
     sky.StartOver();
     // The settings first, so that the photograph is decoded once, at their
-    // reduction, and its rows are classified with their exposure as they
-    // come; the state is the one the window reaches by loading first.
+    // reduction, and its rows are classified with their exposure (or their
+    // histogram gathered under their web) as they come; the state is the one
+    // the window reaches by loading first.
     ApplyWindowSettingsToSky(settings, sky);
+    if (histogramRows && canopy.Method)
+        histogramRows->Reset(sky.GridRef().GetGridLoc(), settings.BWInfo, canopy.Gamma);
     sky.LoadPhotograph(path, settings.ReductionPercent, reserve);
     if (exif)
         result.Camera = sky.PhotographRef().CameraRecord();
@@ -69,7 +72,8 @@ void Analyse(TSky& sky, const std::string& path, const TWindowSettings& settings
         sky.FitWebToImageCircle(); // no clear circle: the photograph fails with the reason
         result.FittedWeb = sky.GridRef().GetGridLoc();
     }
-    result.Canopy = AnalyseCanopyOfPhotograph(canopy, settings, path, sky);
+    result.Canopy =
+        AnalyseCanopyOfPhotograph(canopy, settings, path, sky, fitCircle ? nullptr : histogramRows);
     sky.Evaluate(result.Openness);
     if (season && season->Options.Columns) {
         AnalyseSeasonOfPhotograph(*season, sky, result.Openness, result.Season,
@@ -124,7 +128,7 @@ void AnalysePhotograph(TSky& sky, const std::string& path, const TWindowSettings
                        const std::vector<TSunRequest>& suns, const TResultFiles& files,
                        TPhotoResult& result, const TCanopyOptions& canopy, bool fitCircle,
                        const std::function<bool(int64_t)>& reserve, const TSeasonRun* season,
-                       bool exif) {
+                       bool exif, TSkyHistogramRows* histogramRows) {
     std::vector<TSunResult> sunList = std::move(result.Suns);
     sunList.clear();
     std::vector<TSeasonDayFigures> seasonDays = std::move(result.Season.Days);
@@ -132,7 +136,8 @@ void AnalysePhotograph(TSky& sky, const std::string& path, const TWindowSettings
     result.Suns = std::move(sunList);
     result.Season.Days = std::move(seasonDays);
     try {
-        Analyse(sky, path, settings, suns, files, canopy, fitCircle, reserve, season, exif, result);
+        Analyse(sky, path, settings, suns, files, canopy, fitCircle, reserve, season, exif,
+                histogramRows, result);
         result.Ok = true;
     } catch (const std::bad_alloc&) {
         result = TPhotoResult();

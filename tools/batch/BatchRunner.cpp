@@ -140,23 +140,29 @@ public:
         int64_t holding = 0; // what the worker's sky model may hold
         {
             // An automatic threshold is known only once the photograph is
-            // decoded: rows classified with the stored one would be thrown away.
+            // decoded: rows classified with the stored one would be thrown
+            // away. Its histogram is gathered from the rows instead, unless
+            // the web moves onto the image circle after the decode.
             const bool classify = !Options.Canopy.Method;
+            std::optional<TSkyHistogramRows> histogramRows;
+            if (!classify && !Options.FitCircle)
+                histogramRows.emplace();
             std::optional<TRowFollower> follower;
-            if (withFollower && classify)
+            if (withFollower && (classify || histogramRows))
                 follower.emplace();
             TSky sky; // kept from one photograph to the next for its memory
             TPhotograph& photograph = sky.PhotographRef();
             photograph.SetClassifyWhileDecoding(classify, follower ? &*follower : nullptr);
             photograph.SetRawReading(Options.Camera.Raw);
+            photograph.SetDecodedRows(histogramRows ? &*histogramRows : nullptr);
             // A photograph that fails is not looked at again.
             photograph.SetDecodeInPlace(true);
-            TakeJobs(sky, holding);
+            TakeJobs(sky, holding, histogramRows ? &*histogramRows : nullptr);
         }
         Budget.GiveBack(holding);
     }
 
-    void TakeJobs(TSky& sky, int64_t& holding) {
+    void TakeJobs(TSky& sky, int64_t& holding, TSkyHistogramRows* histogramRows) {
         int64_t reserved = 0; // by the photograph last analysed
         const auto reserve = [&](int64_t bytes) {
             if (bytes > Room)
@@ -179,13 +185,13 @@ public:
             TJob& job = Jobs[index];
             AnalysePhotograph(sky, job.Path, job.Settings, Options.Suns, Files, job.Result,
                               Options.Canopy, Options.FitCircle, reserve, &Season,
-                              Options.Camera.Exif);
+                              Options.Camera.Exif, histogramRows);
             if (job.Result.OutOfMemory) {
                 // Once more alone: what the others held may be what it lacked.
                 Budget.HoldAll(holding);
                 AnalysePhotograph(sky, job.Path, job.Settings, Options.Suns, Files, job.Result,
                                   Options.Canopy, Options.FitCircle, reserve, &Season,
-                                  Options.Camera.Exif);
+                                  Options.Camera.Exif, histogramRows);
                 Budget.Shrink(holding, reserved);
             }
             const std::lock_guard<std::mutex> lock(Mutex);

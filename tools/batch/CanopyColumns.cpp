@@ -7,11 +7,14 @@
 #include "platform/Format.h"
 #include "tools/batch/BatchAnalysis.h"
 
+#include <optional>
+
 namespace zv::batch {
 
 TCanopyPhotoResult AnalyseCanopyOfPhotograph(const TCanopyOptions& options,
                                              const TWindowSettings& settings,
-                                             const std::string& path, TSky& sky) {
+                                             const std::string& path, TSky& sky,
+                                             const TSkyHistogramRows* histogramRows) {
     TCanopyPhotoResult result;
     TBW_Info info = settings.BWInfo;
     // Three decimals like the bar, unless a finer source's level lies between
@@ -20,11 +23,16 @@ TCanopyPhotoResult AnalyseCanopyOfPhotograph(const TCanopyOptions& options,
     if (options.Method) {
         const TPhotograph& photograph = sky.PhotographRef();
         const TSampleImage& samples = photograph.HighPrecisionSamples();
+        std::optional<TAutoThresholdResult> gathered;
+        if (histogramRows && samples.Values.empty())
+            gathered =
+                histogramRows->Choose(sky.GridRef(), photograph.ColorImageRef(), *options.Method);
         const TAutoThresholdResult chosen =
-            samples.Values.empty() ? AutoThreshold(sky.GridRef(), photograph.ColorImageRef(), info,
-                                                   *options.Method, options.Gamma)
-                                   : AutoThreshold(sky.GridRef(), samples, info, *options.Method,
-                                                   options.Gamma, photograph.IsLinear());
+            gathered                 ? *gathered
+            : samples.Values.empty() ? AutoThreshold(sky.GridRef(), photograph.ColorImageRef(),
+                                                     info, *options.Method, options.Gamma)
+                                     : AutoThreshold(sky.GridRef(), samples, info, *options.Method,
+                                                     options.Gamma, photograph.IsLinear());
         if (chosen.GammaSkipped)
             result.Warnings.push_back("a linear source takes no gamma back-correction (gamma 1)");
         thresholdDecimals = chosen.ThresholdDecimals;

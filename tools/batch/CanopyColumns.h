@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "canopy/AutoThreshold.h"
 #include "settings/SettingsFile.h"
 #include "tools/batch/CanopyOptions.h"
 
@@ -21,10 +22,13 @@ struct TCanopyPhotoResult {
 
 // Runs after the photograph's settings are applied and before its openness:
 // sets the automatic threshold on the sky (so the openness uses it too),
-// measures the canopy and writes its ring table. Throws on failure.
+// measures the canopy and writes its ring table. The threshold comes from
+// histogramRows when it gathered this photograph's histogram. Throws on
+// failure.
 TCanopyPhotoResult AnalyseCanopyOfPhotograph(const TCanopyOptions& options,
                                              const TWindowSettings& settings,
-                                             const std::string& path, TSky& sky);
+                                             const std::string& path, TSky& sky,
+                                             const TSkyHistogramRows* histogramRows = nullptr);
 
 // "" or the TAB-led names of the columns the options add.
 std::string CanopyHeader(const TCanopyOptions& options);

@@ -61,6 +61,20 @@ TEST_P(CircleSpansTest, OnAndOffTheImageSplitTheCircleExactly) {
         }
     EXPECT_EQ(all.Pixels.size(), inCircle);
     EXPECT_EQ(on.Pixels.size() + off.Pixels.size(), inCircle);
+
+    // Walked in chunks of rows, as a decode hands them over, the circle is
+    // the same.
+    TVisits chunks;
+    for (int64_t y = -60; y < 90; y += 7)
+        ForEachSpanInRows(
+            loc, image, TCircleSpans::All, y, y + 6,
+            [&](int64_t dy, int64_t dxFirst, int64_t dxLast, const uint8_t* bytes) {
+                for (int64_t dx = dxFirst; dx <= dxLast; ++dx)
+                    chunks.Repeats +=
+                        !chunks.Pixels.emplace(std::pair{dx, dy}, bytes != nullptr).second;
+            });
+    EXPECT_EQ(chunks.Repeats, 0);
+    EXPECT_EQ(chunks.Pixels, all.Pixels);
 }
 
 INSTANTIATE_TEST_SUITE_P(Webs, CircleSpansTest,
