@@ -3,8 +3,10 @@
 // radius 1900 (zones and estimates from its black/white image; an automatic
 // threshold from its colour image), each against one bare libjpeg decode of
 // the same photograph measured in the same run. Goals: the analysis at most
-// 0.3 x the decode; an automatic threshold's whole path (histogram, gamma,
-// method, and the black/white image at the threshold found) at most 0.2 x.
+// 0.3 x the decode; an automatic threshold's whole path after the decode
+// (method and bar position from the histogram and gamma extremes gathered
+// during it, and the black/white image at the threshold found) at most
+// 0.2 x, the gathering itself, on the decode's second thread, at most 0.5 x.
 #include "BareJpegDecode.h"
 #include "RatioReporter.h"
 #include "canopy/CanopyAnalysis.h"
@@ -13,6 +15,7 @@
 #include "platform/Bitmap.h"
 #include "web/uGrid.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <cstdio>
@@ -136,15 +139,40 @@ void BM_AutoThresholdAllWeights(benchmark::State& state) {
 }
 BENCHMARK(BM_AutoThresholdAllWeights)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// What a photograph with an automatic threshold costs beyond its decode:
-// the threshold, then the black/white image classified at it.
+// Gathers the histogram from the colour image's rows in the chunks a decode
+// hands over.
+void Gather(TFixture& f, zv::TSkyHistogramRows& rows) {
+    const zv::TBitmap& colour = f.Photo.ColorImageRef();
+    rows.Reset(f.Grid.GetGridLoc(), f.Blue, 2.2);
+    rows.Start({colour.ScanLine(0), colour.BytesPerLine(), colour.Width(), colour.Height()});
+    for (int first = 0; first < colour.Height(); first += 16)
+        rows.Rows(first, std::min(16, colour.Height() - first));
+}
+
+// The batch's gathering of that histogram from the rows, which its second
+// thread does while the decode goes on.
+void BM_AutoThresholdGathering(benchmark::State& state) {
+    TFixture& f = Fixture();
+    zv::TSkyHistogramRows rows;
+    for (auto _ : state) {
+        Gather(f, rows);
+        benchmark::DoNotOptimize(&rows);
+    }
+}
+BENCHMARK(BM_AutoThresholdGathering)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// What a photograph with an automatic threshold costs the batch after its
+// decode: the threshold from the gathered histogram, then the black/white
+// image classified at it.
 void BM_AutoThresholdWholePath(benchmark::State& state) {
     TFixture& f = Fixture();
+    zv::TSkyHistogramRows rows;
+    Gather(f, rows);
     zv::TBW_Info params = f.Blue;
     bool odd = false;
     for (auto _ : state) {
-        const zv::TAutoThresholdResult chosen = zv::AutoThreshold(
-            f.Grid, f.Photo.ColorImageRef(), f.Blue, zv::TThresholdMethod::Otsu, 2.2);
+        const zv::TAutoThresholdResult chosen =
+            *rows.Choose(f.Grid, f.Photo.ColorImageRef(), zv::TThresholdMethod::Otsu);
         // A photograph's threshold differs from the last one's: the table is
         // built anew, as it is for every photograph of a batch.
         params.SetValues(chosen.Threshold() + (odd ? 0.001 : 0.0), 0.0, 0.0, 1.0);
@@ -166,6 +194,7 @@ int main(int argc, char** argv) {
         {"BM_CanopyAnalysisFcE8/min_time:2.000", kDecode, 0.3},
         {"BM_AutoThresholdBlueGamma/min_time:2.000", kDecode, 0.5},
         {"BM_AutoThresholdAllWeights/min_time:2.000", kDecode, 0.5},
+        {"BM_AutoThresholdGathering/min_time:2.000", kDecode, 0.5},
         {"BM_AutoThresholdWholePath/min_time:2.000", kDecode, 0.2},
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);

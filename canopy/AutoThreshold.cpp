@@ -158,24 +158,31 @@ public:
     void Add(const uint8_t* p, int64_t n) {
         int64_t i = 0;
         if (Channels.size() == 3) {
+            int64_t* const partial = Partial.data();
             for (; i + 4 <= n; i += 4, p += 12) {
-                ++Partial[size_t(Cache.Level(Weights, p))];
-                ++Partial[Levels + size_t(Cache.Level(Weights, p + 3))];
-                ++Partial[2 * Levels + size_t(Cache.Level(Weights, p + 6))];
-                ++Partial[3 * Levels + size_t(Cache.Level(Weights, p + 9))];
+                ++partial[size_t(Cache.Level(Weights, p))];
+                ++partial[Levels + size_t(Cache.Level(Weights, p + 3))];
+                ++partial[2 * Levels + size_t(Cache.Level(Weights, p + 6))];
+                ++partial[3 * Levels + size_t(Cache.Level(Weights, p + 9))];
             }
             for (; i < n; ++i, p += 3)
-                ++Partial[size_t(Cache.Level(Weights, p))];
+                ++partial[size_t(Cache.Level(Weights, p))];
         } else if (Channels.size() == 1) {
             const size_t c = size_t(Channels[0]);
+            // Plain pointers: the increments then need not reload the vector.
+            int64_t* const counts0 = Counts.data();
+            int64_t* const counts1 = counts0 + 256;
+            int64_t* const counts2 = counts0 + 512;
+            int64_t* const counts3 = counts0 + 768;
             for (; i + 4 <= n; i += 4, p += 12) {
-                ++Counts[p[c]];
-                ++Counts[256 + p[c + 3]];
-                ++Counts[512 + p[c + 6]];
-                ++Counts[768 + p[c + 9]];
+                const uint8_t v0 = p[c], v1 = p[c + 3], v2 = p[c + 6], v3 = p[c + 9];
+                ++counts0[v0];
+                ++counts1[v1];
+                ++counts2[v2];
+                ++counts3[v3];
             }
             for (; i < n; ++i, p += 3)
-                ++Counts[p[c]];
+                ++counts0[p[c]];
         } else if (Channels.empty()) {
             Counts[0] += n;
         } else {
@@ -230,13 +237,17 @@ struct TChannelExtremes {
 
     template <typename TImage> void Add(const TImage& image, size_t channel, int first, int last) {
         const int width = image.Width();
-        for (int y = first; y <= last && !(Low == 0 && High == 255); ++y) {
+        uint8_t low = Low;
+        uint8_t high = High;
+        for (int y = first; y <= last && !(low == 0 && high == 255); ++y) {
             const uint8_t* p = image.ScanLine(y) + channel;
             for (int x = 0; x < width; ++x, p += 3) {
-                Low = std::min(Low, *p);
-                High = std::max(High, *p);
+                low = std::min(low, *p);
+                high = std::max(high, *p);
             }
         }
+        Low = low;
+        High = high;
         Any = Any || (width > 0 && last >= first);
     }
 };

@@ -22,6 +22,9 @@ public:
         return Lens.ZenithOfDistance(Grid, std::sqrt(double(n)), Limit);
     }
     int RingOfZenith(double zenith) const override { return RingOf(Zones, zenith); }
+    int32_t ExactSector(int, int64_t dx, int64_t dy) const override {
+        return SegmentOf(Grid.AzimuthOfOffset(double(dx), double(dy)), Zones.Segments);
+    }
     int32_t ExactZone(int64_t dx, int64_t dy) const override {
         const double d = TGrid::DistanceOfOffset(double(dx), double(dy));
         const int ring = RingOf(Zones, Lens.ZenithOfDistance(Grid, d, Limit));

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "web/CellClassifier.h"
 
+#include "platform/Trunc.h"
+
+#include <algorithm>
 #include <cmath>
 
 namespace zv {
@@ -50,6 +53,13 @@ int TCellClassifier::RingOfZenith(double zenith) const {
 
 int32_t TCellClassifier::ExactZone(int64_t dx, int64_t dy) const {
     return Grid.CellOfOffset(double(dx), double(dy));
+}
+
+// As CellIndexOf within the ring.
+int32_t TCellClassifier::ExactSector(int ring, int64_t dx, int64_t dy) const {
+    const int32_t sector =
+        Trunc(Grid.AzimuthOfOffset(double(dx), double(dy)) / Grid.GetSectorWidth(ring));
+    return std::clamp(sector, 0, Grid.GetSectorCount(ring) - 1);
 }
 
 } // namespace zv

@@ -41,6 +41,7 @@ private:
     double ZenithOfN(int64_t n) const override;
     int RingOfZenith(double zenith) const override;
     int32_t ExactZone(int64_t dx, int64_t dy) const override;
+    int32_t ExactSector(int ring, int64_t dx, int64_t dy) const override;
 
     const TGrid& Grid;
     // The classifier's tables, a few hundred bytes: a classifier built per

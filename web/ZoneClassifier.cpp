@@ -31,8 +31,8 @@ constexpr double kZenithBandDistance = 1e-9;
 // move it by about 1e-11 degrees.
 constexpr double kSectorMarginDegrees = 1e-6;
 
-// Zones up to which the bounds' slopes are kept for guessing run ends.
-constexpr int32_t kMaxBoundSlopes = 1 << 16;
+// Zones up to which the bounds' directions are kept for guessing run ends.
+constexpr int32_t kMaxBounds = 1 << 16;
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kRadiansToDegrees = 180.0 / kPi;
@@ -115,7 +115,7 @@ TZoneClassifier::TZoneClassifier(const TShape& shape, const TGridLoc& loc,
     : Shape(shape), ZoneCount(zoneCount), North(loc.North), Thresholds(memory), Classes(memory),
       SlowBands(memory), SectorCount(sectorCounts.begin(), sectorCounts.end(), memory),
       FirstZone(firstZones.begin(), firstZones.end(), memory), SectorsPerDegree(memory),
-      SectorMargin(memory), BoundSlope(memory) {
+      SectorMargin(memory), Bound(memory), NarrowSectors(memory) {
     AtanTable();
     const int64_t r = loc.Radius;
     if (r >= 1 && r <= kFastRadiusLimit) {
@@ -135,17 +135,27 @@ TZoneClassifier::TZoneClassifier(const TShape& shape, const TGridLoc& loc,
         SectorsPerDegree.push_back(double(count) / 360.0);
         SectorMargin.push_back(margin * SectorsPerDegree.back());
     }
-    if (UseFastSectors && ZoneCount <= kMaxBoundSlopes) {
-        BoundSlope.assign(size_t(ZoneCount), 0.0);
-        for (size_t ring = 0; ring < SectorCount.size(); ++ring)
-            for (int32_t j = 0; j < SectorCount[ring]; ++j) {
-                const int32_t zone = FirstZone[ring] + j;
-                if (zone < 0 || zone >= ZoneCount)
-                    continue;
+    if (UseFastSectors && ZoneCount <= kMaxBounds) {
+        const double marginRadians = margin / kRadiansToDegrees;
+        SinMargin2 = std::sin(marginRadians) * std::sin(marginRadians);
+        Bound.assign(size_t(ZoneCount), TDirection{0.0, 0.0});
+        NarrowSectors.assign(SectorCount.size(), false);
+        // The bearings from a north reduced exactly, far nearer the truth
+        // than the exact formula's own, which the margin covers.
+        const double north = std::fmod(North, 360.0);
+        for (size_t ring = 0; ring < SectorCount.size(); ++ring) {
+            const int32_t count = SectorCount[ring];
+            const bool inRange = FirstZone[ring] >= 0 && count >= 1 &&
+                                 int64_t(FirstZone[ring]) + count <= int64_t(ZoneCount);
+            if (!inRange)
+                continue;
+            NarrowSectors[ring] = count >= 3;
+            for (int32_t j = 0; j < count; ++j) {
                 const double bearing =
-                    double(j) * 360.0 / double(SectorCount[ring]) + North - 180.0;
-                BoundSlope[size_t(zone)] = -std::tan(std::fmod(bearing, 360.0) / kRadiansToDegrees);
+                    (double(j) * 360.0 / double(count) + north - 180.0) / kRadiansToDegrees;
+                Bound[size_t(FirstZone[ring] + j)] = {std::sin(bearing), -std::cos(bearing)};
             }
+        }
     }
 }
 
@@ -300,18 +310,32 @@ void TZoneClassifier::CountSpan(int64_t dy, int64_t dxFirst, int64_t dxLast, con
     }
 }
 
+bool TZoneClassifier::ClearIn(int ring, int32_t sector, int64_t dx, int64_t dy) const {
+    const size_t first = size_t(FirstZone[size_t(ring)]);
+    const int32_t count = SectorCount[size_t(ring)];
+    const TDirection& from = Bound[first + size_t(sector)];
+    const TDirection& to = Bound[first + size_t(sector + 1 == count ? 0 : sector + 1)];
+    const double x = double(dx);
+    const double y = double(dy);
+    // |p| sin of the angle from the first bound to the pixel, and from the
+    // pixel to the next bound: both above |p| sin(margin).
+    const double fromSide = from.X * y - from.Y * x;
+    const double toSide = x * to.Y - y * to.X;
+    const double limit = SinMargin2 * (x * x + y * y);
+    return fromSide > 0.0 && toSide > 0.0 && fromSide * fromSide > limit && toSide * toSide > limit;
+}
+
 // The last x in dx..dxLast with same(x), where same holds from dx up to some
 // x and not after it, if a bound of the sector's crossing of the row (or
 // dxLast) is that x; else -1.
 template <class TSame>
 int64_t TZoneClassifier::GuessRunEnd(int ring, int32_t sector, int64_t dy, int64_t dx,
                                      int64_t dxLast, const TSame& same) const {
-    if (BoundSlope.empty())
-        return -1;
-    const int32_t count = SectorCount[size_t(ring)];
     const size_t first = size_t(FirstZone[size_t(ring)]);
-    const double crossings[2] = {double(dy) * BoundSlope[first + size_t(sector)],
-                                 double(dy) * BoundSlope[first + size_t((sector + 1) % count)]};
+    const int32_t count = SectorCount[size_t(ring)];
+    const TDirection& from = Bound[first + size_t(sector)];
+    const TDirection& to = Bound[first + size_t(sector + 1 == count ? 0 : sector + 1)];
+    const double crossings[2] = {double(dy) * from.X / from.Y, double(dy) * to.X / to.Y};
     for (const double c : crossings) {
         if (!(c >= double(dx)))
             continue; // behind the run, or not a number
@@ -331,22 +355,45 @@ void TZoneClassifier::CountRing(int ring, int64_t dy, int64_t dxFirst, int64_t d
                                 const uint8_t* skyRow, int64_t* skyCounts,
                                 int64_t* allCounts) const {
     const auto pixel = [&](int64_t dx) { return skyRow ? skyRow + (dx - dxFirst) * 3 : nullptr; };
+    const bool narrow = !Bound.empty() && NarrowSectors[size_t(ring)];
+    const int32_t count = SectorCount[size_t(ring)];
     int64_t step = 1;
+    int32_t previous = -1; // the sector of the last run, if it ended beside this pixel
     for (int64_t dx = dxFirst; dx <= dxLast;) {
-        const int32_t sector = FastSector(ring, dx, dy);
+        // A run most often starts in a sector beside the last run's.
+        int32_t sector = -1;
+        if (narrow && previous >= 0) {
+            const int32_t next = previous + 1 == count ? 0 : previous + 1;
+            const int32_t before = previous == 0 ? count - 1 : previous - 1;
+            sector = ClearIn(ring, next, dx, dy)     ? next
+                     : ClearIn(ring, before, dx, dy) ? before
+                                                     : -1;
+        }
+        if (sector < 0)
+            sector = FastSector(ring, dx, dy);
         if (sector < 0) {
-            Add(Shape.ExactZone(dx, dy), 1, pixel(dx), skyCounts, allCounts);
+            // Near a bound: the ring is known, the sector is the exact one.
+            Add(FirstZone[size_t(ring)] + Shape.ExactSector(ring, dx, dy), 1, pixel(dx), skyCounts,
+                allCounts);
+            previous = -1;
             ++dx;
             continue;
         }
-        const auto same = [&](int64_t x) { return FastSector(ring, x, dy) == sector; };
-        // The run's end: where a bound of the sector crosses the row, when
-        // the pixels there say so; else searched from the last run's length.
-        int64_t good = GuessRunEnd(ring, sector, dy, dx, dxLast, same);
-        if (good < 0)
-            good = RunEnd(dx, dxLast, step, same);
+        int64_t good = -1;
+        if (narrow) {
+            // The run's end where a bound of the sector crosses the row, when
+            // the pixels there say so.
+            good = GuessRunEnd(ring, sector, dy, dx, dxLast,
+                               [&](int64_t x) { return ClearIn(ring, sector, x, dy); });
+        }
+        if (good < 0) {
+            // Else searched from the last run's length.
+            good = RunEnd(dx, dxLast, step,
+                          [&](int64_t x) { return FastSector(ring, x, dy) == sector; });
+        }
         Add(FirstZone[size_t(ring)] + sector, good - dx + 1, pixel(dx), skyCounts, allCounts);
         step = std::max<int64_t>(1, good - dx + 1);
+        previous = sector;
         dx = good + 1;
     }
 }

@@ -42,6 +42,8 @@ public:
         virtual int RingOfZenith(double zenith) const = 0;
         // The zone of the pixel at offset (dx, dy), -1 for none.
         virtual int32_t ExactZone(int64_t dx, int64_t dy) const = 0;
+        // The sector of that pixel within the ring that holds it.
+        virtual int32_t ExactSector(int ring, int64_t dx, int64_t dy) const = 0;
 
     protected:
         ~TShape() = default;
@@ -91,6 +93,10 @@ private:
     bool TouchesSlowBand(int64_t nLow, int64_t nHigh) const;
     // Sector within the ring, or -1 when the pixel lies near a bound.
     int32_t FastSector(int ring, int64_t dx, int64_t dy) const;
+    // Whether the pixel lies in the sector clear of its bounds by the margin,
+    // by the sides of the bounds' rays it lies on (no arc tangent); a ring
+    // with NarrowSectors only.
+    bool ClearIn(int ring, int32_t sector, int64_t dx, int64_t dy) const;
     template <class TSame>
     int64_t GuessRunEnd(int ring, int32_t sector, int64_t dy, int64_t dx, int64_t dxLast,
                         const TSame& same) const;
@@ -112,11 +118,17 @@ private:
     std::pmr::vector<int32_t> FirstZone;
     std::pmr::vector<double> SectorsPerDegree;
     std::pmr::vector<double> SectorMargin;
-    // -tan of the screen bearing of each sector's first bound, from
-    // FirstZone[ring] on (empty for very many zones): a bound's ray crosses
-    // the row at offset dy at about dx = dy * BoundSlope, where a run of one
-    // sector most likely ends.
-    std::pmr::vector<double> BoundSlope;
+    // The screen direction (sin b, -cos b) of each sector's first bound, at
+    // bearing b, from FirstZone[ring] on (empty for very many zones), and
+    // whether a ring's sectors are narrow enough (below half a turn) for
+    // ClearIn. A bound's ray crosses the row at offset dy at dx = dy * x / y,
+    // where a run of one sector most likely ends.
+    struct TDirection {
+        double X, Y;
+    };
+    std::pmr::vector<TDirection> Bound;
+    std::pmr::vector<bool> NarrowSectors;
+    double SinMargin2 = 0.0; // sin² of the margin
 };
 
 } // namespace zv
