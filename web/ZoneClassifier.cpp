@@ -31,6 +31,9 @@ constexpr double kZenithBandDistance = 1e-9;
 // move it by about 1e-11 degrees.
 constexpr double kSectorMarginDegrees = 1e-6;
 
+// No end found: offsets left of the centre are negative.
+constexpr int64_t kNoRunEnd = std::numeric_limits<int64_t>::min();
+
 // Zones up to which the bounds' directions are kept for guessing run ends.
 constexpr int32_t kMaxBounds = 1 << 16;
 
@@ -327,7 +330,7 @@ bool TZoneClassifier::ClearIn(int ring, int32_t sector, int64_t dx, int64_t dy) 
 
 // The last x in dx..dxLast with same(x), where same holds from dx up to some
 // x and not after it, if a bound of the sector's crossing of the row (or
-// dxLast) is that x; else -1.
+// dxLast) is that x; else kNoRunEnd.
 template <class TSame>
 int64_t TZoneClassifier::GuessRunEnd(int ring, int32_t sector, int64_t dy, int64_t dx,
                                      int64_t dxLast, const TSame& same) const {
@@ -340,10 +343,14 @@ int64_t TZoneClassifier::GuessRunEnd(int ring, int32_t sector, int64_t dy, int64
         if (!(c >= double(dx)))
             continue; // behind the run, or not a number
         const int64_t g = c >= double(dxLast) ? dxLast : int64_t(std::floor(c));
-        if (same(g) && (g == dxLast || !same(g + 1)))
-            return g;
+        if (same(g)) {
+            if (g == dxLast || !same(g + 1))
+                return g;
+        } else if (g > dx && same(g - 1)) {
+            return g - 1; // the pixel on the bound's ray is in neither sector
+        }
     }
-    return -1;
+    return kNoRunEnd;
 }
 
 // Pixels dxFirst..dxLast of one ring on one side of the centre column. Two
@@ -373,20 +380,20 @@ void TZoneClassifier::CountRing(int ring, int64_t dy, int64_t dxFirst, int64_t d
             sector = FastSector(ring, dx, dy);
         if (sector < 0) {
             // Near a bound: the ring is known, the sector is the exact one.
+            // The next pixel most likely lies beside the last run's sector still.
             Add(FirstZone[size_t(ring)] + Shape.ExactSector(ring, dx, dy), 1, pixel(dx), skyCounts,
                 allCounts);
-            previous = -1;
             ++dx;
             continue;
         }
-        int64_t good = -1;
+        int64_t good = kNoRunEnd;
         if (narrow) {
             // The run's end where a bound of the sector crosses the row, when
             // the pixels there say so.
             good = GuessRunEnd(ring, sector, dy, dx, dxLast,
                                [&](int64_t x) { return ClearIn(ring, sector, x, dy); });
         }
-        if (good < 0) {
+        if (good == kNoRunEnd) {
             // Else searched from the last run's length.
             good = RunEnd(dx, dxLast, step,
                           [&](int64_t x) { return FastSector(ring, x, dy) == sector; });
