@@ -134,8 +134,9 @@ public:
 
     size_t PendingCount() const { return Pending.size(); }
 
-    // withFollower: classify on a second thread of the worker's own while
-    // the decoder goes on, for runs that leave processors idle.
+    // withFollower: classify (or gather the histogram) on a second thread of
+    // the worker's own while the decoder goes on, for runs that leave
+    // processors idle.
     void Work(bool withFollower) {
         int64_t holding = 0; // what the worker's sky model may hold
         {
