@@ -267,7 +267,22 @@ void TPhotograph::BuildBWImage() {
     }
     // Classified straight from the colour image: every pixel is overwritten,
     // so copying it first would change nothing.
-    ClassifyBW(*ColorImage, CurrentClassifier(), *BWImage);
+    if (!Follower || ColorImage->Height() < 2) {
+        ClassifyBW(*ColorImage, CurrentClassifier(), *BWImage);
+        BWDirty = false;
+        return;
+    }
+    // With a second thread at hand (idle once the decode is done), it takes
+    // the lower half of the rows.
+    BWImage->SetSize(ColorImage->Width(), ColorImage->Height());
+    const int half = ColorImage->Height() / 2;
+    const TRowWork work{&CurrentClassifier(), *ColorImage, *BWImage, nullptr};
+    const auto lowerHalf = [&work, half](int first, int count) { work(half + first, count); };
+    {
+        const TRowFollowerScope following(*Follower, lowerHalf);
+        Follower->RowsReady(ColorImage->Height() - half);
+        work(0, half);
+    }
     BWDirty = false;
 }
 

@@ -59,9 +59,10 @@ TEST_F(PhotographDecodeClassifyTest, GivesTheImageThatClassifyingAfterwardsGives
         bool InPlace;
         TRowFollower* Follower;
     };
-    const TMode modes[] = {{true, false, nullptr}, {true, false, &Follower},
-                           {true, true, nullptr},  {true, true, &Follower},
-                           {false, true, nullptr}, {false, false, nullptr}};
+    const TMode modes[] = {{true, false, nullptr},  {true, false, &Follower},
+                           {true, true, nullptr},   {true, true, &Follower},
+                           {false, true, nullptr},  {false, false, nullptr},
+                           {false, true, &Follower}};
     for (const TMode& mode : modes) {
         TPhotograph photo; // one photograph for every load, as a batch worker keeps it
         photo.SetClassifyWhileDecoding(mode.Classify, mode.Follower);
