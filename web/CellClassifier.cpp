@@ -34,7 +34,7 @@ std::array<int32_t, TGrid::kRingCount> FirstCells(const TGrid& grid) {
 } // namespace
 
 TCellClassifier::TCellClassifier(const TGrid& grid)
-    : Grid(grid), Memory(Arena.data(), Arena.size()),
+    : Grid(grid), Memory(Arena.data(), Arena.size(), std::pmr::null_memory_resource()),
       Zones(*this, grid.GetGridLoc(), RingBounds(grid), SectorCounts(grid), FirstCells(grid),
             TGrid::kCellCount, &Memory) {}
 

@@ -44,9 +44,10 @@ private:
     int32_t ExactSector(int ring, int64_t dx, int64_t dy) const override;
 
     const TGrid& Grid;
-    // The classifier's tables, a few hundred bytes: a classifier built per
-    // photograph stays off the heap.
-    std::array<std::byte, 2048> Arena;
+    // The classifier's tables, under 7 KB (most of it the 360 sectors' bound
+    // directions): a classifier built per photograph stays off the heap, and
+    // one that outgrew this would throw rather than quietly allocate.
+    std::array<std::byte, 8192> Arena;
     std::pmr::monotonic_buffer_resource Memory;
     TZoneClassifier Zones;
 };
