@@ -56,6 +56,22 @@ void TSky::StartOver() {
     *SolarTrack = TSolarTrack();
     ProjectedLoc = TGridLoc();
     ProjectedLensType = -1;
+    MaskShapes = TMaskShapes();
+    MaskImage.Reset(0, 0);
+    OutsideUnknown = false;
+}
+
+TSampleRule TSky::SampleRule() {
+    TSampleRule rule;
+    rule.OutsideUnknown = OutsideUnknown;
+    if (MaskShapes.Empty() && MaskImage.Empty())
+        return rule;
+    const TBitmap& bw = Photograph->BWImageRef();
+    Mask.Reset(bw.Width(), bw.Height());
+    Mask.MarkFrom(MaskImage);
+    Mask.MarkShapes(MaskShapes, *Grid);
+    rule.Mask = &Mask;
+    return rule;
 }
 
 TBitmap& TSky::GetColorImage() {

@@ -4,6 +4,7 @@
 #include "image/ImageCircle.h"
 #include "image/uBW_Info.h"
 #include "platform/BusyIndicator.h"
+#include "web/PixelMask.h"
 #include "web/u3DGeometry.h"
 #include "web/uGridLoc.h"
 
@@ -28,6 +29,9 @@ struct TOpennessResult {
     double MeanOpenness = 0.0;
     double SiteFactorSOC = 0.0; // standard overcast sky
     double SiteFactorUOC = 0.0; // uniform overcast sky
+    // The share of the hemisphere the figures rest on; below 1 only where
+    // pixels are unknown. With no known pixel the figures are NaN.
+    double Covered = 1.0;
 };
 
 // The one object through which the window reaches the photograph, the web,
@@ -80,6 +84,18 @@ public:
     // the web as it was when neither shows a clear circle.
     TImageCircle FitWebToImageCircle();
     void Evaluate(TOpennessResult& result);
+    // Pixels that are neither sky nor canopy: the mask's shapes, a mask
+    // image of the reduced image's size (not 0: masked; empty: none), and
+    // whether pixels off the image are unknown rather than canopy. StartOver
+    // clears them.
+    void SetMaskShapes(const TMaskShapes& shapes) { MaskShapes = shapes; }
+    const TMaskShapes& GetMaskShapes() const { return MaskShapes; }
+    TPixelMask& MaskImageRef() { return MaskImage; }
+    void SetOutsideUnknown(bool unknown) { OutsideUnknown = unknown; }
+    bool GetOutsideUnknown() const { return OutsideUnknown; }
+    // The mask under the current web and the rule the analyses sample with;
+    // the rule points into this sky model.
+    TSampleRule SampleRule();
     // Writes the cell openness file. A failure throws EInOutError carrying
     // the path and the system's reason; the cells are unaffected.
     void SaveCellOpenness(const std::string& fileName);
@@ -124,6 +140,10 @@ private:
     bool IsProjectionCurrent() const;
 
     std::unique_ptr<TPhotograph> Photograph;
+    TMaskShapes MaskShapes;
+    TPixelMask MaskImage;
+    TPixelMask Mask; // the shapes and the mask image, built by SampleRule
+    bool OutsideUnknown = false;
     bool WebVisible = false; // full web, or only the location marks
     std::unique_ptr<TGrid> Grid;
     std::unique_ptr<TCells> Cells;

@@ -14,7 +14,12 @@ void TSky::SaveCellOpenness(const std::string& fileName) {
     file.WriteLine(Format("%d%s%s", 360, "\t", "DIR"));
     for (int32_t i = 0; i < Grid->GetCellCount(); ++i) {
         const TPolar d = Grid->CellDirection(i);
-        const double percent = Cells->GetCell(i).GetOpenness() * 100.0;
+        const TCell& cell = Cells->GetCell(i);
+        if (!cell.HasOpenness()) {
+            file.WriteLine(Format("%.2f%s%.2f%s", d.Zenith, "\t", d.Azimuth, "\tNA"));
+            continue;
+        }
+        const double percent = cell.GetOpenness() * 100.0;
         file.WriteLine(Format("%.2f%s%.2f%s%.2f", d.Zenith, "\t", d.Azimuth, "\t", percent));
     }
     file.Close();

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "model/uSky.h"
 
+#include "image/uPhotograph.h"
 #include "web/uCells.h"
 #include "web/uGrid.h"
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace zv {
@@ -26,7 +28,8 @@ double TSky::UOCWeight(double, double skyIrradiance) const {
 
 void TSky::Evaluate(TOpennessResult& result) {
     const TVector3D zenithVector{0.0, 0.0, 1.0};
-    Grid->SampleCells(*Photograph, *Cells);
+    const TSampleRule rule = SampleRule();
+    Grid->SampleCells(Photograph->BWImageRef(), *Cells, rule);
 
     double sumOpen = 0.0;
     double numSOC = 0.0;
@@ -34,8 +37,16 @@ void TSky::Evaluate(TOpennessResult& result) {
     double numUOC = 0.0;
     double denUOC = 0.0;
     const int32_t n = Cells->GetCount();
+    // Cells with no known pixel are left out and the weights renormalised
+    // over the cells used; with every pixel known all cells are used.
+    int32_t used = 0;
+    double known = 0.0;
     for (int32_t i = 0; i < n; ++i) {
         const TCell& cell = Cells->GetCell(i);
+        known += cell.GetKnown();
+        if (!cell.HasOpenness())
+            continue;
+        ++used;
         const double o = cell.GetOpenness();
         const double z = Grid->CellDirection(i).Zenith;
         sumOpen = sumOpen + o;
@@ -47,9 +58,15 @@ void TSky::Evaluate(TOpennessResult& result) {
         numUOC = numUOC + o * cU;
         denUOC = denUOC + cU;
     }
-    result.MeanOpenness = sumOpen / Cells->GetCount();
+    if (used == 0) {
+        const double na = std::numeric_limits<double>::quiet_NaN();
+        result = {na, na, na, 0.0};
+        return;
+    }
+    result.MeanOpenness = sumOpen / used;
     result.SiteFactorSOC = numSOC / denSOC;
     result.SiteFactorUOC = numUOC / denUOC;
+    result.Covered = known / n;
 }
 
 } // namespace zv

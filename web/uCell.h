@@ -12,10 +12,16 @@ public:
     TVector3D GetVector() const { return Vector; }
     void SetOpenness(double openness) { Openness = openness; }
     double GetOpenness() const { return Openness; }
+    // The share of the cell's pixels that are sky or canopy, 0..1; a cell
+    // with none known has no openness.
+    void SetKnown(double known) { Known = known; }
+    double GetKnown() const { return Known; }
+    bool HasOpenness() const { return Known > 0.0; }
 
 private:
     TVector3D Vector;
-    double Openness = 0.0; // sky pixels / all pixels of the cell, 0..1
+    double Openness = 0.0; // sky pixels / known pixels of the cell, 0..1
+    double Known = 1.0;
 };
 
 } // namespace zv

@@ -17,6 +17,7 @@ class TCells;
 class TPhotograph;
 
 struct TCellCounts;
+struct TSampleRule;
 
 // The analysis web over the photograph: where the horizon circle lies, where
 // north points on the screen, which lens projection maps zenith angle to
@@ -70,6 +71,11 @@ public:
     // Samples the photograph's black/white image into the cells.
     void SampleCells(TPhotograph& photograph, TCells& cells) const;
     void SampleCells(const TBitmap& bwImage, TCells& cells) const;
+    // The same with masked pixels, and under OutsideUnknown the pixels off
+    // the image, left unknown: a cell's openness rests on its known pixels.
+    void SampleCells(const TBitmap& bwImage, TCells& cells, const TSampleRule& rule) const;
+    // The per-cell counts under a rule; Other holds the known canopy pixels.
+    TCellCounts CountCells(const TBitmap& bwImage, const TSampleRule& rule) const;
     // The per-cell pixel counts behind SampleCells (fast classification).
     TCellCounts CountCells(const TBitmap& bwImage) const;
     // The same counts with CellIndexAt evaluated in full for every pixel.
@@ -118,6 +124,7 @@ private:
 struct TCellCounts {
     std::array<int64_t, TGrid::kCellCount> Sky{};
     std::array<int64_t, TGrid::kCellCount> Other{};
+    std::array<int64_t, TGrid::kCellCount> Unknown{}; // only under a TSampleRule
 };
 
 } // namespace zv

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "web/CellClassifier.h"
 #include "web/CircleSpans.h"
+#include "web/PixelMask.h"
 #include "web/uCells.h"
 #include "web/uGrid.h"
 
@@ -191,6 +192,73 @@ TCellCounts TGrid::CountCellsDirect(const TBitmap& bwImage) const {
     return counts;
 }
 
+TCellCounts TGrid::CountCells(const TBitmap& bwImage, const TSampleRule& rule) const {
+    TCellCounts counts;
+    const TCellClassifier classifier(*this);
+    const TGridLoc loc = GetGridLoc();
+    std::array<int64_t, kCellCount> all{};
+    std::array<int64_t, kCellCount> known{};
+    std::array<int64_t, kCellCount> masked{};
+    std::array<int64_t, kCellCount> unused{};
+    const TPixelMask* mask = rule.Mask && !rule.Mask->Empty() ? rule.Mask : nullptr;
+    ForEachSpan(loc, bwImage, TCircleSpans::All,
+                [&](int64_t dy, int64_t dxFirst, int64_t dxLast, const uint8_t*) {
+                    classifier.CountSpan(dy, dxFirst, dxLast, nullptr, unused.data(), all.data());
+                });
+    ForEachSpan(
+        loc, bwImage, TCircleSpans::OnImage,
+        [&](int64_t dy, int64_t dxFirst, int64_t dxLast, const uint8_t* sky) {
+            const int64_t y = loc.CenterY + dy;
+            if (!mask || y >= mask->Height()) {
+                classifier.CountSpan(dy, dxFirst, dxLast, sky, counts.Sky.data(), known.data());
+                return;
+            }
+            // Runs of equal mask bytes, each counted whole.
+            const uint8_t* row = mask->Row(int32_t(y));
+            const int64_t lastOnMask = std::min<int64_t>(dxLast, mask->Width() - 1 - loc.CenterX);
+            int64_t from = dxFirst;
+            while (from <= dxLast) {
+                const bool isMasked = from <= lastOnMask && row[loc.CenterX + from] != 0;
+                int64_t to = from;
+                while (to < dxLast &&
+                       (to + 1 <= lastOnMask && row[loc.CenterX + to + 1] != 0) == isMasked)
+                    ++to;
+                if (isMasked)
+                    classifier.CountSpan(dy, from, to, nullptr, unused.data(), masked.data());
+                else
+                    classifier.CountSpan(dy, from, to, sky + (from - dxFirst) * 3,
+                                         counts.Sky.data(), known.data());
+                from = to + 1;
+            }
+        });
+    for (int i = 0; i < kCellCount; ++i) {
+        // Off-image pixels are known canopy unless the rule leaves them out.
+        const int64_t knownAll = rule.OutsideUnknown ? known[i] : all[i] - masked[i];
+        counts.Other[i] = knownAll - counts.Sky[i];
+        counts.Unknown[i] = all[i] - knownAll;
+    }
+    return counts;
+}
+
+void TGrid::SampleCells(const TBitmap& bwImage, TCells& cells, const TSampleRule& rule) const {
+    if (rule.IsDefault()) {
+        SampleCells(bwImage, cells);
+        return;
+    }
+    if (cells.GetCount() < CellCount)
+        throw std::invalid_argument("The cell array holds " + std::to_string(cells.GetCount()) +
+                                    " cells; the web has " + std::to_string(CellCount));
+    const TCellCounts counts = CountCells(bwImage, rule);
+    for (int32_t j = 0; j < CellCount; ++j) {
+        TCell& cell = cells.GetCell(j);
+        cell.SetVector(PolarToVector(CellDirection(j)));
+        const double known = double(counts.Other[j] + counts.Sky[j]);
+        const double all = known + double(counts.Unknown[j]);
+        cell.SetOpenness(known == 0.0 ? 0.0 : double(counts.Sky[j]) / known);
+        cell.SetKnown(all == 0.0 ? 0.0 : known / all);
+    }
+}
+
 void TGrid::SampleCells(const TBitmap& bwImage, TCells& cells) const {
     if (cells.GetCount() < CellCount)
         throw std::invalid_argument("The cell array holds " + std::to_string(cells.GetCount()) +
@@ -201,6 +269,7 @@ void TGrid::SampleCells(const TBitmap& bwImage, TCells& cells) const {
         cell.SetVector(PolarToVector(CellDirection(j)));
         const double total = double(counts.Other[j] + counts.Sky[j]);
         cell.SetOpenness(total == 0.0 ? 0.0 : double(counts.Sky[j]) / total);
+        cell.SetKnown(1.0);
     }
 }
 

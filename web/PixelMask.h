@@ -1,0 +1,89 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace zv {
+
+class TGrid;
+
+// An azimuth-zenith sector of the hemisphere in the web's own directions
+// (the numbers its direction read-out shows): azimuths From clockwise to To,
+// wrapping past 360, zeniths ZenithFrom..ZenithTo. It follows the web.
+struct TMaskSector {
+    double AzimuthFrom = 0.0;
+    double AzimuthTo = 0.0;
+    double ZenithFrom = 0.0;
+    double ZenithTo = 90.0;
+    bool operator==(const TMaskSector&) const = default;
+};
+
+// A disc in reduced-image pixels: fixed in the picture (a levelling bubble).
+struct TMaskCircle {
+    double X = 0.0;
+    double Y = 0.0;
+    double Radius = 0.0;
+    bool operator==(const TMaskCircle&) const = default;
+};
+
+struct TMaskPoint {
+    double X = 0.0;
+    double Y = 0.0;
+    bool operator==(const TMaskPoint&) const = default;
+};
+
+// A closed polygon in reduced-image pixels (a tripod leg); the even-odd rule.
+struct TMaskPolygon {
+    std::vector<TMaskPoint> Points;
+    bool operator==(const TMaskPolygon&) const = default;
+};
+
+// The shapes that make a photograph's mask; several shapes add up.
+struct TMaskShapes {
+    std::vector<TMaskSector> Sectors;
+    std::vector<TMaskCircle> Circles;
+    std::vector<TMaskPolygon> Polygons;
+    bool Empty() const { return Sectors.empty() && Circles.empty() && Polygons.empty(); }
+    bool operator==(const TMaskShapes&) const = default;
+};
+
+// Which pixels of the reduced image are unknown: one byte a pixel, not 0
+// where the pixel is masked. Built once a photograph; its storage is kept
+// for the next one.
+class TPixelMask {
+public:
+    // Width x height pixels, none masked.
+    void Reset(int32_t width, int32_t height);
+    int32_t Width() const { return W; }
+    int32_t Height() const { return H; }
+    bool Empty() const { return Masked == 0; }
+    int64_t MaskedCount() const { return Masked; }
+    const uint8_t* Row(int32_t y) const { return Bytes.data() + size_t(y) * size_t(W); }
+    bool IsMasked(int64_t x, int64_t y) const {
+        return x >= 0 && y >= 0 && x < W && y < H && Bytes[size_t(y) * size_t(W) + size_t(x)];
+    }
+    void Mark(int32_t x, int32_t y);
+    // Marks the pixels masked in other, which has this mask's size or none.
+    void MarkFrom(const TPixelMask& other);
+    // Marks every pixel that one of the shapes covers; sectors under the web.
+    void MarkShapes(const TMaskShapes& shapes, const TGrid& grid);
+
+private:
+    int32_t W = 0;
+    int32_t H = 0;
+    int64_t Masked = 0;
+    std::vector<uint8_t> Bytes;
+};
+
+// How the sampling treats pixels that are neither clearly sky nor canopy.
+// The default rule (off-image pixels are canopy, no mask) samples exactly as
+// the web always has.
+struct TSampleRule {
+    bool OutsideUnknown = false;
+    const TPixelMask* Mask = nullptr; // null or empty: nothing masked
+    bool IsDefault() const { return !OutsideUnknown && (!Mask || Mask->Empty()); }
+};
+
+} // namespace zv

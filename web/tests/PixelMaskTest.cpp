@@ -1,0 +1,123 @@
+// SPDX-License-Identifier: MIT
+#include "web/PixelMask.h"
+#include "web/uCells.h"
+#include "web/uGrid.h"
+
+#include "platform/Bitmap.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+
+namespace zv {
+namespace {
+
+// Sky and canopy pixels in a fixed pseudo-random pattern.
+void FillNoise(TBitmap& image) {
+    uint32_t state = 777;
+    for (int y = 0; y < image.Height(); ++y) {
+        uint8_t* row = image.ScanLine(y);
+        for (int x = 0; x < image.Width(); ++x) {
+            state = state * 1664525u + 1013904223u;
+            std::memset(row + x * 3, (state >> 28) < 9 ? 255 : 0, 3);
+        }
+    }
+}
+
+void FillSky(TBitmap& image) {
+    for (int y = 0; y < image.Height(); ++y)
+        std::memset(image.ScanLine(y), 255, size_t(image.Width()) * 3);
+}
+
+// The rule's counting agrees with the web's own wherever nothing is unknown,
+// the web on the image or beyond it.
+TEST(PixelMask, RuleWithNothingUnknownCountsAsTheWeb) {
+    TBitmap image(400, 300);
+    FillNoise(image);
+    TPixelMask none;
+    none.Reset(400, 300);
+    const TSampleRule rule{false, &none};
+    for (const TGridLoc& loc : {TGridLoc{200, 150, 140, 30.0}, TGridLoc{300, 200, 260, 45.0}}) {
+        TGrid grid;
+        grid.SetGridLoc(loc);
+        const TCellCounts web = grid.CountCells(image);
+        const TCellCounts ruled = grid.CountCells(image, rule);
+        EXPECT_EQ(ruled.Sky, web.Sky);
+        EXPECT_EQ(ruled.Other, web.Other);
+        EXPECT_EQ(ruled.Unknown, TCellCounts().Unknown);
+    }
+}
+
+// A mask over the right half of an all-sky photograph: the left half's cells
+// stay wholly open, the right half's have no openness, and every pixel is
+// either known or unknown.
+TEST(PixelMask, HalfMaskedLeavesTheOtherHalfsCells) {
+    TBitmap image(400, 400);
+    FillSky(image);
+    TGrid grid;
+    grid.SetGridLoc({200, 200, 180, 180.0});
+    TPixelMask mask;
+    mask.Reset(400, 400);
+    mask.MarkShapes({{}, {}, {{{{200, -1}, {401, -1}, {401, 401}, {200, 401}}}}}, grid);
+    TCells cells(grid.GetCellCount());
+    grid.SampleCells(image, cells, {false, &mask});
+    const TCellCounts all = grid.CountCells(image);
+    const TCellCounts ruled = grid.CountCells(image, {false, &mask});
+    for (int32_t i = 0; i < grid.GetCellCount(); ++i) {
+        // North 180: the screen bearing is the azimuth.
+        const double bearing = grid.CellDirection(i).Azimuth;
+        const TCell& cell = cells.GetCell(i);
+        EXPECT_EQ(ruled.Sky[i] + ruled.Other[i] + ruled.Unknown[i], all.Sky[i] + all.Other[i]) << i;
+        if (grid.CellDirection(i).Zenith < 5)
+            continue;
+        if (bearing > 185 && bearing < 355) { // left of the centre column
+            EXPECT_EQ(cell.GetKnown(), 1.0) << i;
+            EXPECT_EQ(cell.GetOpenness(), 1.0) << i;
+        } else if (bearing > 5 && bearing < 175) {
+            EXPECT_FALSE(cell.HasOpenness()) << i;
+        }
+    }
+}
+
+// A sector is in the web's directions: it turns with north.
+TEST(PixelMask, SectorTurnsWithNorth) {
+    for (const double north : {0.0, 77.0, 180.0, 301.0}) {
+        TGrid grid;
+        grid.SetGridLoc({150, 150, 140, north});
+        TPixelMask mask;
+        mask.Reset(300, 300);
+        mask.MarkShapes({{{350.0, 80.0, 20.0, 70.0}}, {}, {}}, grid);
+        for (int32_t y = 0; y < 300; y += 7)
+            for (int32_t x = 0; x < 300; x += 7) {
+                const TPolar d = grid.DirectionAt(x, y);
+                const bool inside = d.Zenith >= 20.0 && d.Zenith <= 70.0 &&
+                                    (d.Azimuth >= 350.0 || d.Azimuth <= 80.0);
+                EXPECT_EQ(mask.IsMasked(x, y), inside) << north << " " << x << "," << y;
+            }
+    }
+}
+
+// Off-image pixels unknown: an all-sky photograph under a web beyond the
+// image gives openness 1 in every cell with a pixel on it.
+TEST(PixelMask, OutsideUnknownLeavesOffImagePixelsOut) {
+    TBitmap image(300, 200);
+    FillSky(image);
+    TGrid grid;
+    grid.SetGridLoc({150, 100, 180, 180.0});
+    TCells cells(grid.GetCellCount());
+    grid.SampleCells(image, cells, {true, nullptr});
+    int withOpenness = 0;
+    for (int32_t i = 0; i < grid.GetCellCount(); ++i) {
+        const TCell& cell = cells.GetCell(i);
+        EXPECT_GE(cell.GetKnown(), 0.0);
+        EXPECT_LE(cell.GetKnown(), 1.0);
+        if (cell.HasOpenness()) {
+            ++withOpenness;
+            EXPECT_EQ(cell.GetOpenness(), 1.0) << i;
+        }
+    }
+    EXPECT_GT(withOpenness, 0);
+    EXPECT_LT(withOpenness, grid.GetCellCount());
+}
+
+} // namespace
+} // namespace zv
