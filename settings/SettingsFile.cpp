@@ -167,7 +167,12 @@ bool SettingsCanStoreName(const std::string& imageFileName) {
 
 void SaveSettingsLine(const std::string& imageDir, const std::string& imageFileName,
                       const std::string& line) {
-    const std::string iniName = imageDir + kSettingsFileName;
+    SaveFolderFileLine(imageDir, kSettingsFileName, imageFileName, line);
+}
+
+void SaveFolderFileLine(const std::string& imageDir, const std::string& fileName,
+                        const std::string& imageFileName, const std::string& line) {
+    const std::string iniName = imageDir + fileName;
     // Written, such a name would put a line of its choosing into the file.
     if (!SettingsCanStoreName(imageFileName))
         ThrowInOutError("Cannot write file", iniName,
@@ -183,8 +188,7 @@ void SaveSettingsLine(const std::string& imageDir, const std::string& imageFileN
     // Beside the file finally written, so that folders whose "zvl.ini" links
     // to one file share one lock too.
     const std::string target = ReplacedFile(iniName);
-    const TFileLock lock(target == iniName ? imageDir + kSettingsLockName : target + ".lock",
-                         target);
+    const TFileLock lock(target == iniName ? iniName + ".lock" : target + ".lock", target);
     // Under the lock no other saver is at work: a scratch file of a saver
     // whose process is gone is left from a kill and would only pile up.
     RemoveStaleScratchFiles(target);

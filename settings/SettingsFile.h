@@ -95,6 +95,10 @@ std::string FormatSettingsLine(const std::string& imageFileName, const TBW_Info&
 // (SettingsCanStoreName()) or "zvl.ini" is no regular file.
 void SaveSettingsLine(const std::string& imageDir, const std::string& imageFileName,
                       const std::string& line);
+// The same for another file of the folder, fileName beside "zvl.ini", kept
+// the same way under its own lock, fileName + ".lock".
+void SaveFolderFileLine(const std::string& imageDir, const std::string& fileName,
+                        const std::string& imageFileName, const std::string& line);
 
 // ---- What "Resume setting" does to the window's state ---------------------
 
