@@ -13,6 +13,9 @@ namespace {
 constexpr int kWindowDecimals = 1; // as the window's labels and results line
 
 std::string Percent(double fraction, int decimals) {
+    // A figure with no known pixel under it.
+    if (fraction != fraction)
+        return "NA";
     return FormatFixed(fraction * 100, decimals, '.');
 }
 

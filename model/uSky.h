@@ -91,6 +91,10 @@ public:
     void SetMaskShapes(const TMaskShapes& shapes) { MaskShapes = shapes; }
     const TMaskShapes& GetMaskShapes() const { return MaskShapes; }
     TPixelMask& MaskImageRef() { return MaskImage; }
+    // Fills the mask image from a PNG of the photograph's or the reduced
+    // image's size whose black pixels are masked; the photograph is loaded.
+    // Throws EInOutError or EImageError with the path and the reason.
+    void LoadMaskImage(const std::string& fileName);
     void SetOutsideUnknown(bool unknown) { OutsideUnknown = unknown; }
     bool GetOutsideUnknown() const { return OutsideUnknown; }
     // The mask under the current web and the rule the analyses sample with;

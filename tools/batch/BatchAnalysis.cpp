@@ -56,7 +56,7 @@ void Analyse(TSky& sky, const std::string& path, const TWindowSettings& settings
              const std::vector<TSunRequest>& suns, const TResultFiles& files,
              const TCanopyOptions& canopy, bool fitCircle,
              const std::function<bool(int64_t)>& reserve, const TSeasonRun* season, bool exif,
-             TSkyHistogramRows* histogramRows, TPhotoResult& result) {
+             TSkyHistogramRows* histogramRows, const TMaskOptions* mask, TPhotoResult& result) {
     sky.StartOver();
     // The settings first, so that the photograph is decoded once, at their
     // reduction, and its rows are classified with their exposure (or their
@@ -72,8 +72,16 @@ void Analyse(TSky& sky, const std::string& path, const TWindowSettings& settings
         sky.FitWebToImageCircle(); // no clear circle: the photograph fails with the reason
         result.FittedWeb = sky.GridRef().GetGridLoc();
     }
+    // The histogram gathered during the decode saw the stored web and every
+    // pixel: a web moved since, or a mask, needs it gathered again.
+    bool sameWeb = !fitCircle;
+    if (mask) {
+        ApplyMask(*mask, path, sky);
+        if (mask->FullFrame || !sky.GetMaskShapes().Empty() || !sky.MaskImageRef().Empty())
+            sameWeb = false;
+    }
     result.Canopy =
-        AnalyseCanopyOfPhotograph(canopy, settings, path, sky, fitCircle ? nullptr : histogramRows);
+        AnalyseCanopyOfPhotograph(canopy, settings, path, sky, sameWeb ? histogramRows : nullptr);
     sky.Evaluate(result.Openness);
     if (season && season->Options.Columns) {
         AnalyseSeasonOfPhotograph(*season, sky, result.Openness, result.Season,
@@ -128,7 +136,7 @@ void AnalysePhotograph(TSky& sky, const std::string& path, const TWindowSettings
                        const std::vector<TSunRequest>& suns, const TResultFiles& files,
                        TPhotoResult& result, const TCanopyOptions& canopy, bool fitCircle,
                        const std::function<bool(int64_t)>& reserve, const TSeasonRun* season,
-                       bool exif, TSkyHistogramRows* histogramRows) {
+                       bool exif, TSkyHistogramRows* histogramRows, const TMaskOptions* mask) {
     std::vector<TSunResult> sunList = std::move(result.Suns);
     sunList.clear();
     std::vector<TSeasonDayFigures> seasonDays = std::move(result.Season.Days);
@@ -137,7 +145,7 @@ void AnalysePhotograph(TSky& sky, const std::string& path, const TWindowSettings
     result.Season.Days = std::move(seasonDays);
     try {
         Analyse(sky, path, settings, suns, files, canopy, fitCircle, reserve, season, exif,
-                histogramRows, result);
+                histogramRows, mask, result);
         result.Ok = true;
     } catch (const std::bad_alloc&) {
         result = TPhotoResult();

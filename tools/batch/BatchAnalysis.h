@@ -55,13 +55,15 @@ struct TPhotoResult {
 // reserved beforehand is filled without allocating.
 // histogramRows, when given, is the photograph's decoded-rows observer
 // (TPhotograph::SetDecodedRows): an automatic threshold is then found from
-// the histogram it gathers during the decode.
+// the histogram it gathers during the decode. mask, when given, leaves out
+// the pixels of the run's and the folder's masks.
 void AnalysePhotograph(TSky& sky, const std::string& path, const TWindowSettings& settings,
                        const std::vector<TSunRequest>& suns, const TResultFiles& files,
                        TPhotoResult& result, const TCanopyOptions& canopy = TCanopyOptions(),
                        bool fitCircle = false, const std::function<bool(int64_t)>& reserve = {},
                        const TSeasonRun* season = nullptr, bool exif = false,
-                       TSkyHistogramRows* histogramRows = nullptr);
+                       TSkyHistogramRows* histogramRows = nullptr,
+                       const TMaskOptions* mask = nullptr);
 
 // Runs write(fileName); a failure fails the photograph with a message
 // naming the file and the system's reason, the same for every result file.

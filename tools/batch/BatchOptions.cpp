@@ -151,7 +151,7 @@ bool ReadOption(const std::string& arg, TArgReader& in, TBatchOptions& o) {
                                      [&] { return in.Peek(); }};
     if (ReadCanopyOption(arg, canopyValues, o.Canopy) ||
         ReadSeasonOption(arg, canopyValues, o.Season) ||
-        ReadCameraOption(arg, canopyValues, o.Camera))
+        ReadCameraOption(arg, canopyValues, o.Camera) || ReadMaskOption(arg, canopyValues, o.Mask))
         return true;
     using TReader = std::function<void()>;
     const std::map<std::string, TReader> readers = {
@@ -336,6 +336,8 @@ TBatchOptions ParseBatchOptions(const std::vector<std::string>& args, std::istre
     if (!o.SunFileDir.empty() && o.Suns.empty())
         throw EUsageError("--sun-file needs at least one --sun");
     CheckCanopyOptions(o.Canopy);
+    o.Mask.KeepCenter = o.FieldOverrides.count(kCenterXField) > 0;
+    o.Mask.KeepRadius = o.FieldOverrides.count(kRadiusField) > 0;
     o.Season.Decimals = o.Canopy.Decimals;
     CheckSeasonOptions(o.Season);
     CheckOutputFile(o);
@@ -394,7 +396,7 @@ std::string UsageText() {
                "                         in three quarters of the memory available at the\n"
                "                         start (sizes read from the headers), so that no\n"
                "                         run drives the machine into swapping\n") +
-           CanopyUsageText() + SeasonUsageText() + CameraUsageText() +
+           CanopyUsageText() + SeasonUsageText() + CameraUsageText() + MaskUsageText() +
            "  -h, --help, --version\n"
            "\n"
            "File names in the table have TAB, line feed, carriage return and backslash\n"

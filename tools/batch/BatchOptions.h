@@ -3,6 +3,7 @@
 
 #include "tools/batch/CameraOptions.h"
 #include "tools/batch/CanopyOptions.h"
+#include "tools/batch/MaskOptions.h"
 #include "tools/batch/SeasonOptions.h"
 
 #include <cstdint>
@@ -70,6 +71,7 @@ struct TBatchOptions {
     TCanopyOptions Canopy;
     TSeasonOptions Season;
     TCameraOptions Camera;
+    TMaskOptions Mask;
     // Bytes the photographs held at once may take; 0: from the memory
     // available at the start of the run. Not an option of the command line.
     int64_t MemoryBudget = 0;

@@ -186,13 +186,13 @@ public:
             TJob& job = Jobs[index];
             AnalysePhotograph(sky, job.Path, job.Settings, Options.Suns, Files, job.Result,
                               Options.Canopy, Options.FitCircle, reserve, &Season,
-                              Options.Camera.Exif, histogramRows);
+                              Options.Camera.Exif, histogramRows, &Options.Mask);
             if (job.Result.OutOfMemory) {
                 // Once more alone: what the others held may be what it lacked.
                 Budget.HoldAll(holding);
                 AnalysePhotograph(sky, job.Path, job.Settings, Options.Suns, Files, job.Result,
                                   Options.Canopy, Options.FitCircle, reserve, &Season,
-                                  Options.Camera.Exif, histogramRows);
+                                  Options.Camera.Exif, histogramRows, &Options.Mask);
                 Budget.Shrink(holding, reserved);
             }
             const std::lock_guard<std::mutex> lock(Mutex);
@@ -266,7 +266,11 @@ int RunBatch(const TBatchOptions& options, std::ostream& out, std::ostream& err,
             << "\n";
     const std::string lineEnd = options.Crlf ? "\r\n" : "\n";
     const bool csv = options.Format == TTableFormat::Csv;
-    const std::string header = TableHeader(options.Suns, options.FitCircle) +
+    // Whenever a figure may rest on fewer than all pixels.
+    bool covered = options.Mask.InUse();
+    for (const TJob& job : jobs)
+        covered = covered || (!job.Done && HasFolderMask(job.Path));
+    const std::string header = TableHeader(options.Suns, options.FitCircle, covered) +
                                CanopyHeader(options.Canopy) + SeasonHeader(options.Season) +
                                CameraHeader(options.Camera);
     out << (csv ? CsvHeader(header) : header) << lineEnd;
@@ -302,7 +306,7 @@ int RunBatch(const TBatchOptions& options, std::ostream& out, std::ostream& err,
                 if (!job.Warning.empty())
                     warn(job.Path + ": warning: " + job.Warning);
                 anyAnalysed = true;
-                const std::string line = TableLine(job.Name, job.Result, options.Decimals);
+                const std::string line = TableLine(job.Name, job.Result, options.Decimals, covered);
                 out << (csv ? CsvLine(job.Name, line) : line) << lineEnd;
                 for (const std::string& warning : job.Result.Canopy.Warnings)
                     warn(job.Path + ": warning: " + warning);

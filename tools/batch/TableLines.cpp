@@ -3,14 +3,17 @@
 
 #include "model/ResultColumns.h"
 #include "platform/EscapeText.h"
+#include "platform/Format.h"
 #include "tools/batch/CameraColumns.h"
 
 #include <algorithm>
 
 namespace zv::batch {
 
-std::string TableHeader(const std::vector<TSunRequest>& suns, bool fitCircle) {
+std::string TableHeader(const std::vector<TSunRequest>& suns, bool fitCircle, bool covered) {
     std::string header = "file\t" + OpennessHeader();
+    if (covered)
+        header += "\tcovered";
     for (const TSunRequest& sun : suns) {
         const std::string day = SunDayName(sun.Latitude, sun.Month, sun.Day);
         header += "\tdaylength_" + day + "\tpenetration_" + day;
@@ -20,9 +23,12 @@ std::string TableHeader(const std::vector<TSunRequest>& suns, bool fitCircle) {
     return header;
 }
 
-std::string TableLine(const std::string& name, const TPhotoResult& result, int decimals) {
+std::string TableLine(const std::string& name, const TPhotoResult& result, int decimals,
+                      bool covered) {
     std::string line =
         EscapeControlCharacters(name) + "\t" + OpennessCells(result.Openness, decimals);
+    if (covered)
+        line += "\t" + FormatFixed(result.Openness.Covered * 100, decimals, '.');
     for (const TSunResult& sun : result.Suns)
         line += "\t" + std::to_string(sun.DayLength) + "\t" + std::to_string(sun.Penetration);
     if (result.FittedWeb)

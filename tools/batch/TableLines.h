@@ -12,10 +12,13 @@ namespace zv::batch {
 // The header line and the result lines, without their line ends. Numbers
 // always use '.', percentages rounded as the window's results line rounds.
 // fitCircle adds the columns of the web fitted to the image circle.
-std::string TableHeader(const std::vector<TSunRequest>& suns, bool fitCircle = false);
+// covered adds the share of the hemisphere the figures rest on.
+std::string TableHeader(const std::vector<TSunRequest>& suns, bool fitCircle = false,
+                        bool covered = false);
 // The name is written with EscapeControlCharacters, so that a TAB or a line
 // end in it neither adds a column nor breaks the line.
-std::string TableLine(const std::string& name, const TPhotoResult& result, int decimals);
+std::string TableLine(const std::string& name, const TPhotoResult& result, int decimals,
+                      bool covered = false);
 
 // A TAB-separated header or line of the table as a CSV record (RFC 4180):
 // the first field, the name, unescaped and quoted when it holds a comma, a
