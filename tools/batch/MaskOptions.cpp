@@ -33,6 +33,10 @@ std::string MaskImageOf(const std::string& path) {
 
 } // namespace
 
+int32_t FullFrameRadius(int64_t width, int64_t height) {
+    return int32_t(std::lround(std::hypot(double(width) / 2.0, double(height) / 2.0))) - 2;
+}
+
 bool ReadMaskOption(const std::string& arg, const TOptionValues& values, TMaskOptions& o) {
     if (arg == "--outside") {
         const std::string text = values.Take(arg);
@@ -66,8 +70,9 @@ bool HasFolderMask(const std::string& path) {
 
 void ApplyMask(const TMaskOptions& o, const std::string& path, TSky& sky) {
     if (o.FullFrame) {
-        // The frame's centre, and 90 degrees at half its diagonal, so that
-        // the frame's corners lie on the horizon and every pixel in the web.
+        // The frame's centre, and 90 degrees at half its diagonal less two
+        // pixels, as hemispheR sets a full frame: 0.1 degree at the horizon,
+        // and the same web gives the same figures in both.
         const TBitmap& image = sky.PhotographRef().ColorImageRef();
         TGridLoc loc = sky.GridRef().GetGridLoc();
         if (!o.KeepCenter) {
@@ -75,8 +80,7 @@ void ApplyMask(const TMaskOptions& o, const std::string& path, TSky& sky) {
             loc.CenterY = image.Height() / 2;
         }
         if (!o.KeepRadius)
-            loc.Radius = int32_t(
-                std::lround(std::hypot(double(image.Width()) / 2.0, double(image.Height()) / 2.0)));
+            loc.Radius = FullFrameRadius(image.Width(), image.Height());
         sky.SetGridLoc(loc);
     }
     sky.SetOutsideUnknown(o.OutsideUnknown);
@@ -104,7 +108,7 @@ std::string MaskUsageText() {
            "  --mask-image FILE      leave out the black pixels of FILE, a PNG of the\n"
            "                         photograph's size (default: NAME.mask.png beside it)\n"
            "  --full-frame           the web of a full-frame fisheye: the frame's centre,\n"
-           "                         90 degrees at half the frame's diagonal\n"
+           "                         90 degrees at half the frame's diagonal less 2 pixels\n"
            "                         (--center and --radius still apply)\n"
            "  With a mask or --outside unknown the column covered gives the share of the\n"
            "  hemisphere the figures rest on; NA where no pixel is known.\n";

@@ -4,6 +4,7 @@
 #include "tools/batch/CanopyOptions.h"
 #include "web/PixelMask.h"
 
+#include <cstdint>
 #include <string>
 
 namespace zv {
@@ -30,6 +31,9 @@ struct TMaskOptions {
 
 // Reads a mask option; false when arg is none of them. Throws EUsageError.
 bool ReadMaskOption(const std::string& arg, const TOptionValues& values, TMaskOptions& o);
+
+// The full-frame web's radius: half the frame's diagonal less 2 pixels.
+int32_t FullFrameRadius(int64_t width, int64_t height);
 
 // Whether a photograph at path has a mask of its own folder: a zvl.mask
 // beside it or its NAME.mask.png.
