@@ -59,6 +59,7 @@ void TSky::StartOver() {
     MaskShapes = TMaskShapes();
     MaskImage.Reset(0, 0);
     OutsideUnknown = false;
+    MaskBuilt = false;
 }
 
 TSampleRule TSky::SampleRule() {
@@ -67,9 +68,18 @@ TSampleRule TSky::SampleRule() {
     if (MaskShapes.Empty() && MaskImage.Empty())
         return rule;
     const TBitmap& bw = Photograph->BWImageRef();
-    Mask.Reset(bw.Width(), bw.Height());
-    Mask.MarkFrom(MaskImage);
-    Mask.MarkShapes(MaskShapes, *Grid);
+    const TGridLoc loc = Grid->GetGridLoc();
+    const bool sameWeb = loc.CenterX == MaskLoc.CenterX && loc.CenterY == MaskLoc.CenterY &&
+                         loc.Radius == MaskLoc.Radius && loc.North == MaskLoc.North &&
+                         Grid->GetLensType() == MaskLens;
+    if (!MaskBuilt || !sameWeb || Mask.Width() != bw.Width() || Mask.Height() != bw.Height()) {
+        Mask.Reset(bw.Width(), bw.Height());
+        Mask.MarkFrom(MaskImage);
+        Mask.MarkShapes(MaskShapes, *Grid);
+        MaskBuilt = true;
+        MaskLoc = loc;
+        MaskLens = Grid->GetLensType();
+    }
     rule.Mask = &Mask;
     return rule;
 }

@@ -88,9 +88,12 @@ public:
     // image of the reduced image's size (not 0: masked; empty: none), and
     // whether pixels off the image are unknown rather than canopy. StartOver
     // clears them.
-    void SetMaskShapes(const TMaskShapes& shapes) { MaskShapes = shapes; }
+    void SetMaskShapes(const TMaskShapes& shapes) {
+        MaskShapes = shapes;
+        MaskBuilt = false;
+    }
     const TMaskShapes& GetMaskShapes() const { return MaskShapes; }
-    TPixelMask& MaskImageRef() { return MaskImage; }
+    const TPixelMask& MaskImageRef() const { return MaskImage; }
     // Fills the mask image from a PNG of the photograph's or the reduced
     // image's size whose black pixels are masked; the photograph is loaded.
     // Throws EInOutError or EImageError with the path and the reason.
@@ -98,8 +101,13 @@ public:
     void SetOutsideUnknown(bool unknown) { OutsideUnknown = unknown; }
     bool GetOutsideUnknown() const { return OutsideUnknown; }
     // The mask under the current web and the rule the analyses sample with;
-    // the rule points into this sky model.
+    // the rule points into this sky model. Rebuilt only when the web, the
+    // image or the mask changed.
     TSampleRule SampleRule();
+    // Whether any pixel may be unknown: a mask, or unknown outside pixels.
+    bool HasUnknownPixels() const {
+        return OutsideUnknown || !MaskShapes.Empty() || !MaskImage.Empty();
+    }
     // Writes the cell openness file. A failure throws EInOutError carrying
     // the path and the system's reason; the cells are unaffected.
     void SaveCellOpenness(const std::string& fileName);
@@ -147,6 +155,10 @@ private:
     TMaskShapes MaskShapes;
     TPixelMask MaskImage;
     TPixelMask Mask; // the shapes and the mask image, built by SampleRule
+    // The web and image size Mask was built under, while MaskBuilt.
+    bool MaskBuilt = false;
+    TGridLoc MaskLoc;
+    int32_t MaskLens = -1;
     bool OutsideUnknown = false;
     bool WebVisible = false; // full web, or only the location marks
     std::unique_ptr<TGrid> Grid;

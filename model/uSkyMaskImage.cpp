@@ -30,6 +30,7 @@ void TSky::LoadMaskImage(const std::string& fileName) {
                               std::to_string(width) + " x " + std::to_string(height) +
                               " at its reduction");
     MaskImage.Reset(int32_t(width), int32_t(height));
+    MaskBuilt = false;
     // The reduced rows that each mask row falls on, nearest pixel.
     int64_t nextRow = 0;
     DecodePng(data, fileName, [&](int row, const uint16_t* samples) {

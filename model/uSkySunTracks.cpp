@@ -22,6 +22,18 @@ bool IsPenetrating(const TGrid& grid, const TCanvas& bw, const TPolar& direction
     return bw.Pixel(x, y) != 0;
 }
 
+// The sun point's pixel under the sampling rule: unknown where masked or,
+// under OutsideUnknown, off the image.
+bool IsUnknown(const TGrid& grid, const TBitmap& bw, const TSampleRule& rule,
+               const TPolar& direction) {
+    int32_t x = 0;
+    int32_t y = 0;
+    grid.DirectionToPoint(direction, x, y);
+    if (rule.OutsideUnknown && (x < 0 || y < 0 || x >= bw.Width() || y >= bw.Height()))
+        return true;
+    return rule.Mask && rule.Mask->IsMasked(x, y);
+}
+
 // Every minute of the day from just after sunrise, up to the first point
 // below the horizon (the end-of-day point).
 template <class TUse> void ForEachMinute(TSolarTrack& track, const TSunInfo& day, TUse use) {
@@ -68,15 +80,21 @@ void TSky::ClearSunTracks() {
 void TSky::ComputeSunPenetration(TSunInfo& info) {
     // Read from the stored image: only drawing needs the working copy.
     const TCanvas& bw = Photograph->BWImageRef().Canvas();
+    const TSampleRule rule = SampleRule();
+    const bool any = !rule.IsDefault();
     int32_t minutes = 0;
     int32_t open = 0;
+    int32_t unknown = 0;
     ForEachMinute(*SolarTrack, info, [&](const TTrackPoint& p) {
         ++minutes;
-        if (IsPenetrating(*Grid, bw, p.Direction))
+        if (any && IsUnknown(*Grid, Photograph->BWImageRef(), rule, p.Direction))
+            ++unknown;
+        else if (IsPenetrating(*Grid, bw, p.Direction))
             ++open;
     });
     info.DayLength = SolarTrack->StepMinutes() * minutes;
     info.Penetration = SolarTrack->StepMinutes() * open;
+    info.Unknown = SolarTrack->StepMinutes() * unknown;
 }
 
 bool TSky::IsProjectionCurrent() const {
@@ -127,21 +145,34 @@ void TSky::DrawSunTracks(TCanvas& canvas) {
 void TSky::SaveSunPenetration(const std::string& fileName) {
     // Fetched before the file is opened, as the minute lines are counted from it.
     const TCanvas& bw = Photograph->BWImageRef().Canvas();
+    const TSampleRule rule = SampleRule();
+    const bool any = !rule.IsDefault();
     TTextFileWriter file(fileName);
     for (size_t k = 0; k < SunTracks.size(); ++k) {
         const TSunInfo& track = *SunTracks[k];
         file.WriteLine(Format("%.1f%s%d%s%d", track.Latitude, "\t", track.Month, "\t", track.Day));
         int32_t minutes = 0;
         int32_t open = 0;
+        int32_t unknown = 0;
         ForEachMinute(*SolarTrack, track, [&](const TTrackPoint& p) {
             ++minutes;
+            if (any && IsUnknown(*Grid, Photograph->BWImageRef(), rule, p.Direction)) {
+                ++unknown;
+                file.WriteLine(Format("%d%s%d%s%.2f%s%.2f%s", p.Hour, "\t", p.Minute, "\t",
+                                      p.Direction.Zenith, "\t", p.Direction.Azimuth, "\tNA"));
+                return;
+            }
             const int32_t flag = IsPenetrating(*Grid, bw, p.Direction) ? 1 : 0;
             open += flag;
             file.WriteLine(Format("%d%s%d%s%.2f%s%.2f%s%d", p.Hour, "\t", p.Minute, "\t",
                                   p.Direction.Zenith, "\t", p.Direction.Azimuth, "\t", flag));
         });
-        file.WriteLine(Format("%d%s%d", SolarTrack->StepMinutes() * minutes, "\t",
-                              SolarTrack->StepMinutes() * open));
+        // The unknown minutes as a third count only where pixels may be unknown.
+        std::string counts = Format("%d%s%d", SolarTrack->StepMinutes() * minutes, "\t",
+                                    SolarTrack->StepMinutes() * open);
+        if (any)
+            counts += Format("%s%d", "\t", SolarTrack->StepMinutes() * unknown);
+        file.WriteLine(counts);
         if (k + 1 < SunTracks.size())
             file.WriteLine("");
     }

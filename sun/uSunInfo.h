@@ -13,6 +13,7 @@ public:
     double Latitude = 0.0;   // degrees, negative south
     int32_t DayLength = 0;   // minutes from sunrise to sunset
     int32_t Penetration = 0; // minutes of direct-beam penetration
+    int32_t Unknown = 0;     // minutes with the sun on an unknown pixel
 
     // Same month, day and exactly the same latitude; the results are not compared.
     bool IsSame(const TSunInfo& other) const {

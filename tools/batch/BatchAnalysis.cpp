@@ -101,7 +101,7 @@ void Analyse(TSky& sky, const std::string& path, const TWindowSettings& settings
         sky.AddSunTrack(std::move(info));
         // Read at once: an equal later request replaces and frees this record.
         sky.ComputeSunPenetration(drawn);
-        result.Suns.push_back({drawn.DayLength, drawn.Penetration});
+        result.Suns.push_back({drawn.DayLength, drawn.Penetration, drawn.Unknown});
     }
     if (!files.ZvlDir.empty())
         WriteResultFile(ResultFilePath(files.ZvlDir, path, ".zvl"),

@@ -26,6 +26,7 @@ struct TResultFiles {
 struct TSunResult {
     int DayLength = 0;   // minutes
     int Penetration = 0; // minutes
+    int Unknown = 0;     // minutes with the sun on an unknown pixel
 };
 
 struct TPhotoResult {

@@ -17,6 +17,8 @@ std::string TableHeader(const std::vector<TSunRequest>& suns, bool fitCircle, bo
     for (const TSunRequest& sun : suns) {
         const std::string day = SunDayName(sun.Latitude, sun.Month, sun.Day);
         header += "\tdaylength_" + day + "\tpenetration_" + day;
+        if (covered)
+            header += "\tunknown_" + day;
     }
     if (fitCircle)
         header += "\t" + WebCircleHeader();
@@ -29,8 +31,11 @@ std::string TableLine(const std::string& name, const TPhotoResult& result, int d
         EscapeControlCharacters(name) + "\t" + OpennessCells(result.Openness, decimals);
     if (covered)
         line += "\t" + FormatFixed(result.Openness.Covered * 100, decimals, '.');
-    for (const TSunResult& sun : result.Suns)
+    for (const TSunResult& sun : result.Suns) {
         line += "\t" + std::to_string(sun.DayLength) + "\t" + std::to_string(sun.Penetration);
+        if (covered)
+            line += "\t" + std::to_string(sun.Unknown);
+    }
     if (result.FittedWeb)
         line += "\t" + WebCircleCells(*result.FittedWeb);
     for (const std::string& column : result.Canopy.Columns)

@@ -12,7 +12,8 @@ namespace zv::batch {
 // The header line and the result lines, without their line ends. Numbers
 // always use '.', percentages rounded as the window's results line rounds.
 // fitCircle adds the columns of the web fitted to the image circle.
-// covered adds the share of the hemisphere the figures rest on.
+// covered adds the share of the hemisphere the figures rest on, and each
+// day's minutes with the sun on an unknown pixel.
 std::string TableHeader(const std::vector<TSunRequest>& suns, bool fitCircle = false,
                         bool covered = false);
 // The name is written with EscapeControlCharacters, so that a TAB or a line

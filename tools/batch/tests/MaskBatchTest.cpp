@@ -163,6 +163,34 @@ TEST(MaskBatch, FullFrameWithOutsideUnknownRestsOnTheImage) {
     EXPECT_LT(closed.Openness, 90.0);
 }
 
+// Sun minutes on unknown pixels are neither open nor blocked: the table
+// counts them apart and the sun file flags them NA.
+TEST(MaskBatch, SunMinutesOnUnknownPixelsAreCountedApart) {
+    TTempDir photos;
+    TTempDir sun;
+    WriteAllSky(photos.File("a.bmp"));
+    // The web reaches below the image, where the low sun of a northern
+    // summer's morning and evening stands under north 0.
+    const test::TToolRun run =
+        RunInProcess({photos.File("a.bmp"), "--reduction", "100", "--center", "300", "100",
+                      "--radius", "180", "--north", "0", "--outside", "unknown", "--sun", "48", "6",
+                      "21", "--sun-file", sun.Path()});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    const std::vector<std::string> lines = test::Split(run.Out, '\n');
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "file\topenness\tsoc\tuoc\tcovered\tdaylength_48_6_21\t"
+                        "penetration_48_6_21\tunknown_48_6_21");
+    const std::vector<std::string> f = test::FirstRowFields(run.Out);
+    ASSERT_EQ(f.size(), 8u);
+    const int day = std::stoi(f[5]), open = std::stoi(f[6]), unknown = std::stoi(f[7]);
+    EXPECT_GT(unknown, 0);
+    EXPECT_GT(open, 0);
+    EXPECT_EQ(open + unknown, day); // all sky wherever the sun is on the image
+    const std::string file = ReadFile(sun.File("a.sun"));
+    EXPECT_NE(file.find("\tNA\r\n"), std::string::npos);
+    EXPECT_NE(file.find(f[5] + "\t" + f[6] + "\t" + f[7] + "\r\n"), std::string::npos);
+}
+
 // A bad line fails the photograph it serves, naming the file and the line;
 // the folder's other photographs are analysed under their lines.
 TEST(MaskBatch, ABadLineFailsOnlyItsPhotograph) {
