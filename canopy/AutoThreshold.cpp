@@ -7,6 +7,7 @@
 #include "image/SkyClassifier.h"
 #include "platform/Format.h"
 #include "web/CircleSpans.h"
+#include "web/PixelMask.h"
 #include "web/uGrid.h"
 
 #include <algorithm>
@@ -280,11 +281,15 @@ TAutoThresholdResult ChooseThreshold(const std::vector<int64_t>& bins, const TBW
 } // namespace
 
 std::vector<int64_t> SkyHistogram(const TGrid& grid, const TBitmap& colourImage,
-                                  const TBW_Info& weights) {
+                                  const TBW_Info& weights, const TPixelMask* mask) {
     THistogramCounter counter(weights);
-    ForEachSpan(grid.GetGridLoc(), colourImage, TCircleSpans::OnImage,
-                [&](int64_t, int64_t first, int64_t last, const uint8_t* p) {
-                    counter.Add(p, last - first + 1);
+    const TGridLoc loc = grid.GetGridLoc();
+    ForEachSpan(loc, colourImage, TCircleSpans::OnImage,
+                [&](int64_t dy, int64_t first, int64_t last, const uint8_t* p) {
+                    ForEachUnmaskedRun(mask, loc.CenterX, loc.CenterY + dy, first, last, p,
+                                       [&](int64_t from, int64_t to, const uint8_t* run) {
+                                           counter.Add(run, to - from + 1);
+                                       });
                 });
     return counter.Bins();
 }
@@ -440,8 +445,8 @@ int ThresholdBarPosition(const TBW_Info& weights, int level) {
 
 TAutoThresholdResult AutoThreshold(const TGrid& grid, const TBitmap& colourImage,
                                    const TBW_Info& weights, TThresholdMethod method,
-                                   std::optional<double> gamma) {
-    const std::vector<int64_t> bins = SkyHistogram(grid, colourImage, weights);
+                                   std::optional<double> gamma, const TPixelMask* mask) {
+    const std::vector<int64_t> bins = SkyHistogram(grid, colourImage, weights, mask);
     if (!gamma)
         return ChooseThreshold(bins, weights, method, nullptr);
     const TGammaScale scale = GammaScale(colourImage, weights, *gamma);

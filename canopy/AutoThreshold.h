@@ -13,6 +13,7 @@
 #include <vector>
 
 namespace zv {
+class TPixelMask;
 
 class TBitmap;
 class TGrid;
@@ -23,8 +24,9 @@ class TGrid;
 // pixels with ceil(S) = v, v = 0 .. ceil((wR + wG + wB) * 255). Sky where
 // S > k is exactly the classification with threshold level k. Throws
 // ECanopyError for weights that are negative or not finite.
+// Masked pixels (mask, when given, of the image's size) are left out.
 std::vector<int64_t> SkyHistogram(const TGrid& grid, const TBitmap& colourImage,
-                                  const TBW_Info& weights);
+                                  const TBW_Info& weights, const TPixelMask* mask = nullptr);
 // The same on samples of a source's own scale (a grey source has red = green
 // = blue), S = WeightedSumOnScale: a bin per level, up to
 // ceil((wR + wG + wB) * MaxValue). Above 8 bits the weights may sum to at
@@ -75,7 +77,8 @@ struct TAutoThresholdResult {
 // The whole choice: histogram, optional gamma, method, bar position.
 TAutoThresholdResult AutoThreshold(const TGrid& grid, const TBitmap& colourImage,
                                    const TBW_Info& weights, TThresholdMethod method,
-                                   std::optional<double> gamma = std::nullopt);
+                                   std::optional<double> gamma = std::nullopt,
+                                   const TPixelMask* mask = nullptr);
 // The same on samples of the source's own scale; a linear source (a camera's
 // raw photosites) takes no gamma back-correction.
 TAutoThresholdResult AutoThreshold(const TGrid& grid, const TSampleImage& samples,

@@ -4,8 +4,8 @@
 namespace zv {
 
 TCanopyResult AnalyseCanopy(const TGrid& grid, const TBitmap& bwImage, const TZoneSet& zones,
-                            const TLensFunction& lens) {
-    return EstimateCanopy(zones, CountZones(grid, bwImage, zones, lens));
+                            const TLensFunction& lens, const TPixelMask* mask) {
+    return EstimateCanopy(zones, CountZones(grid, bwImage, zones, lens, mask));
 }
 
 } // namespace zv

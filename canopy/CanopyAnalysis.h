@@ -25,10 +25,12 @@ namespace zv {
 
 class TBitmap;
 class TGrid;
+class TPixelMask;
 
 // Counts the zones of bwImage under grid and estimates from them. grid gives
 // the centre, radius, north and (for the web's projection) the lens type.
+// Masked pixels (mask, when given) are left out of the zones.
 TCanopyResult AnalyseCanopy(const TGrid& grid, const TBitmap& bwImage, const TZoneSet& zones,
-                            const TLensFunction& lens);
+                            const TLensFunction& lens, const TPixelMask* mask = nullptr);
 
 } // namespace zv

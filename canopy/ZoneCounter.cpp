@@ -2,6 +2,7 @@
 #include "canopy/ZoneCounter.h"
 
 #include "web/CircleSpans.h"
+#include "web/PixelMask.h"
 #include "web/ZoneClassifier.h"
 #include "web/uGrid.h"
 
@@ -51,7 +52,7 @@ TZoneCounts EmptyCounts(const TZoneSet& zones) {
 }
 
 TZoneCounts Count(const TGrid& grid, const TBitmap& bwImage, const TZoneSet& zones,
-                  const TLensFunction& lens, bool direct) {
+                  const TLensFunction& lens, bool direct, const TPixelMask* mask) {
     CheckZoneSet(zones);
     lens.CheckIncreasing(zones.Rings.back().To);
     TZoneCounts counts = EmptyCounts(zones);
@@ -84,8 +85,12 @@ TZoneCounts Count(const TGrid& grid, const TBitmap& bwImage, const TZoneSet& zon
                                      int32_t(counts.Pixels.size()));
     ForEachSpan(grid.GetGridLoc(), bwImage, TCircleSpans::OnImage,
                 [&](int64_t dy, int64_t dxFirst, int64_t dxLast, const uint8_t* sky) {
-                    classifier.CountSpan(dy, dxFirst, dxLast, sky, counts.Sky.data(),
-                                         counts.Pixels.data());
+                    ForEachUnmaskedRun(
+                        mask, grid.GetGridLoc().CenterX, grid.GetGridLoc().CenterY + dy, dxFirst,
+                        dxLast, sky, [&](int64_t first, int64_t last, const uint8_t* run) {
+                            classifier.CountSpan(dy, first, last, run, counts.Sky.data(),
+                                                 counts.Pixels.data());
+                        });
                 });
     return counts;
 }
@@ -93,13 +98,13 @@ TZoneCounts Count(const TGrid& grid, const TBitmap& bwImage, const TZoneSet& zon
 } // namespace
 
 TZoneCounts CountZones(const TGrid& grid, const TBitmap& bwImage, const TZoneSet& zones,
-                       const TLensFunction& lens) {
-    return Count(grid, bwImage, zones, lens, false);
+                       const TLensFunction& lens, const TPixelMask* mask) {
+    return Count(grid, bwImage, zones, lens, false, mask);
 }
 
 TZoneCounts CountZonesDirect(const TGrid& grid, const TBitmap& bwImage, const TZoneSet& zones,
                              const TLensFunction& lens) {
-    return Count(grid, bwImage, zones, lens, true);
+    return Count(grid, bwImage, zones, lens, true, nullptr);
 }
 
 } // namespace zv

@@ -11,6 +11,7 @@ namespace zv {
 
 class TBitmap;
 class TGrid;
+class TPixelMask;
 
 // Pixels per zone of one black/white image: zone ring * Segments + segment.
 struct TZoneCounts {
@@ -29,8 +30,9 @@ struct TZoneCounts {
 // Most pixels are put in their zones by the web's fast zone classifier
 // (web/ZoneClassifier.h), which leaves only the pixels near a bound to the
 // exact formulas.
+// Masked pixels (mask, when given, of the image's size) are left out.
 TZoneCounts CountZones(const TGrid& grid, const TBitmap& bwImage, const TZoneSet& zones,
-                       const TLensFunction& lens);
+                       const TLensFunction& lens, const TPixelMask* mask = nullptr);
 
 // The same counts with the exact direction of every pixel (for tests).
 TZoneCounts CountZonesDirect(const TGrid& grid, const TBitmap& bwImage, const TZoneSet& zones,

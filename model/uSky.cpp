@@ -67,7 +67,8 @@ TSampleRule TSky::SampleRule() {
     rule.OutsideUnknown = OutsideUnknown;
     if (MaskShapes.Empty() && MaskImage.Empty())
         return rule;
-    const TBitmap& bw = Photograph->BWImageRef();
+    // The reduced image's size; the black/white image need not be classified yet.
+    const TBitmap& bw = Photograph->ColorImageRef();
     const TGridLoc loc = Grid->GetGridLoc();
     const bool sameWeb = loc.CenterX == MaskLoc.CenterX && loc.CenterY == MaskLoc.CenterY &&
                          loc.Radius == MaskLoc.Radius && loc.North == MaskLoc.North &&

@@ -16,7 +16,7 @@ void TSky::LoadMaskImage(const std::string& fileName) {
     std::vector<uint8_t> data;
     ReadFileBytes(fileName, data);
     const TSampleFormat format = ReadPngFormat(data, fileName);
-    const TBitmap& bw = Photograph->BWImageRef();
+    const TBitmap& bw = Photograph->ColorImageRef();
     const int64_t width = bw.Width();
     const int64_t height = bw.Height();
     // The photograph's size or its reduced size: the same shape either way,

@@ -77,6 +77,34 @@ private:
     std::vector<uint8_t> Bytes;
 };
 
+// Visits the runs of unmasked pixels of one span of the circle's row y:
+// offsets dxFirst..dxLast from the centre column cx, pixels the span's
+// bytes (three a pixel). visit gets each run's first and last offset and
+// its bytes. Without a mask the span is one run.
+template <typename Visit>
+void ForEachUnmaskedRun(const TPixelMask* mask, int64_t cx, int64_t y, int64_t dxFirst,
+                        int64_t dxLast, const uint8_t* pixels, Visit visit) {
+    if (!mask || mask->Empty() || y < 0 || y >= mask->Height()) {
+        visit(dxFirst, dxLast, pixels);
+        return;
+    }
+    const uint8_t* row = mask->Row(int32_t(y));
+    const int64_t width = mask->Width();
+    const auto masked = [&](int64_t dx) { return cx + dx < width && row[cx + dx] != 0; };
+    int64_t dx = dxFirst;
+    while (dx <= dxLast) {
+        while (dx <= dxLast && masked(dx))
+            ++dx;
+        if (dx > dxLast)
+            return;
+        int64_t end = dx;
+        while (end < dxLast && !masked(end + 1))
+            ++end;
+        visit(dx, end, pixels + (dx - dxFirst) * 3);
+        dx = end + 1;
+    }
+}
+
 // How the sampling treats pixels that are neither clearly sky nor canopy.
 // The default rule (off-image pixels are canopy, no mask) samples exactly as
 // the web always has.

@@ -23,6 +23,7 @@ TCanopyPhotoResult AnalyseCanopyOfPhotograph(const TCanopyOptions& options,
     if (options.Method) {
         const TPhotograph& photograph = sky.PhotographRef();
         const TSampleImage& samples = photograph.HighPrecisionSamples();
+        const TSampleRule rule = sky.SampleRule();
         std::optional<TAutoThresholdResult> gathered;
         if (histogramRows && samples.Values.empty())
             gathered =
@@ -30,7 +31,8 @@ TCanopyPhotoResult AnalyseCanopyOfPhotograph(const TCanopyOptions& options,
         const TAutoThresholdResult chosen =
             gathered                 ? *gathered
             : samples.Values.empty() ? AutoThreshold(sky.GridRef(), photograph.ColorImageRef(),
-                                                     info, *options.Method, options.Gamma)
+                                                     info, *options.Method, options.Gamma,
+                                                     rule.Mask)
                                      : AutoThreshold(sky.GridRef(), samples, info, *options.Method,
                                                      options.Gamma, photograph.IsLinear());
         if (chosen.GammaSkipped)
@@ -46,8 +48,9 @@ TCanopyPhotoResult AnalyseCanopyOfPhotograph(const TCanopyOptions& options,
             result.Columns = {threshold};
         return result;
     }
+    const TSampleRule rule = sky.SampleRule();
     const TCanopyResult canopy = AnalyseCanopy(sky.GridRef(), sky.PhotographRef().BWImageRef(),
-                                               options.Zones(), options.Lens);
+                                               options.Zones(), options.Lens, rule.Mask);
     result.Warnings.insert(result.Warnings.end(), canopy.Warnings.begin(), canopy.Warnings.end());
     if (options.Columns) {
         result.Columns = CanopyColumnValues(canopy, info.GetThreshold(), options.Decimals, '.');
