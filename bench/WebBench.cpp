@@ -3,13 +3,15 @@
 // the web on the image circle as users place it and once with the default
 // web (a small circle in a corner), against the same counts by the per-pixel
 // formula and against one bare libjpeg decode of a photograph of that size
-// (the sampling should cost at most 0.35 of that); and webs far larger than a
-// small photograph.
+// (the sampling should cost at most 0.35 of that); a tripod's and a sector's
+// mask, built and sampled under (0.75 and 0.5 of the decode); and webs far
+// larger than a small photograph.
 #include "BareJpegDecode.h"
 #include "RatioReporter.h"
 #include "image/JpegWriter.h"
 #include "platform/Bitmap.h"
 #include "platform/Environment.h"
+#include "web/PixelMask.h"
 #include "web/uCells.h"
 #include "web/uGrid.h"
 
@@ -105,6 +107,41 @@ void BM_SampleCellsDefaultWeb(benchmark::State& state) {
 }
 BENCHMARK(BM_SampleCellsDefaultWeb)->Unit(benchmark::kMillisecond);
 
+// A tripod and the photographer's sector as users mask them on the web
+// above: the mask built once a photograph, and the sampling under it.
+const zv::TMaskShapes& TripodShapes() {
+    static const zv::TMaskShapes shapes = {
+        {{160.0, 200.0, 30.0, 90.0}},
+        {},
+        {{{{2950, 2000}, {3050, 2000}, {3400, 3900}, {2600, 3900}}}}};
+    return shapes;
+}
+
+void BM_BuildMask(benchmark::State& state) {
+    const zv::TGrid grid = Web(0);
+    zv::TPixelMask mask;
+    for (auto _ : state) {
+        mask.Reset(kWidth, kHeight);
+        mask.MarkShapes(TripodShapes(), grid);
+        benchmark::DoNotOptimize(mask.MaskedCount());
+    }
+}
+BENCHMARK(BM_BuildMask)->Unit(benchmark::kMillisecond);
+
+void BM_SampleCellsUnderMask(benchmark::State& state) {
+    const zv::TBitmap& image = BWImage();
+    const zv::TGrid grid = Web(0);
+    zv::TPixelMask mask;
+    mask.Reset(kWidth, kHeight);
+    mask.MarkShapes(TripodShapes(), grid);
+    zv::TCells cells(grid.GetCellCount());
+    for (auto _ : state) {
+        grid.SampleCells(image, cells, {true, &mask});
+        benchmark::DoNotOptimize(cells.GetCell(0).GetOpenness());
+    }
+}
+BENCHMARK(BM_SampleCellsUnderMask)->Unit(benchmark::kMillisecond);
+
 void BM_CountCellsDirect(benchmark::State& state) {
     const zv::TBitmap& image = BWImage();
     const zv::TGrid grid = Web(int(state.range(0)));
@@ -170,6 +207,8 @@ int main(int argc, char** argv) {
         {"BM_SampleCells/1", "BM_JpegDecode", 0.35},
         {"BM_SampleCells/2", "BM_JpegDecode", 0.35},
         {"BM_SampleCellsDefaultWeb", "BM_JpegDecode", 0.35},
+        {"BM_BuildMask", "BM_JpegDecode", 0.75},
+        {"BM_SampleCellsUnderMask", "BM_JpegDecode", 0.5},
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -10,29 +10,25 @@ namespace zv {
 
 namespace {
 
-bool InAzimuthRange(double azimuth, double from, double to) {
-    const auto wrap = [](double a) {
-        a = std::fmod(a, 360.0);
-        return a < 0 ? a + 360.0 : a;
-    };
-    const double a = wrap(azimuth);
-    const double f = wrap(from);
-    const double t = wrap(to);
-    if (std::fabs(to - from) >= 360.0)
-        return true;
-    return f <= t ? (a >= f && a <= t) : (a >= f || a <= t);
+constexpr double kDegree = 3.14159265358979323846 / 180.0;
+
+// The screen direction of an azimuth under the web: screen bearing =
+// azimuth + north - 180, clockwise from up, (sin b, -cos b) in image rows.
+struct TRay {
+    double X, Y;
+};
+
+TRay RayOfAzimuth(const TGridLoc& loc, double azimuth) {
+    const double b = (azimuth + loc.North - 180.0) * kDegree;
+    return {std::sin(b), -std::cos(b)};
 }
 
-bool InPolygon(const TMaskPolygon& polygon, double x, double y) {
-    bool inside = false;
-    const size_t n = polygon.Points.size();
-    for (size_t i = 0, j = n - 1; i < n; j = i++) {
-        const TMaskPoint& a = polygon.Points[i];
-        const TMaskPoint& b = polygon.Points[j];
-        if ((a.Y > y) != (b.Y > y) && x < (b.X - a.X) * (y - a.Y) / (b.Y - a.Y) + a.X)
-            inside = !inside;
-    }
-    return inside;
+// The cross product a x p: positive where p lies clockwise (on the screen)
+// from a by less than 180 degrees, as image rows point down. A pixel on a
+// bound's ray counts as on it despite the rounding of the ray's direction.
+double Cross(const TRay& a, double px, double py) {
+    const double c = a.X * py - a.Y * px;
+    return std::fabs(c) <= 1e-9 * (std::fabs(px) + std::fabs(py)) ? 0.0 : c;
 }
 
 } // namespace
@@ -60,34 +56,108 @@ void TPixelMask::MarkFrom(const TPixelMask& other) {
         }
 }
 
-void TPixelMask::MarkShapes(const TMaskShapes& shapes, const TGrid& grid) {
+void TPixelMask::MarkSpan(int64_t y, double xFrom, double xTo) {
+    // Pixels whose centres lie within xFrom..xTo.
+    const int64_t first = std::max<int64_t>(int64_t(std::ceil(xFrom - 0.5)), 0);
+    const int64_t last = std::min<int64_t>(int64_t(std::floor(xTo - 0.5)), W - 1);
+    for (int64_t x = first; x <= last; ++x)
+        Mark(int32_t(x), int32_t(y));
+}
+
+void TPixelMask::MarkSector(const TMaskSector& s, const TGrid& grid) {
     const TGridLoc loc = grid.GetGridLoc();
-    for (int32_t y = 0; y < H; ++y) {
-        for (int32_t x = 0; x < W; ++x) {
-            bool hit = false;
-            if (!shapes.Sectors.empty()) {
-                const double dx = double(x) - loc.CenterX;
-                const double dy = double(y) - loc.CenterY;
-                const double zenith = grid.ZenithOfDistance(TGrid::DistanceOfOffset(dx, dy));
-                const double azimuth = grid.AzimuthOfOffset(dx, dy);
-                for (const TMaskSector& s : shapes.Sectors)
-                    if (zenith >= s.ZenithFrom && zenith <= s.ZenithTo &&
-                        InAzimuthRange(azimuth, s.AzimuthFrom, s.AzimuthTo)) {
-                        hit = true;
-                        break;
-                    }
+    const double inner = s.ZenithFrom <= 0 ? -1.0 : grid.ZenithToRadius(s.ZenithFrom);
+    // No analysis looks beyond the horizon circle.
+    const double outer = grid.ZenithToRadius(std::min(s.ZenithTo, 90.0));
+    if (!(outer >= 0))
+        return;
+    const double span = s.AzimuthTo - s.AzimuthFrom;
+    double sweep = std::fmod(span, 360.0);
+    if (sweep < 0)
+        sweep += 360.0;
+    const bool whole = std::fabs(span) >= 360.0;
+    const TRay from = RayOfAzimuth(loc, s.AzimuthFrom);
+    const TRay to = RayOfAzimuth(loc, s.AzimuthTo);
+    const double inner2 = inner < 0 ? -1.0 : inner * inner;
+    const double outer2 = outer * outer;
+    const int64_t r = int64_t(std::ceil(outer));
+    const int64_t yFirst = std::max<int64_t>(loc.CenterY - r, 0);
+    const int64_t yLast = std::min<int64_t>(loc.CenterY + r, H - 1);
+    for (int64_t y = yFirst; y <= yLast; ++y) {
+        const double dy = double(y - loc.CenterY);
+        if (dy * dy > outer2)
+            continue;
+        const double h = std::sqrt(outer2 - dy * dy);
+        const int64_t xFirst = std::max<int64_t>(int64_t(std::ceil(loc.CenterX - h)), 0);
+        const int64_t xLast = std::min<int64_t>(int64_t(std::floor(loc.CenterX + h)), W - 1);
+        for (int64_t x = xFirst; x <= xLast; ++x) {
+            const double dx = double(x - loc.CenterX);
+            const double d2 = dx * dx + dy * dy;
+            if (d2 < inner2 || d2 > outer2)
+                continue;
+            bool inside = whole;
+            if (!inside) {
+                const bool afterFrom = Cross(from, dx, dy) >= 0;
+                const bool beforeTo = Cross(to, dx, dy) <= 0;
+                inside = sweep <= 180.0 ? afterFrom && beforeTo : afterFrom || beforeTo;
+                if (dx == 0 && dy == 0)
+                    inside = true;
             }
-            for (size_t i = 0; !hit && i < shapes.Circles.size(); ++i) {
-                const TMaskCircle& c = shapes.Circles[i];
-                hit = (x - c.X) * (x - c.X) + (y - c.Y) * (y - c.Y) <= c.Radius * c.Radius;
-            }
-            for (size_t i = 0; !hit && i < shapes.Polygons.size(); ++i)
-                hit = shapes.Polygons[i].Points.size() >= 3 &&
-                      InPolygon(shapes.Polygons[i], x + 0.5, y + 0.5);
-            if (hit)
-                Mark(x, y);
+            if (inside)
+                Mark(int32_t(x), int32_t(y));
         }
     }
+}
+
+void TPixelMask::MarkCircle(const TMaskCircle& c) {
+    const int64_t yFirst = std::max<int64_t>(int64_t(std::ceil(c.Y - c.Radius - 0.5)), 0);
+    const int64_t yLast = std::min<int64_t>(int64_t(std::floor(c.Y + c.Radius + 0.5)), H - 1);
+    for (int64_t y = yFirst; y <= yLast; ++y) {
+        const double dy = double(y) - c.Y;
+        if (dy * dy > c.Radius * c.Radius)
+            continue;
+        const double h = std::sqrt(c.Radius * c.Radius - dy * dy);
+        // Pixel x is in when (x - X)^2 + dy^2 <= R^2: x within X -+ h.
+        MarkSpan(y, c.X - h + 0.5, c.X + h + 0.5);
+    }
+}
+
+void TPixelMask::MarkPolygon(const TMaskPolygon& polygon, std::vector<double>& crossings) {
+    const size_t n = polygon.Points.size();
+    if (n < 3)
+        return;
+    double top = polygon.Points[0].Y;
+    double bottom = top;
+    for (const TMaskPoint& p : polygon.Points) {
+        top = std::min(top, p.Y);
+        bottom = std::max(bottom, p.Y);
+    }
+    const int64_t yFirst = std::max<int64_t>(int64_t(std::floor(top)), 0);
+    const int64_t yLast = std::min<int64_t>(int64_t(std::ceil(bottom)), H - 1);
+    for (int64_t y = yFirst; y <= yLast; ++y) {
+        // The even-odd rule at the pixel centres' height.
+        const double cy = double(y) + 0.5;
+        crossings.clear();
+        for (size_t i = 0, j = n - 1; i < n; j = i++) {
+            const TMaskPoint& a = polygon.Points[i];
+            const TMaskPoint& b = polygon.Points[j];
+            if ((a.Y > cy) != (b.Y > cy))
+                crossings.push_back((b.X - a.X) * (cy - a.Y) / (b.Y - a.Y) + a.X);
+        }
+        std::sort(crossings.begin(), crossings.end());
+        for (size_t k = 0; k + 1 < crossings.size(); k += 2)
+            MarkSpan(y, crossings[k], crossings[k + 1]);
+    }
+}
+
+void TPixelMask::MarkShapes(const TMaskShapes& shapes, const TGrid& grid) {
+    for (const TMaskSector& s : shapes.Sectors)
+        MarkSector(s, grid);
+    for (const TMaskCircle& c : shapes.Circles)
+        MarkCircle(c);
+    std::vector<double> crossings;
+    for (const TMaskPolygon& p : shapes.Polygons)
+        MarkPolygon(p, crossings);
 }
 
 } // namespace zv

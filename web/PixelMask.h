@@ -71,6 +71,11 @@ public:
     void MarkShapes(const TMaskShapes& shapes, const TGrid& grid);
 
 private:
+    void MarkSpan(int64_t y, double xFrom, double xTo);
+    void MarkSector(const TMaskSector& s, const TGrid& grid);
+    void MarkCircle(const TMaskCircle& c);
+    void MarkPolygon(const TMaskPolygon& polygon, std::vector<double>& crossings);
+
     int32_t W = 0;
     int32_t H = 0;
     int64_t Masked = 0;

@@ -78,22 +78,34 @@ TEST(PixelMask, HalfMaskedLeavesTheOtherHalfsCells) {
     }
 }
 
-// A sector is in the web's directions: it turns with north.
+// A sector is in the web's directions: it turns with north. Sectors of less
+// than, exactly and more than half the circle, and one across north.
 TEST(PixelMask, SectorTurnsWithNorth) {
-    for (const double north : {0.0, 77.0, 180.0, 301.0}) {
-        TGrid grid;
-        grid.SetGridLoc({150, 150, 140, north});
-        TPixelMask mask;
-        mask.Reset(300, 300);
-        mask.MarkShapes({{{350.0, 80.0, 20.0, 70.0}}, {}, {}}, grid);
-        for (int32_t y = 0; y < 300; y += 7)
-            for (int32_t x = 0; x < 300; x += 7) {
-                const TPolar d = grid.DirectionAt(x, y);
-                const bool inside = d.Zenith >= 20.0 && d.Zenith <= 70.0 &&
-                                    (d.Azimuth >= 350.0 || d.Azimuth <= 80.0);
-                EXPECT_EQ(mask.IsMasked(x, y), inside) << north << " " << x << "," << y;
-            }
-    }
+    const TMaskSector sectors[] = {
+        {350.0, 80.0, 20.0, 70.0}, {0.0, 180.0, 0.0, 90.0}, {90.0, 300.0, 0.0, 45.0}};
+    for (const TMaskSector& s : sectors)
+        for (const double north : {0.0, 77.0, 180.0, 301.0}) {
+            TGrid grid;
+            grid.SetGridLoc({150, 150, 140, north});
+            TPixelMask mask;
+            mask.Reset(300, 300);
+            mask.MarkShapes({{s}, {}, {}}, grid);
+            int wrong = 0;
+            for (int32_t y = 0; y < 300; ++y)
+                for (int32_t x = 0; x < 300; ++x) {
+                    const TPolar d = grid.DirectionAt(x, y);
+                    const double a = d.Azimuth;
+                    const bool inAzimuth = s.AzimuthFrom <= s.AzimuthTo
+                                               ? a >= s.AzimuthFrom && a <= s.AzimuthTo
+                                               : a >= s.AzimuthFrom || a <= s.AzimuthTo;
+                    const bool inside = d.Zenith >= s.ZenithFrom && d.Zenith <= s.ZenithTo &&
+                                        (inAzimuth || d.Zenith == 0.0);
+                    wrong += mask.IsMasked(x, y) != inside;
+                }
+            // Pixels exactly on a bound's ray, at most one ray's 140, may
+            // fall either way by the rounding of the two formulas.
+            EXPECT_LE(wrong, 150) << s.AzimuthFrom << " " << north;
+        }
 }
 
 // Off-image pixels unknown: an all-sky photograph under a web beyond the
