@@ -63,6 +63,7 @@ struct TSums {
     double Irradiance = 0.0;
     double Weight = 0.0;
     double OpenWeight = 0.0;
+    double UnknownWeight = 0.0; // beam weight on cells without openness
 };
 
 TSeasonFigures FiguresOf(const TSums& sums, int32_t days, const TSeasonSettings& s, double beam,
@@ -71,6 +72,9 @@ TSeasonFigures FiguresOf(const TSums& sums, int32_t days, const TSeasonSettings&
     f.SunMinutes = sums.Minutes;
     f.PenetrationMinutes = sums.Penetrating;
     f.DifPct = 100.0 * isf;
+    const double all = sums.Weight + sums.UnknownWeight;
+    if (sums.UnknownWeight > 0.0)
+        f.Covered = all > 0.0 ? sums.Weight / all : 0.0;
     if (sums.Minutes == 0)
         return f;
     f.Extra = sums.Irradiance * kSecondsPerMinute / (double(days) * kSecondsPerDay);
@@ -127,8 +131,12 @@ void TSeasonProjection::Update(const TSeasonSun& sun, const TGrid& grid) {
 void ComputeSeasonLight(const TSeasonSun& sun, const TSeasonSettings& settings, const TGrid& grid,
                         const TCells& cells, const TBitmap& bw, double isf, TSeasonResult& result) {
     std::array<double, TGrid::kCellCount> openness{};
-    for (int32_t i = 0; i < TGrid::kCellCount && i < cells.GetCount(); ++i)
+    std::array<bool, TGrid::kCellCount> known{};
+    known.fill(true);
+    for (int32_t i = 0; i < TGrid::kCellCount && i < cells.GetCount(); ++i) {
         openness[size_t(i)] = cells.GetCell(i).GetOpenness();
+        known[size_t(i)] = cells.GetCell(i).HasOpenness();
+    }
     const TSunCellFinder sunCells(grid);
     const TGridLoc loc = grid.GetGridLoc();
     const TBlackWhite sky(bw);
@@ -156,8 +164,19 @@ void ComputeSeasonLight(const TSeasonSun& sun, const TSeasonSettings& settings, 
             const int32_t penetrating = sky.IsOpen(x, y) ? 1 : 0;
             const int32_t cell =
                 sunCells.CellOf(x, y, projection.RadiusOf(i), directions[i].Azimuth);
-            const double g = cell >= 0 && cell < TGrid::kCellCount ? openness[size_t(cell)] : 0.0;
+            const bool inWeb = cell >= 0 && cell < TGrid::kCellCount;
+            const double g = inWeb ? openness[size_t(cell)] : 0.0;
             const double w = weights[i];
+            if (inWeb && !known[size_t(cell)]) {
+                // Neither open nor closed: left out, the weights renormalised.
+                sums.Minutes += 1;
+                sums.Irradiance += irradiance[i];
+                sums.UnknownWeight += w;
+                period.Minutes += 1;
+                period.Irradiance += irradiance[i];
+                period.UnknownWeight += w;
+                continue;
+            }
             sums.Minutes += 1;
             sums.Penetrating += penetrating;
             sums.Irradiance += irradiance[i];

@@ -39,6 +39,9 @@ struct TSeasonFigures {
     double DirPct = kSeasonNA; // 100 times the direct site factor
     double DifPct = kSeasonNA; // 100 times the indirect site factor
     double TotPct = kSeasonNA;
+    // The share of the beam weight whose sun cell has an openness: minutes
+    // on cells with no known pixel are left out of the direct light.
+    double Covered = 1.0;
 };
 
 struct TSeasonDayFigures {

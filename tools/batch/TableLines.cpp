@@ -42,6 +42,8 @@ std::string TableLine(const std::string& name, const TPhotoResult& result, int d
         line += "\t" + column;
     for (const std::string& column : result.SeasonColumns)
         line += "\t" + column;
+    if (covered && !result.SeasonColumns.empty())
+        line += "\t" + FormatFixed(result.Season.Period.Covered * 100, decimals, '.');
     if (result.Camera)
         line += CameraCells(*result.Camera);
     return line;

@@ -9,6 +9,7 @@
 #include "platform/Format.h"
 
 #include <QImage>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <string>
@@ -189,6 +190,30 @@ TEST(MaskBatch, SunMinutesOnUnknownPixelsAreCountedApart) {
     const std::string file = ReadFile(sun.File("a.sun"));
     EXPECT_NE(file.find("\tNA\r\n"), std::string::npos);
     EXPECT_NE(file.find(f[5] + "\t" + f[6] + "\t" + f[7] + "\r\n"), std::string::npos);
+}
+
+// The season's direct light rests on the sun cells with an openness: an
+// all-sky photograph with the summer sun's south half masked stays wholly
+// open, on part of the beam weight.
+TEST(MaskBatch, SeasonLightRestsOnTheKnownSunCells) {
+    TTempDir photos;
+    WriteAllSky(photos.File("a.bmp"));
+    const test::TToolRun run =
+        RunInProcess(Args(photos.File("a.bmp"), {"--north", "0", "--mask-sector", "90", "270", "0",
+                                                 "90", "--season", "48", "06-01", "06-30"}));
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    const std::vector<std::string> lines = test::Split(run.Out, '\n');
+    ASSERT_EQ(lines.size(), 2u);
+    const std::vector<std::string> names = test::Split(lines[0], '\t');
+    const std::vector<std::string> values = test::FirstRowFields(run.Out);
+    ASSERT_EQ(names.size(), values.size());
+    ASSERT_EQ(names.back(), "season_covered");
+    const double covered = StrToFloat(values.back(), '.');
+    EXPECT_GT(covered, 5.0);
+    EXPECT_LT(covered, 95.0);
+    const auto dir = std::find(names.begin(), names.end(), "season_dir_pct");
+    ASSERT_NE(dir, names.end());
+    EXPECT_EQ(values[size_t(dir - names.begin())], "100.0");
 }
 
 // A bad line fails the photograph it serves, naming the file and the line;
