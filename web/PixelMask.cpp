@@ -31,6 +31,24 @@ double Cross(const TRay& a, double px, double py) {
     return std::fabs(c) <= 1e-9 * (std::fabs(px) + std::fabs(py)) ? 0.0 : c;
 }
 
+// v rounded by round (floor or ceil) and clamped to low..high before the
+// conversion, so that a shape far beyond the image converts safely.
+template <typename Round> int64_t ClampedIndex(double v, int64_t low, int64_t high, Round round) {
+    if (!(v > double(low)))
+        return low;
+    if (!(v < double(high)))
+        return high;
+    return int64_t(round(v));
+}
+
+int64_t Floor(double v, int64_t low, int64_t high) {
+    return ClampedIndex(v, low, high, [](double x) { return std::floor(x); });
+}
+
+int64_t Ceil(double v, int64_t low, int64_t high) {
+    return ClampedIndex(v, low, high, [](double x) { return std::ceil(x); });
+}
+
 } // namespace
 
 void TPixelMask::Reset(int32_t width, int32_t height) {
@@ -58,8 +76,8 @@ void TPixelMask::MarkFrom(const TPixelMask& other) {
 
 void TPixelMask::MarkSpan(int64_t y, double xFrom, double xTo) {
     // Pixels whose centres lie within xFrom..xTo.
-    const int64_t first = std::max<int64_t>(int64_t(std::ceil(xFrom - 0.5)), 0);
-    const int64_t last = std::min<int64_t>(int64_t(std::floor(xTo - 0.5)), W - 1);
+    const int64_t first = Ceil(xFrom - 0.5, 0, W);
+    const int64_t last = Floor(xTo - 0.5, -1, W - 1);
     for (int64_t x = first; x <= last; ++x)
         Mark(int32_t(x), int32_t(y));
 }
@@ -88,8 +106,8 @@ void TPixelMask::MarkSector(const TMaskSector& s, const TGrid& grid) {
         if (dy * dy > outer2)
             continue;
         const double h = std::sqrt(outer2 - dy * dy);
-        const int64_t xFirst = std::max<int64_t>(int64_t(std::ceil(loc.CenterX - h)), 0);
-        const int64_t xLast = std::min<int64_t>(int64_t(std::floor(loc.CenterX + h)), W - 1);
+        const int64_t xFirst = Ceil(loc.CenterX - h, 0, W);
+        const int64_t xLast = Floor(loc.CenterX + h, -1, W - 1);
         for (int64_t x = xFirst; x <= xLast; ++x) {
             const double dx = double(x - loc.CenterX);
             const double d2 = dx * dx + dy * dy;
@@ -110,8 +128,8 @@ void TPixelMask::MarkSector(const TMaskSector& s, const TGrid& grid) {
 }
 
 void TPixelMask::MarkCircle(const TMaskCircle& c) {
-    const int64_t yFirst = std::max<int64_t>(int64_t(std::ceil(c.Y - c.Radius - 0.5)), 0);
-    const int64_t yLast = std::min<int64_t>(int64_t(std::floor(c.Y + c.Radius + 0.5)), H - 1);
+    const int64_t yFirst = Ceil(c.Y - c.Radius - 0.5, 0, H);
+    const int64_t yLast = Floor(c.Y + c.Radius + 0.5, -1, H - 1);
     for (int64_t y = yFirst; y <= yLast; ++y) {
         const double dy = double(y) - c.Y;
         if (dy * dy > c.Radius * c.Radius)
@@ -132,8 +150,8 @@ void TPixelMask::MarkPolygon(const TMaskPolygon& polygon, std::vector<double>& c
         top = std::min(top, p.Y);
         bottom = std::max(bottom, p.Y);
     }
-    const int64_t yFirst = std::max<int64_t>(int64_t(std::floor(top)), 0);
-    const int64_t yLast = std::min<int64_t>(int64_t(std::ceil(bottom)), H - 1);
+    const int64_t yFirst = Floor(top, 0, H);
+    const int64_t yLast = Ceil(bottom, -1, H - 1);
     for (int64_t y = yFirst; y <= yLast; ++y) {
         // The even-odd rule at the pixel centres' height.
         const double cy = double(y) + 0.5;

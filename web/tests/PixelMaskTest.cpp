@@ -108,6 +108,37 @@ TEST(PixelMask, SectorTurnsWithNorth) {
         }
 }
 
+// Shapes as a user or a broken file may give them: far beyond the image,
+// degenerate or inside out; each marks what it covers of the image, or
+// nothing.
+TEST(PixelMask, ShapesBeyondTheImageMarkOnlyWhatTheyCover) {
+    struct TCase {
+        TMaskShapes Shapes;
+        int64_t Masked;
+    };
+    const TCase cases[] = {
+        {{{}, {{-1e12, -1e12, 5}}, {}}, 0},
+        {{{}, {{1e300, 5, 1e300}}, {}}, -1}, // some of the image, without overflow
+        {{{}, {}, {{{{-1e300, -1e300}, {1e300, -1e300}, {1e300, 1e300}, {-1e300, 1e300}}}}},
+         300 * 200},
+        {{{}, {}, {{{{10, 10}, {20, 20}}}}}, 0},
+        {{{{0, 360, 0, 1e300}}, {}, {}}, -1},
+        {{{{10, 20, 80, 10}}, {}, {}}, 0}, // zeniths inside out
+        {{{}, {{50, 50, 0}}, {}}, 1},
+    };
+    TGrid grid;
+    grid.SetGridLoc({150, 100, 90, 0.0});
+    for (const TCase& c : cases) {
+        TPixelMask mask;
+        mask.Reset(300, 200);
+        mask.MarkShapes(c.Shapes, grid);
+        if (c.Masked >= 0) {
+            EXPECT_EQ(mask.MaskedCount(), c.Masked);
+        }
+        EXPECT_LE(mask.MaskedCount(), 300 * 200);
+    }
+}
+
 // Off-image pixels unknown: an all-sky photograph under a web beyond the
 // image gives openness 1 in every cell with a pixel on it.
 TEST(PixelMask, OutsideUnknownLeavesOffImagePixelsOut) {
