@@ -5,6 +5,7 @@
 #include "platform/Errors.h"
 #include "platform/FilePath.h"
 #include "platform/Format.h"
+#include "settings/MaskFile.h"
 #include "settings/SettingsFile.h"
 #include "sun/uSunInfo.h"
 #include "tools/batch/BatchAnalysis.h"
@@ -330,7 +331,7 @@ TBatchOptions ParseBatchOptions(const std::vector<std::string>& args, std::istre
     // The table must never replace a photograph or a folder's settings.
     const std::string outputName = ExtractFileName(o.OutputFile);
     if (IsPhotographFileName(outputName) || outputName == kSettingsFileName ||
-        outputName == kSettingsScratchName)
+        outputName == kSettingsScratchName || outputName == kMaskFileName)
         throw EUsageError("--output: " + o.OutputFile +
                           " is a photograph's or a settings file's name");
     if (!o.SunFileDir.empty() && o.Suns.empty())

@@ -243,7 +243,8 @@ TEST(MaskBatch, OptionsAreCheckedOnTheCommandLine) {
           {"a.jpg", "--mask-sector", "0", "90", "40", "10"},
           {"a.jpg", "--mask-sector", "0", "90", "x", "10"},
           {"a.jpg", "--mask-sector", "0", "90"},
-          {"a.jpg", "--mask-image", ""}})
+          {"a.jpg", "--mask-image", ""},
+          {"a.jpg", "--output", "zvl.mask"}})
         EXPECT_THROW(ParseBatchOptions(bad), EUsageError) << bad[1];
 }
 
