@@ -270,10 +270,10 @@ int RunBatch(const TBatchOptions& options, std::ostream& out, std::ostream& err,
     bool covered = options.Mask.InUse();
     for (const TJob& job : jobs)
         covered = covered || (!job.Done && HasFolderMask(job.Path));
-    const std::string header =
-        TableHeader(options.Suns, options.FitCircle, covered) + CanopyHeader(options.Canopy) +
-        SeasonHeader(options.Season) +
-        (covered && options.Season.Columns ? "\tseason_covered" : "") + CameraHeader(options.Camera);
+    const std::string header = TableHeader(options.Suns, options.FitCircle, covered) +
+                               CanopyHeader(options.Canopy) + SeasonHeader(options.Season) +
+                               (covered && options.Season.Columns ? "\tseason_covered" : "") +
+                               CameraHeader(options.Camera);
     out << (csv ? CsvHeader(header) : header) << lineEnd;
 
     const size_t pending =

@@ -29,12 +29,12 @@ TCanopyPhotoResult AnalyseCanopyOfPhotograph(const TCanopyOptions& options,
             gathered =
                 histogramRows->Choose(sky.GridRef(), photograph.ColorImageRef(), *options.Method);
         const TAutoThresholdResult chosen =
-            gathered                 ? *gathered
-            : samples.Values.empty() ? AutoThreshold(sky.GridRef(), photograph.ColorImageRef(),
-                                                     info, *options.Method, options.Gamma,
-                                                     rule.Mask)
-                                     : AutoThreshold(sky.GridRef(), samples, info, *options.Method,
-                                                     options.Gamma, photograph.IsLinear());
+            gathered ? *gathered
+            : samples.Values.empty()
+                ? AutoThreshold(sky.GridRef(), photograph.ColorImageRef(), info, *options.Method,
+                                options.Gamma, rule.Mask)
+                : AutoThreshold(sky.GridRef(), samples, info, *options.Method, options.Gamma,
+                                photograph.IsLinear());
         if (chosen.GammaSkipped)
             result.Warnings.push_back("a linear source takes no gamma back-correction (gamma 1)");
         thresholdDecimals = chosen.ThresholdDecimals;
