@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/MemoryInfo.h"
 
+#include "platform/Cgroups.h"
+
 #include <algorithm>
 #include <charconv>
 #include <fstream>
@@ -81,13 +83,10 @@ constexpr TCgroupFiles kCgroupV1{"memory.limit_in_bytes", "memory.usage_in_bytes
                                  "total_inactive_file"};
 
 // Limit less usage for the cgroup at path below mount and each one above it
-// up to the mount itself: a limit set on a parent (a container, a job, a
-// service) binds as much as one's own. A path that is not there (a cgroup
-// named from outside the container) leaves the mount's own files.
-void CgroupRoom(const std::string& mount, std::string path, const TCgroupFiles& files,
+// up to the mount itself (CgroupFolderAndParents).
+void CgroupRoom(const std::string& mount, const std::string& path, const TCgroupFiles& files,
                 std::optional<int64_t>& least) {
-    for (;;) {
-        const std::string folder = mount + path;
+    for (const std::string& folder : CgroupFolderAndParents(mount, path)) {
         const std::optional<int64_t> limit = ParseCount(ReadText(folder + "/" + files.Limit));
         const std::optional<int64_t> usage = ParseCount(ReadText(folder + "/" + files.Usage));
         if (limit && usage) {
@@ -96,34 +95,16 @@ void CgroupRoom(const std::string& mount, std::string path, const TCgroupFiles& 
             KeepLeast(least,
                       std::max<int64_t>(0, *limit - std::max<int64_t>(0, *usage - reclaimable)));
         }
-        if (path.empty() || path == "/")
-            return;
-        const size_t slash = path.find_last_of('/');
-        path = slash == std::string::npos ? std::string() : path.substr(0, slash);
     }
 }
 
-// Each line of /proc/self/cgroup is "id:controllers:path": "0::path" for
-// the unified (v2) hierarchy, controllers naming memory for v1's.
+// The unified hierarchy's group, and version 1's memory group.
 void CgroupsRoom(const TMemorySources& sources, std::optional<int64_t>& least) {
-    std::istringstream lines(ReadText(sources.Proc + "/self/cgroup"));
-    std::string line;
-    while (std::getline(lines, line)) {
-        const size_t first = line.find(':');
-        const size_t second = first == std::string::npos ? first : line.find(':', first + 1);
-        if (second == std::string::npos)
-            continue;
-        const std::string controllers = line.substr(first + 1, second - first - 1);
-        const std::string path = line.substr(second + 1);
-        if (controllers.empty()) {
-            CgroupRoom(sources.Cgroups, path, kCgroupV2, least);
-            continue;
-        }
-        std::istringstream names(controllers);
-        std::string name;
-        while (std::getline(names, name, ','))
-            if (name == "memory")
-                CgroupRoom(sources.Cgroups + "/memory", path, kCgroupV1, least);
+    for (const TCgroupLine& group : ParseProcCgroups(ReadText(sources.Proc + "/self/cgroup"))) {
+        if (group.Controllers.empty())
+            CgroupRoom(sources.Cgroups, group.Path, kCgroupV2, least);
+        else if (group.Names("memory"))
+            CgroupRoom(sources.Cgroups + "/memory", group.Path, kCgroupV1, least);
     }
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/Processors.h"
 
+#include "platform/Cgroups.h"
+
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -53,19 +55,6 @@ std::optional<unsigned> FromCfs(const TReadSystemFile& readFile, const std::stri
     return q && p ? Processors(*q, *p) : std::nullopt;
 }
 
-// The group's folder and those above it up to the hierarchy's root. Inside
-// a container the path is often the host's and only the root exists: it
-// holds the container's own limit then.
-std::vector<std::string> FolderAndParents(const std::string& root, std::string path) {
-    std::vector<std::string> folders;
-    while (!path.empty() && path != "/") {
-        folders.push_back(root + path);
-        path.erase(path.rfind('/'));
-    }
-    folders.push_back(root);
-    return folders;
-}
-
 void Tighten(std::optional<unsigned>& limit, std::optional<unsigned> other) {
     if (other && (!limit || *other < *limit))
         limit = other;
@@ -76,29 +65,18 @@ void Tighten(std::optional<unsigned>& limit, std::optional<unsigned> other) {
 std::optional<unsigned> CgroupProcessorLimit(const std::string& procSelfCgroup,
                                              const TReadSystemFile& readFile) {
     std::optional<unsigned> limit;
-    std::istringstream lines(procSelfCgroup);
-    std::string line;
-    while (std::getline(lines, line)) {
-        // "ID:CONTROLLERS:PATH"; version 2 is "0::PATH".
-        const size_t first = line.find(':');
-        const size_t second = first == std::string::npos ? first : line.find(':', first + 1);
-        if (second == std::string::npos)
-            continue;
-        const std::string controllers = line.substr(first + 1, second - first - 1);
-        const std::string path = line.substr(second + 1);
-        if (controllers.empty()) {
-            for (const std::string& folder : FolderAndParents(kCgroupRoot, path))
+    for (const TCgroupLine& group : ParseProcCgroups(procSelfCgroup)) {
+        if (group.Controllers.empty()) {
+            for (const std::string& folder : CgroupFolderAndParents(kCgroupRoot, group.Path))
                 if (const auto text = readFile(folder + "/cpu.max"))
                     Tighten(limit, FromCpuMax(*text));
-            continue;
+        } else if (group.Names("cpu")) {
+            // Mounted under its list of controllers, often linked as cpu too.
+            for (const std::string& mount :
+                 {kCgroupRoot + "/" + group.Controllers, kCgroupRoot + "/cpu"})
+                for (const std::string& folder : CgroupFolderAndParents(mount, group.Path))
+                    Tighten(limit, FromCfs(readFile, folder));
         }
-        const std::string list = "," + controllers + ",";
-        if (list.find(",cpu,") == std::string::npos)
-            continue;
-        // Mounted under its list of controllers, often linked as cpu too.
-        for (const std::string& mount : {kCgroupRoot + "/" + controllers, kCgroupRoot + "/cpu"})
-            for (const std::string& folder : FolderAndParents(mount, path))
-                Tighten(limit, FromCfs(readFile, folder));
     }
     return limit;
 }
