@@ -13,6 +13,7 @@
 #include "platform/Trunc.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -137,7 +138,7 @@ std::optional<std::string> FindSettingsLine(const std::vector<std::string>& line
                                             const std::string& name) {
     for (const std::string& line : lines) {
         const std::vector<std::string> fields = SplitSettingsFields(line);
-        if (!fields.empty() && fields[0] == name)
+        if (!fields.empty() && fields[kNameField] == name)
             return line;
     }
     return std::nullopt;
@@ -151,11 +152,20 @@ bool HasSettingsLine(const std::string& imageDir, const std::string& name) {
 std::string FormatSettingsLine(const std::string& imageFileName, const TBW_Info& bwInfo,
                                const TGridLoc& loc, int reductionPercent, int lensType,
                                double viewAngle) {
-    const std::string tab = "\t";
-    return Format("%s%s%.3f%s%.3f%s%.3f%s%.3f%s%d%s%d%s%d%s%.3f%s%d%s%d%s%.2f", imageFileName, tab,
-                  bwInfo.GetThreshold(), tab, bwInfo.GetRedWeight(), tab, bwInfo.GetGreenWeight(),
-                  tab, bwInfo.GetBlueWeight(), tab, loc.CenterX, tab, loc.CenterY, tab, loc.Radius,
-                  tab, loc.North, tab, reductionPercent, tab, lensType, tab, viewAngle);
+    std::array<TFormatArg, kSettingsFieldCount> fields;
+    fields[kNameField] = imageFileName;
+    fields[kThresholdField] = bwInfo.GetThreshold();
+    fields[kRedField] = bwInfo.GetRedWeight();
+    fields[kGreenField] = bwInfo.GetGreenWeight();
+    fields[kBlueField] = bwInfo.GetBlueWeight();
+    fields[kCenterXField] = int64_t(loc.CenterX);
+    fields[kCenterYField] = int64_t(loc.CenterY);
+    fields[kRadiusField] = int64_t(loc.Radius);
+    fields[kNorthField] = loc.North;
+    fields[kReductionField] = int64_t(reductionPercent);
+    fields[kLensField] = int64_t(lensType);
+    fields[kViewAngleField] = viewAngle;
+    return FormatArgs(kSettingsLineFormat, fields);
 }
 
 bool SettingsCanStoreName(const std::string& imageFileName) {
@@ -196,7 +206,7 @@ void SaveFolderFileLine(const std::string& imageDir, const std::string& fileName
     if (FileExists(iniName)) {
         for (const std::string& old : ReadSettingsLines(iniName)) {
             const std::vector<std::string> fields = SplitSettingsFields(old);
-            if (fields.empty() || fields[0] != imageFileName)
+            if (fields.empty() || fields[kNameField] != imageFileName)
                 kept.push_back(old);
         }
     }
@@ -266,10 +276,10 @@ void ApplySettingsFields(const std::vector<std::string>& fields, TWindowSettings
     TSettingsSteps none;
     TSettingsSteps& report = steps ? *steps : none;
 
-    const double threshold = StrToFloat(FieldAt(fields, 1));
-    const double red = StrToFloat(FieldAt(fields, 2));
-    const double green = StrToFloat(FieldAt(fields, 3));
-    const double blue = StrToFloat(FieldAt(fields, 4));
+    const double threshold = StrToFloat(FieldAt(fields, kThresholdField));
+    const double red = StrToFloat(FieldAt(fields, kRedField));
+    const double green = StrToFloat(FieldAt(fields, kGreenField));
+    const double blue = StrToFloat(FieldAt(fields, kBlueField));
     s.BWInfo.SetValues(threshold, red, green, blue);
     PrepareThresholdBars(s);
     report.ExposureApplied(s);
@@ -279,24 +289,24 @@ void ApplySettingsFields(const std::vector<std::string>& fields, TWindowSettings
         const std::string& text = FieldAt(fields, index);
         return CheckWebPixels(field, text, StrToInt(text));
     };
-    loc.CenterX = pixels("centre x", 5);
-    loc.CenterY = pixels("centre y", 6);
-    loc.Radius = pixels("radius", 7);
-    loc.North = CheckNorth(FieldAt(fields, 8), StrToFloat(FieldAt(fields, 8)));
+    loc.CenterX = pixels("centre x", kCenterXField);
+    loc.CenterY = pixels("centre y", kCenterYField);
+    loc.Radius = pixels("radius", kRadiusField);
+    loc.North = CheckNorth(FieldAt(fields, kNorthField), StrToFloat(FieldAt(fields, kNorthField)));
     s.GridLoc = loc;
     report.GridLocApplied(s);
 
-    const int percent = StrToInt(FieldAt(fields, 9));
+    const int percent = StrToInt(FieldAt(fields, kReductionField));
     s.ReductionPercent = percent;
     SetReductionBar(s, percent);
     report.ReductionApplied(percent, s);
 
-    if (fields.size() >= 11) {
-        s.LensType = StrToInt(fields[10]);
+    if (fields.size() > kLensField) {
+        s.LensType = StrToInt(fields[kLensField]);
         report.LensTypeApplied(s);
     }
-    if (fields.size() >= 12) {
-        s.ViewAngle = StrToFloat(fields[11]);
+    if (fields.size() > kViewAngleField) {
+        s.ViewAngle = StrToFloat(fields[kViewAngleField]);
         report.ViewAngleApplied(s);
     }
 }

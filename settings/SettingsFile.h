@@ -12,6 +12,7 @@
 // first 10 fields are read too; lens type and view angle then stay as they are.
 
 #include "image/uBW_Info.h"
+#include "settings/SettingsFields.h"
 #include "web/uGridLoc.h"
 
 #include <optional>

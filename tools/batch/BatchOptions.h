@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "settings/SettingsFields.h"
 #include "tools/batch/CameraOptions.h"
 #include "tools/batch/CanopyOptions.h"
 #include "tools/batch/MaskOptions.h"
@@ -26,21 +27,6 @@ struct TSunRequest {
     double Latitude = 0.0;
     int Month = 0;
     int Day = 0;
-};
-
-// Indices of the fields of a settings line (0 is the photograph's name).
-enum TSettingsField {
-    kThresholdField = 1,
-    kRedField = 2,
-    kGreenField = 3,
-    kBlueField = 4,
-    kCenterXField = 5,
-    kCenterYField = 6,
-    kRadiusField = 7,
-    kNorthField = 8,
-    kReductionField = 9,
-    kLensField = 10,
-    kSettingsFieldCount = 12,
 };
 
 // How the table is written: TAB-separated with escaped names, or RFC 4180

@@ -66,7 +66,7 @@ std::vector<std::string> TSettingsLookup::FieldsFor(const std::string& name, con
         const size_t at = size_t(index);
         // A 10-field line gains the lens type; a line too short to be read
         // stays short and is reported as malformed.
-        if (at >= fields.size() && fields.size() >= size_t(kLensField))
+        if (at >= fields.size() && fields.size() >= size_t(kSettingsFieldsRead))
             fields.resize(at + 1);
         if (at < fields.size())
             fields[at] = AsSettingsText(text);
