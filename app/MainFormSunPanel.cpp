@@ -27,23 +27,20 @@ void SetMinutesLabel(QLabel* label, int minutes) {
 } // namespace
 
 void TMainForm::DrawSunBtnClick() {
-    auto info = std::make_unique<TSunInfo>();
-    info->Month = StrToInt(EditText(MoEdit));
-    info->Day = StrToInt(EditText(DayEdit));
-    info->Latitude = StrToFloat(EditText(LatitudeEdit));
+    TSunInfo day;
+    day.Month = StrToInt(EditText(MoEdit));
+    day.Day = StrToInt(EditText(DayEdit));
+    day.Latitude = StrToFloat(EditText(LatitudeEdit));
     // Requests outside the calendar or too near a pole are ignored without a message.
-    if (!IsValidSunDay(info->Month, info->Day, info->Latitude))
+    if (!IsValidSunDay(day.Month, day.Day, day.Latitude))
         return;
-    TSunInfo& track = *info;
-    Sky->AddSunTrack(std::move(info));
+    const TSunInfo track = Sky->DrawSunDay(day);
     SunDrawn = true;
     EnableButtons();
-    Sky->ComputeSunPenetration(track);
     Repaint();
     SetMinutesLabel(DayLenLabel, track.DayLength);
     SetMinutesLabel(SunPenetLabel, track.Penetration);
-    LastSun = TResultRow::TSunFigures{track.Latitude, track.Month, track.Day, track.DayLength,
-                                      track.Penetration};
+    LastSun = track;
     LastSunPhotograph = ImageDir + ImageFileName;
     SunClipboardText =
         Format("%s%s%.1f%s%d%s%d%s%d%s%d%s", ImageFileName, kTab, track.Latitude, kTab, track.Month,

@@ -242,7 +242,7 @@ private:
     std::vector<bool> ResultRowKept;
     // The figures of the last Draw and the photograph (folder and name) it
     // was drawn for; nothing after Clear.
-    std::optional<TResultRow::TSunFigures> LastSun;
+    std::optional<TSunInfo> LastSun;
     std::string LastSunPhotograph;
 
     // ---- Canopy structure and automatic thresholds (menu Analysis) ----

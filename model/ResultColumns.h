@@ -3,6 +3,7 @@
 
 #include "image/uBW_Info.h"
 #include "model/uSky.h"
+#include "sun/uSunInfo.h"
 #include "web/uGridLoc.h"
 
 #include <optional>
@@ -31,13 +32,6 @@ std::string WebCircleCells(const TGridLoc& loc);
 
 // One row of the window's results table: what one Eval gave and used.
 struct TResultRow {
-    struct TSunFigures {
-        double Latitude = 0.0;
-        int Month = 0;
-        int Day = 0;
-        int DayLength = 0;   // minutes
-        int Penetration = 0; // minutes
-    };
     std::string Photograph; // file name
     std::string Time;       // local time of the Eval, "YYYY-MM-DD hh:mm:ss"
     TOpennessResult Openness;
@@ -46,7 +40,7 @@ struct TResultRow {
     int Reduction = 50;
     int LensType = 0;               // 0 equidistant, 1 equisolid angle, 2 orthogonal
     double ViewAngle = 180.0;       // degrees
-    std::optional<TSunFigures> Sun; // when a track was drawn for the photograph
+    std::optional<TSunInfo> Sun;    // when a track was drawn for the photograph
 };
 
 // The window's table: header and rows, each line ended by lineEnd.

@@ -122,6 +122,10 @@ public:
     std::unique_ptr<TSunInfo> NewSunInfo();
     void DrawSunTracks(TCanvas& canvas);
     void ComputeSunPenetration(TSunInfo& info);
+    // Adds the track of day's month, day and latitude (replacing an equal
+    // day's) and counts its day length and sun penetration: the day as
+    // counted. What the sun panel's Draw does, and the batch tool per day.
+    TSunInfo DrawSunDay(const TSunInfo& day);
 
     // Read access for callers that inspect the parts (tests, tools).
     const TGrid& GridRef() const { return *Grid; }

@@ -72,6 +72,18 @@ std::unique_ptr<TSunInfo> TSky::NewSunInfo() {
     return info;
 }
 
+TSunInfo TSky::DrawSunDay(const TSunInfo& day) {
+    std::unique_ptr<TSunInfo> info = NewSunInfo();
+    info->Month = day.Month;
+    info->Day = day.Day;
+    info->Latitude = day.Latitude;
+    TSunInfo& track = *info;
+    AddSunTrack(std::move(info));
+    // Read at once: an equal later day replaces and frees this record.
+    ComputeSunPenetration(track);
+    return track;
+}
+
 void TSky::ClearSunTracks() {
     SunTracks.clear();
     DrawnTracks.clear();

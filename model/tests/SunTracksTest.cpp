@@ -90,6 +90,29 @@ TEST_F(SunTracks, SameDayAgainReplacesTheOldRecordAtTheEnd) {
     EXPECT_TRUE(Sky.SunTracksRef().empty());
 }
 
+// Drawing a day gives its figures as counted and stored, and drawing it
+// again replaces its track; whatever else the request held is not kept.
+TEST_F(SunTracks, DrawSunDayCountsTheDayAndKeepsOneTrackPerDay) {
+    LoadPicture(201, 201, [](int x, int) { return x < 100; });
+    Sky.SetGridLoc(kWeb);
+    TSunInfo request;
+    request.Month = 9;
+    request.Day = 20;
+    request.Latitude = 35.5;
+    request.Penetration = 12345;
+    const TSunInfo counted = Sky.DrawSunDay(request);
+    const TSunInfo again = Sky.DrawSunDay(request);
+    ASSERT_EQ(Sky.SunTracksRef().size(), 1u);
+    const TSunInfo& stored = *Sky.SunTracksRef()[0];
+    for (const TSunInfo* day : {&counted, &again}) {
+        EXPECT_TRUE(day->IsSame(request));
+        EXPECT_EQ(day->DayLength, 718);
+        EXPECT_EQ(day->Penetration, stored.Penetration);
+    }
+    EXPECT_GT(counted.Penetration, 0);
+    EXPECT_LT(counted.Penetration, 718);
+}
+
 TEST_F(SunTracks, OpenSkyLetsTheSunThroughAllDay) {
     LoadPicture(201, 201, [](int, int) { return true; });
     Sky.SetGridLoc(kWeb);

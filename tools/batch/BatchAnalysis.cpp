@@ -53,7 +53,7 @@ void WriteOverlay(TSky& sky, const std::string& fileName) {
 }
 
 void Analyse(TSky& sky, const std::string& path, const TWindowSettings& settings,
-             const std::vector<TSunRequest>& suns, const TResultFiles& files,
+             const std::vector<TSunInfo>& suns, const TResultFiles& files,
              const TCanopyOptions& canopy, bool fitCircle,
              const std::function<bool(int64_t)>& reserve, const TSeasonRun* season, bool exif,
              TSkyHistogramRows* histogramRows, const TMaskOptions* mask, TPhotoResult& result) {
@@ -92,17 +92,8 @@ void Analyse(TSky& sky, const std::string& path, const TWindowSettings& settings
                                 WriteSeasonDays(name, result.Season, season->Options.Decimals);
                             });
     }
-    for (const TSunRequest& request : suns) {
-        std::unique_ptr<TSunInfo> info = sky.NewSunInfo();
-        info->Latitude = request.Latitude;
-        info->Month = request.Month;
-        info->Day = request.Day;
-        TSunInfo& drawn = *info;
-        sky.AddSunTrack(std::move(info));
-        // Read at once: an equal later request replaces and frees this record.
-        sky.ComputeSunPenetration(drawn);
-        result.Suns.push_back({drawn.DayLength, drawn.Penetration, drawn.Unknown});
-    }
+    for (const TSunInfo& day : suns)
+        result.Suns.push_back(sky.DrawSunDay(day));
     if (!files.ZvlDir.empty())
         WriteResultFile(ResultFilePath(files.ZvlDir, path, ".zvl"),
                         [&](const std::string& name) { sky.SaveCellOpenness(name); });
@@ -133,11 +124,11 @@ std::string ResultFilePath(const std::string& folder, const std::string& photogr
 }
 
 void AnalysePhotograph(TSky& sky, const std::string& path, const TWindowSettings& settings,
-                       const std::vector<TSunRequest>& suns, const TResultFiles& files,
+                       const std::vector<TSunInfo>& suns, const TResultFiles& files,
                        TPhotoResult& result, const TCanopyOptions& canopy, bool fitCircle,
                        const std::function<bool(int64_t)>& reserve, const TSeasonRun* season,
                        bool exif, TSkyHistogramRows* histogramRows, const TMaskOptions* mask) {
-    std::vector<TSunResult> sunList = std::move(result.Suns);
+    std::vector<TSunInfo> sunList = std::move(result.Suns);
     sunList.clear();
     std::vector<TSeasonDayFigures> seasonDays = std::move(result.Season.Days);
     result = TPhotoResult();

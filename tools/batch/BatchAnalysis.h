@@ -23,18 +23,12 @@ struct TResultFiles {
     std::string OverlayDir;
 };
 
-struct TSunResult {
-    int DayLength = 0;   // minutes
-    int Penetration = 0; // minutes
-    int Unknown = 0;     // minutes with the sun on an unknown pixel
-};
-
 struct TPhotoResult {
     bool Ok = false;
     std::string Error;        // when not Ok: the reason, without the path
     bool OutOfMemory = false; // failed because an allocation did
     TOpennessResult Openness;
-    std::vector<TSunResult> Suns;      // one per request, in request order
+    std::vector<TSunInfo> Suns;        // one per request, in request order, counted
     std::optional<TGridLoc> FittedWeb; // with fitCircle: the web on the image circle
     TCanopyPhotoResult Canopy;
     std::vector<std::string> SeasonColumns;
@@ -59,7 +53,7 @@ struct TPhotoResult {
 // the histogram it gathers during the decode. mask, when given, leaves out
 // the pixels of the run's and the folder's masks.
 void AnalysePhotograph(TSky& sky, const std::string& path, const TWindowSettings& settings,
-                       const std::vector<TSunRequest>& suns, const TResultFiles& files,
+                       const std::vector<TSunInfo>& suns, const TResultFiles& files,
                        TPhotoResult& result, const TCanopyOptions& canopy = TCanopyOptions(),
                        bool fitCircle = false, const std::function<bool(int64_t)>& reserve = {},
                        const TSeasonRun* season = nullptr, bool exif = false,

@@ -133,9 +133,9 @@ void OverrideNorth(TBatchOptions& o, const std::string& option, const std::strin
     o.FieldOverrides[kNorthField] = text;
 }
 
-TSunRequest ReadSun(TArgReader& in) {
+TSunInfo ReadSun(TArgReader& in) {
     const std::string option = "--sun";
-    TSunRequest sun;
+    TSunInfo sun;
     sun.Latitude = ReadNumber(option, in.Value(option));
     sun.Month = ReadInteger(option, in.Value(option));
     sun.Day = ReadInteger(option, in.Value(option));

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "settings/SettingsFields.h"
+#include "sun/uSunInfo.h"
 #include "tools/batch/CameraOptions.h"
 #include "tools/batch/CanopyOptions.h"
 #include "tools/batch/MaskOptions.h"
@@ -22,13 +23,6 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// One `--sun LAT MONTH DAY` request, valid by the sun panel's rules.
-struct TSunRequest {
-    double Latitude = 0.0;
-    int Month = 0;
-    int Day = 0;
-};
-
 // How the table is written: TAB-separated with escaped names, or RFC 4180
 // CSV with names quoted where needed.
 enum class TTableFormat { Tsv, Csv };
@@ -39,7 +33,8 @@ struct TBatchOptions {
     // Settings-line fields given on the command line, by field index, as
     // typed (numbers with '.'); already checked to be numbers.
     std::map<int, std::string> FieldOverrides;
-    std::vector<TSunRequest> Suns;
+    // `--sun LAT MONTH DAY` requests, valid by the sun panel's rules.
+    std::vector<TSunInfo> Suns;
     bool FitCircle = false; // the web on each photograph's image circle
     std::string OutputFile; // empty: standard output
     int Decimals = 1;

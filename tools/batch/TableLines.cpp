@@ -10,11 +10,11 @@
 
 namespace zv::batch {
 
-std::string TableHeader(const std::vector<TSunRequest>& suns, bool fitCircle, bool covered) {
+std::string TableHeader(const std::vector<TSunInfo>& suns, bool fitCircle, bool covered) {
     std::string header = "file\t" + OpennessHeader();
     if (covered)
         header += "\tcovered";
-    for (const TSunRequest& sun : suns) {
+    for (const TSunInfo& sun : suns) {
         const std::string day = SunDayName(sun.Latitude, sun.Month, sun.Day);
         header += "\tdaylength_" + day + "\tpenetration_" + day;
         if (covered)
@@ -31,7 +31,7 @@ std::string TableLine(const std::string& name, const TPhotoResult& result, int d
         EscapeControlCharacters(name) + "\t" + OpennessCells(result.Openness, decimals);
     if (covered)
         line += "\t" + FormatFixed(result.Openness.Covered * 100, decimals, '.');
-    for (const TSunResult& sun : result.Suns) {
+    for (const TSunInfo& sun : result.Suns) {
         line += "\t" + std::to_string(sun.DayLength) + "\t" + std::to_string(sun.Penetration);
         if (covered)
             line += "\t" + std::to_string(sun.Unknown);

@@ -14,7 +14,7 @@ namespace zv::batch {
 // fitCircle adds the columns of the web fitted to the image circle.
 // covered adds the share of the hemisphere the figures rest on, and each
 // day's minutes with the sun on an unknown pixel.
-std::string TableHeader(const std::vector<TSunRequest>& suns, bool fitCircle = false,
+std::string TableHeader(const std::vector<TSunInfo>& suns, bool fitCircle = false,
                         bool covered = false);
 // The name is written with EscapeControlCharacters, so that a TAB or a line
 // end in it neither adds a column nor breaks the line.
