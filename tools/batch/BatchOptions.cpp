@@ -9,6 +9,7 @@
 #include "settings/SettingsFile.h"
 #include "sun/uSunInfo.h"
 #include "tools/batch/BatchAnalysis.h"
+#include "tools/batch/OptionNumbers.h"
 #include "tools/batch/PhotoList.h"
 #include "tools/batch/RunFiles.h"
 
@@ -26,31 +27,6 @@ namespace {
 
 constexpr int kMaxDecimals = 10;
 constexpr int kMaxJobs = 1024;
-
-// Option values use '.' whatever the locale, so that scripts work everywhere.
-double ReadNumber(const std::string& option, const std::string& text) {
-    try {
-        return StrToFloat(text, '.');
-    } catch (const EConvertError&) {
-        throw EUsageError(option + ": '" + text + "' is not a number");
-    }
-}
-
-int ReadInteger(const std::string& option, const std::string& text) {
-    try {
-        return StrToInt(text);
-    } catch (const EConvertError&) {
-        throw EUsageError(option + ": '" + text + "' is not an integer");
-    }
-}
-
-int ReadIntegerIn(const std::string& option, const std::string& text, int low, int high) {
-    const int value = ReadInteger(option, text);
-    if (value < low || value > high)
-        throw EUsageError(option + ": " + text + " is not within " + std::to_string(low) + ".." +
-                          std::to_string(high));
-    return value;
-}
 
 class TArgReader {
 public:

@@ -2,9 +2,8 @@
 #include "tools/batch/CanopyOptions.h"
 
 #include "canopy/CanopyError.h"
-#include "platform/Errors.h"
-#include "platform/Format.h"
 #include "tools/batch/BatchOptions.h"
+#include "tools/batch/OptionNumbers.h"
 
 #include <charconv>
 #include <map>
@@ -18,33 +17,6 @@ namespace {
 // corrected histogram is a step at one end.
 constexpr double kMinGamma = 0.1;
 constexpr double kMaxGamma = 10.0;
-
-double Number(const std::string& option, const std::string& text) {
-    try {
-        return StrToFloat(text, '.');
-    } catch (const EConvertError&) {
-        throw EUsageError(option + ": '" + text + "' is not a number");
-    }
-}
-
-int Integer(const std::string& option, const std::string& text) {
-    try {
-        return StrToInt(text);
-    } catch (const EConvertError&) {
-        throw EUsageError(option + ": '" + text + "' is not an integer");
-    }
-}
-
-bool IsNumber(const std::string* text) {
-    if (!text)
-        return false;
-    try {
-        StrToFloat(*text, '.');
-        return true;
-    } catch (const EConvertError&) {
-        return false;
-    }
-}
 
 // Whether text is a number in the C library's syntax, finite or not.
 bool ReadsAsNumber(const std::string& text) {
@@ -67,7 +39,7 @@ TLensFunction ReadPolynomial(const std::string& option, const TOptionValues& val
         throw EUsageError(option + ": '" + convention + "' is neither rad nor rel");
     std::vector<double> coefficients;
     while (coefficients.size() < 5 && IsNumber(values.Peek()))
-        coefficients.push_back(Number(option, values.Take(option)));
+        coefficients.push_back(ReadNumber(option, values.Take(option)));
     // What follows the coefficients is a path, unless it reads as a number
     // to the C library (nan, inf, a sixth coefficient): such a path was
     // surely meant as a coefficient.
@@ -104,20 +76,20 @@ bool ReadCanopyOption(const std::string& arg, const TOptionValues& values, TCano
         {"--gamma",
          [&] {
              const std::string text = values.Take(arg);
-             o.Gamma = Number(arg, text);
+             o.Gamma = ReadNumber(arg, text);
              if (!(*o.Gamma >= kMinGamma && *o.Gamma <= kMaxGamma))
                  throw EUsageError(arg + ": '" + text + "' is outside 0.1 to 10");
          }},
         {"--rings",
          [&] {
-             o.RingStart = Number(arg, values.Take(arg));
-             o.RingEnd = Number(arg, values.Take(arg));
-             o.RingCount = Integer(arg, values.Take(arg));
+             o.RingStart = ReadNumber(arg, values.Take(arg));
+             o.RingEnd = ReadNumber(arg, values.Take(arg));
+             o.RingCount = ReadInteger(arg, values.Take(arg));
          }},
         {"--segments",
          [&] {
              const std::string text = values.Take(arg);
-             o.Segments = Integer(arg, text);
+             o.Segments = ReadInteger(arg, text);
              if (o.Segments < 1 || o.Segments > kMaxSegments)
                  throw EUsageError(arg + ": '" + text + "' is not within 1.." +
                                    std::to_string(kMaxSegments));
