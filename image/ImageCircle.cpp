@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <span>
 
 namespace zv {
@@ -140,26 +141,31 @@ template <typename TRays> void FindRim(const TRays& rays, int threshold, TRim& r
 
 // A clear rim: the circle through three rim points a third of a turn apart
 // that most other rim points lie on, then least squares over those points.
-// True when most rim points lie on it, close to it, all round it.
-bool FitClearRim(const TRim& rim, double minRadius, TImageCircle& circle) {
+// None unless most rim points lie on it, close to it, all round it.
+std::optional<TImageCircle> FitClearRim(const TRim& rim, double minRadius) {
     int best = 0;
+    TImageCircle start;
     for (int k = 0; k + 2 * rim.Count / 3 < rim.Count; ++k) {
-        TImageCircle candidate;
-        if (!ThroughThree(rim.Points[k], rim.Points[k + rim.Count / 3],
-                          rim.Points[k + 2 * rim.Count / 3], candidate))
+        const std::optional<TImageCircle> candidate = ThroughThree(
+            rim.Points[k], rim.Points[k + rim.Count / 3], rim.Points[k + 2 * rim.Count / 3]);
+        if (!candidate)
             continue;
         int near = 0;
         for (int j = 0; j < rim.Count; ++j)
-            near += std::abs(Residual(rim.Points[j], candidate)) <= kNear;
+            near += std::abs(Residual(rim.Points[j], *candidate)) <= kNear;
         if (near > best) {
             best = near;
-            circle = candidate;
+            start = *candidate;
         }
     }
+    if (best == 0)
+        return std::nullopt;
     std::array<bool, kRays> use;
-    if (best == 0 || !Refine(std::span(rim.Points).first(rim.Count), kNear, circle,
-                             std::span(use).first(rim.Count)))
-        return false;
+    const std::optional<TImageCircle> refined = Refine(
+        std::span(rim.Points).first(rim.Count), kNear, start, std::span(use).first(rim.Count));
+    if (!refined)
+        return std::nullopt;
+    const TImageCircle& circle = *refined;
     int kept = 0;
     double squares = 0;
     std::array<bool, 4> quadrants{};
@@ -174,8 +180,10 @@ bool FitClearRim(const TRim& rim, double minRadius, TImageCircle& circle) {
     }
     const double rms = std::sqrt(squares / std::max(1, kept));
     const bool allRound = std::count(quadrants.begin(), quadrants.end(), true) == 4;
-    return kept >= rim.Count / 2 && allRound && rms <= std::max(1.5, 0.01 * circle.Radius) &&
-           circle.Radius >= minRadius;
+    if (kept >= rim.Count / 2 && allRound && rms <= std::max(1.5, 0.01 * circle.Radius) &&
+        circle.Radius >= minRadius)
+        return circle;
+    return std::nullopt;
 }
 
 template <typename TRays> TImageCircle FindCircle(const TRays& rays) {
@@ -205,17 +213,17 @@ template <typename TRays> TImageCircle FindCircle(const TRays& rays) {
         throw ENoImageCircle("no image circle: no dark surround around most of the frame, "
                              "the photograph looks full-frame");
     const double minRadius = std::min(rays.Width, rays.Height) / 8.0;
-    TImageCircle circle;
-    if (FitClearRim(rim, minRadius, circle))
-        return circle;
+    if (const std::optional<TImageCircle> circle = FitClearRim(rim, minRadius))
+        return *circle;
 
     // A rim hidden in places or soft: the outer edge of the light where it
     // reaches the rim.
     TRimEnvelope envelope;
     FindRimEnvelope(std::span(rim.Points).first(rim.Count), std::span(rim.Along).first(rim.Count),
                     std::span(rim.Ray).first(rim.Count), kRays, envelope);
-    if (FitRimEnvelope(envelope, minRadius, std::hypot(rays.Width, rays.Height) / 2, circle))
-        return circle;
+    if (const std::optional<TImageCircle> circle =
+            FitRimEnvelope(envelope, minRadius, std::hypot(rays.Width, rays.Height) / 2))
+        return *circle;
     throw ENoImageCircle("no image circle: the rim of the picture is not a clear circle");
 }
 

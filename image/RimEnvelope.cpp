@@ -72,12 +72,13 @@ void FindRimEnvelope(std::span<const TRimPoint> points, std::span<const double> 
         }
 }
 
-bool FitRimEnvelope(const TRimEnvelope& envelope, double minRadius, double maxRadius,
-                    TImageCircle& circle) {
+std::optional<TImageCircle> FitRimEnvelope(const TRimEnvelope& envelope, double minRadius,
+                                           double maxRadius) {
     // Every circle through three sectors' points spread round the turn; the
     // one most sectors lie on, each sector beyond counting against it twice.
     const auto& sector = envelope.Sector;
     int best = 0;
+    TImageCircle start;
     for (int a = 0; a < envelope.Count; ++a)
         for (int b = a + 1; b < envelope.Count; ++b) {
             if (sector[b] - sector[a] < kSpread)
@@ -85,30 +86,35 @@ bool FitRimEnvelope(const TRimEnvelope& envelope, double minRadius, double maxRa
             for (int c = b + 1; c < envelope.Count; ++c) {
                 if (sector[c] - sector[b] < kSpread || kSectors - (sector[c] - sector[a]) < kSpread)
                     continue;
-                TImageCircle candidate;
-                if (!ThroughThree(envelope.Points[a], envelope.Points[b], envelope.Points[c],
-                                  candidate) ||
-                    candidate.Radius > maxRadius)
+                const std::optional<TImageCircle> candidate =
+                    ThroughThree(envelope.Points[a], envelope.Points[b], envelope.Points[c]);
+                if (!candidate || candidate->Radius > maxRadius)
                     continue;
-                const TSupport support = Support(envelope, candidate);
+                const TSupport support = Support(envelope, *candidate);
                 const int score = support.On - 2 * support.Beyond;
                 if (score > best) {
                     best = score;
-                    circle = candidate;
+                    start = *candidate;
                 }
             }
         }
+    if (best == 0)
+        return std::nullopt;
     std::array<bool, kSectors> use;
-    if (best == 0 || !Refine(std::span(envelope.Points).first(envelope.Count), Near(circle), circle,
-                             std::span(use).first(envelope.Count)))
-        return false;
+    const std::optional<TImageCircle> refined =
+        Refine(std::span(envelope.Points).first(envelope.Count), Near(start), start,
+               std::span(use).first(envelope.Count));
+    if (!refined)
+        return std::nullopt;
+    const TImageCircle& circle = *refined;
     // Supported by three eighths of the sectors or more, hardly contradicted,
     // and with no hidden stretch longer than three eighths of the turn, so
     // that the arcs seen pin the centre down.
     const TSupport support = Support(envelope, circle);
-    return support.On >= 3 * kSectors / 8 && support.Beyond <= kSectors / 16 &&
-           support.Gap <= 3 * kSectors / 8 && circle.Radius >= minRadius &&
-           circle.Radius <= maxRadius;
+    if (support.On >= 3 * kSectors / 8 && support.Beyond <= kSectors / 16 &&
+        support.Gap <= 3 * kSectors / 8 && circle.Radius >= minRadius && circle.Radius <= maxRadius)
+        return circle;
+    return std::nullopt;
 }
 
 } // namespace zv

@@ -4,6 +4,7 @@
 #include "image/CircleGeometry.h"
 
 #include <array>
+#include <optional>
 
 namespace zv {
 
@@ -26,9 +27,9 @@ void FindRimEnvelope(std::span<const TRimPoint> points, std::span<const double> 
                      std::span<const int> ray, int rays, TRimEnvelope& envelope);
 
 // The circle that many sectors' points lie on and almost none lie beyond,
-// with no long run of hidden sectors; false when there is none with a radius
+// with no long run of hidden sectors; none when there is none with a radius
 // from minRadius to maxRadius. Allocates nothing.
-bool FitRimEnvelope(const TRimEnvelope& envelope, double minRadius, double maxRadius,
-                    TImageCircle& circle);
+std::optional<TImageCircle> FitRimEnvelope(const TRimEnvelope& envelope, double minRadius,
+                                           double maxRadius);
 
 } // namespace zv

@@ -34,11 +34,11 @@ TEST(RimEnvelope, TheRimWinsOverPointsInsideIt) {
         [](int s) { return s % 12 < 5 ? kR : kR - 3.5; },
     };
     for (const auto& radius : cases) {
-        TImageCircle circle;
-        ASSERT_TRUE(FitRimEnvelope(Envelope(radius), 10, 1000, circle));
-        EXPECT_NEAR(circle.CenterX, kX, 0.01);
-        EXPECT_NEAR(circle.CenterY, kY, 0.01);
-        EXPECT_NEAR(circle.Radius, kR, 0.01);
+        const std::optional<TImageCircle> circle = FitRimEnvelope(Envelope(radius), 10, 1000);
+        ASSERT_TRUE(circle);
+        EXPECT_NEAR(circle->CenterX, kX, 0.01);
+        EXPECT_NEAR(circle->CenterY, kY, 0.01);
+        EXPECT_NEAR(circle->Radius, kR, 0.01);
     }
 }
 
@@ -52,8 +52,7 @@ TEST(RimEnvelope, RefusesWhatDoesNotPinACircle) {
         [](int s) { return s % 12 == 6 ? kR + 30 : kR; },
     };
     for (const auto& radius : cases) {
-        TImageCircle circle;
-        EXPECT_FALSE(FitRimEnvelope(Envelope(radius), 10, 1000, circle));
+        EXPECT_FALSE(FitRimEnvelope(Envelope(radius), 10, 1000));
     }
 }
 
