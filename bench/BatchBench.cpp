@@ -13,8 +13,8 @@
 // - BM_BatchScaling/R: one hundred 3000 x 2000 JPEGs with one worker and with
 //   one worker per processor, and the speed-up per processor.
 #include "BareJpegDecode.h"
-#include "SyntheticPhotos.h"
 #include "platform/Format.h"
+#include "testsupport/SyntheticPhotos.h"
 #include "tools/batch/BatchOptions.h"
 #include "tools/batch/BatchRunner.h"
 
@@ -35,13 +35,13 @@ namespace {
 constexpr int kLargeCount = 20;
 constexpr int kScalingCount = 100;
 
-const zv::bench::TPhotoFolder& LargePhotos() {
-    static const zv::bench::TPhotoFolder photos(kLargeCount, 6000, 4000);
+const zv::test::TPhotoFolder& LargePhotos() {
+    static const zv::test::TPhotoFolder photos(kLargeCount, 6000, 4000);
     return photos;
 }
 
-const zv::bench::TPhotoFolder& ScalingPhotos() {
-    static const zv::bench::TPhotoFolder photos(kScalingCount, 3000, 2000);
+const zv::test::TPhotoFolder& ScalingPhotos() {
+    static const zv::test::TPhotoFolder photos(kScalingCount, 3000, 2000);
     return photos;
 }
 

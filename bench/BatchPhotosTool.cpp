@@ -4,7 +4,7 @@
 //   batch_photos decode FILE...                reads and decodes each file bare,
 //                                              the baseline of the batch tool
 #include "BareJpegDecode.h"
-#include "SyntheticPhotos.h"
+#include "testsupport/SyntheticPhotos.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,8 +15,8 @@
 int main(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
     if (command == "make" && argc == 6) {
-        zv::bench::WriteSyntheticPhotos(argv[2], std::atoi(argv[3]), std::atoi(argv[4]),
-                                        std::atoi(argv[5]));
+        zv::test::WriteSyntheticPhotos(argv[2], std::atoi(argv[3]), std::atoi(argv[4]),
+                                       std::atoi(argv[5]));
         return 0;
     }
     if (command == "decode") {

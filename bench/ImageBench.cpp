@@ -5,7 +5,6 @@
 
 #include "BareJpegDecode.h"
 #include "RatioReporter.h"
-#include "ScratchFile.h"
 #include "image/ImageCircle.h"
 #include "image/JpegWriter.h"
 #include "image/RimRays.h"
@@ -13,6 +12,8 @@
 #include "image/uPhotograph.h"
 #include "platform/Bitmap.h"
 #include "platform/CpuFeatures.h"
+#include "testsupport/ScratchFolder.h"
+#include "testsupport/WholeFile.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -61,16 +62,14 @@ std::unique_ptr<zv::TBitmap> SkyThroughBranches() {
 }
 
 struct TFixture {
-    std::string Path;
+    zv::test::TScratchFolder Scratch;
+    std::string Path = Scratch.File("image.jpg");
     std::vector<uint8_t> Jpeg;
 
     TFixture() {
-        Path = NewScratchFile("zv_imagebench", ".jpg");
         Jpeg = zv::EncodeJpeg(*SkyThroughBranches(), 90);
-        std::ofstream(Path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(Jpeg.data()), std::streamsize(Jpeg.size()));
+        zv::test::WriteFile(Path, Jpeg);
     }
-    ~TFixture() { std::remove(Path.c_str()); }
 };
 
 TFixture& Fixture() {

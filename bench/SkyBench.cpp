@@ -6,12 +6,12 @@
 
 #include "BareJpegDecode.h"
 #include "RatioReporter.h"
-#include "ScratchFile.h"
 #include "image/JpegWriter.h"
 #include "model/uSky.h"
 #include "platform/Bitmap.h"
 #include "platform/Environment.h"
 #include "sun/uSunInfo.h"
+#include "testsupport/ScratchFolder.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
@@ -52,13 +52,13 @@ std::unique_ptr<zv::TBitmap> SyntheticPhotograph() {
 }
 
 struct TFixture {
-    std::string Path;
+    zv::test::TScratchFolder Scratch;
+    std::string Path = Scratch.File("sky.jpg");
     std::vector<uint8_t> Jpeg;
     zv::TSky FullSky;    // reduction 100, web of radius 1900 centred on the image
     zv::TSky WorkingSky; // reduction 50: a 3000 x 2000 working image
 
     TFixture() {
-        Path = NewScratchFile("zv_skybench", ".jpg");
         const auto photograph = SyntheticPhotograph();
         Jpeg = zv::EncodeJpeg(*photograph, 90);
         zv::SaveJpeg(*photograph, Path, 90);
@@ -80,7 +80,6 @@ struct TFixture {
             WorkingSky.AddSunTrack(std::move(info));
         }
     }
-    ~TFixture() { std::remove(Path.c_str()); }
 };
 
 TFixture& Fixture() {

@@ -3,7 +3,7 @@
 // --version answered without a window.
 #include "app/CommandLine.h"
 #include "app/tests/WindowFixture.h"
-#include "platform/tests/ProgramRun.h"
+#include "testsupport/ProgramRun.h"
 
 #include <filesystem>
 

@@ -11,8 +11,6 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QTest>
-#include <fstream>
-#include <sstream>
 
 namespace zv::test {
 
@@ -113,18 +111,6 @@ std::string TWindowTest::Text(const QLabel* label) {
 
 std::string TWindowTest::Text(const QLineEdit* edit) {
     return edit->text().toStdString();
-}
-
-std::string TWindowTest::ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
-void TWindowTest::WriteFile(const std::string& path, const std::string& content) {
-    std::ofstream out(path, std::ios::binary);
-    out << content;
 }
 
 } // namespace zv::test

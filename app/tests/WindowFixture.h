@@ -4,6 +4,7 @@
 #include "app/Zenvale2Main.h"
 #include "app/tests/MainFormTestAccess.h"
 #include "app/tests/ScriptedDialogs.h"
+#include "testsupport/WholeFile.h"
 
 #include <QImage>
 #include <QPushButton>
@@ -56,8 +57,6 @@ protected:
     TMainFormTestAccess Win() const { return TMainFormTestAccess(*Form); }
     static std::string Text(const QLabel* label);
     static std::string Text(const QLineEdit* edit);
-    static std::string ReadFile(const std::string& path);
-    static void WriteFile(const std::string& path, const std::string& content);
 
     // Presses key on the client area, as on the focused image.
     void KeyOnImage(Qt::Key key);

@@ -17,9 +17,9 @@ protected:
         });
     }
     void LoadRow(const std::vector<TBgr>& colours, int height = 1) {
-        WriteBmp(Folder.Path("row.bmp"), *MakeRow(colours, height));
+        WriteBmp(Folder.File("row.bmp"), *MakeRow(colours, height));
         Photo.SetReduction(100);
-        Photo.Load(Folder.Path("row.bmp"));
+        Photo.Load(Folder.File("row.bmp"));
     }
     std::vector<bool> SkyRow() {
         const TBitmap& bw = Photo.GetBWImage();
@@ -32,7 +32,7 @@ protected:
         return sky;
     }
 
-    TTempFolder Folder;
+    TScratchFolder Folder;
     TPhotograph Photo;
     int HourGlassShown = 0; // times the busy indicator was switched on
     bool Busy = false;

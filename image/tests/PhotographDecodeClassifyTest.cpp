@@ -18,8 +18,8 @@ namespace {
 class PhotographDecodeClassifyTest : public testing::Test {
 protected:
     PhotographDecodeClassifyTest() {
-        SaveJpeg(*MakeNoise(301, 203, 7), Folder.Path("noise.jpg"), 90);
-        WriteBmp(Folder.Path("noise.bmp"), *MakeNoise(150, 70, 3));
+        SaveJpeg(*MakeNoise(301, 203, 7), Folder.File("noise.jpg"), 90);
+        WriteBmp(Folder.File("noise.bmp"), *MakeNoise(150, 70, 3));
         Dark.SetValues(0.35, 0.2, 0.9, 1.0);
         Bright.SetValues(0.6, 1.0, 0.4, 0.7);
     }
@@ -33,14 +33,14 @@ protected:
                                       const TBW_Info& params) {
         TPhotograph photo;
         photo.ApplyBWInfo(params);
-        photo.Load(Folder.Path(name), percent);
+        photo.Load(Folder.File(name), percent);
         auto images = std::make_unique<TImages>();
         images->Colour.Assign(photo.ColorImageRef());
         images->BW.Assign(photo.BWImageRef());
         return images;
     }
 
-    TTempFolder Folder;
+    TScratchFolder Folder;
     TBW_Info Dark, Bright;
     TRowFollower Follower;
 };
@@ -70,7 +70,7 @@ TEST_F(PhotographDecodeClassifyTest, GivesTheImageThatClassifyingAfterwardsGives
         for (const TLoad& load : loads) {
             photo.StartOver();
             photo.ApplyBWInfo(*load.Params);
-            photo.Load(Folder.Path(load.Name), load.Percent);
+            photo.Load(Folder.File(load.Name), load.Percent);
             EXPECT_EQ(photo.IsBWDirty(), !mode.Classify);
             const auto expected = Expected(load.Name, load.Percent, *load.Params);
             const std::string what =
@@ -85,16 +85,16 @@ TEST_F(PhotographDecodeClassifyTest, GivesTheImageThatClassifyingAfterwardsGives
 
 TEST_F(PhotographDecodeClassifyTest, AFailedDecodeOnAFollowerLeavesItReadyForTheNext) {
     std::vector<uint8_t> bytes;
-    ReadFileBytes(Folder.Path("noise.jpg"), bytes);
+    ReadFileBytes(Folder.File("noise.jpg"), bytes);
     bytes.resize(bytes.size() / 2); // the data ends half way
-    WriteFile(Folder.Path("cut.jpg"), bytes);
+    WriteFile(Folder.File("cut.jpg"), bytes);
     for (const bool inPlace : {false, true}) {
         TPhotograph photo;
         photo.SetClassifyWhileDecoding(true, &Follower);
         photo.SetDecodeInPlace(inPlace);
         photo.ApplyBWInfo(Dark);
-        EXPECT_THROW(photo.Load(Folder.Path("cut.jpg"), 100), EImageError);
-        photo.Load(Folder.Path("noise.jpg"), 100);
+        EXPECT_THROW(photo.Load(Folder.File("cut.jpg"), 100), EImageError);
+        photo.Load(Folder.File("noise.jpg"), 100);
         EXPECT_TRUE(SameImage(photo.BWImageRef(), Expected("noise.jpg", 100, Dark)->BW))
             << (inPlace ? "in place" : "");
     }

@@ -22,8 +22,8 @@ namespace {
 class PhotographLoadTest : public testing::Test {
 protected:
     void SetUp() override {
-        WriteBmp(Folder.Path("previous.bmp"), *MakeNoise(24, 16, 11));
-        Photo.Load(Folder.Path("previous.bmp"));
+        WriteBmp(Folder.File("previous.bmp"), *MakeNoise(24, 16, 11));
+        Photo.Load(Folder.File("previous.bmp"));
         Photo.GetBWImage();
         PreviousColor.Assign(Photo.ColorImageRef());
         PreviousBW.Assign(Photo.BWImageRef());
@@ -34,7 +34,7 @@ protected:
         EXPECT_TRUE(SameImage(Photo.BWImageRef(), PreviousBW));
     }
 
-    TTempFolder Folder;
+    TScratchFolder Folder;
     TPhotograph Photo;
     TBitmap PreviousColor;
     TBitmap PreviousBW;
@@ -53,7 +53,7 @@ class PhotographExtensionTest : public PhotographLoadTest,
                                 public testing::WithParamInterface<TNameCase> {};
 
 TEST_P(PhotographExtensionTest, AcceptsPhotographExtensionsIgnoringAsciiCase) {
-    const std::string path = Folder.Path(GetParam().Name);
+    const std::string path = Folder.File(GetParam().Name);
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     // Content that either reader accepts under the name's claimed kind.
     const bool jpeg = path.find(".J") != std::string::npos || path.find(".j") != std::string::npos;
@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TNameCase{"trailing.jpg.", false}, TNameCase{"raw.nef.txt", false}));
 
 TEST_F(PhotographLoadTest, ReductionAfterARefusedFileOnlyStoresThePercent) {
-    EXPECT_THROW(Photo.Load(Folder.Path("notes.txt")), EImageError);
+    EXPECT_THROW(Photo.Load(Folder.File("notes.txt")), EImageError);
     Photo.SetReduction(100);
     EXPECT_EQ(Photo.GetReduction(), 100);
     EXPECT_TRUE(Photo.IsBWDirty());
@@ -135,7 +135,7 @@ class PhotographBadFileTest : public PhotographLoadTest,
 
 TEST_P(PhotographBadFileTest, ThrowsNamingTheFileAndKeepsThePreviousImages) {
     const TBadFile& c = GetParam();
-    const std::string path = Folder.Path(c.Name);
+    const std::string path = Folder.File(c.Name);
     if (c.Bytes)
         WriteFile(path, c.Bytes());
     try {
@@ -156,7 +156,7 @@ TEST_P(PhotographBadFileTest, ThrowsNamingTheFileAndKeepsThePreviousImages) {
 // The limit counts every bitmap the photograph holds at the reduction asked
 // for: 20000 x 20000 pixels fit as one picture, but not four times over.
 TEST_F(PhotographLoadTest, EveryBitmapCountsAgainstTheSizeLimit) {
-    const std::string path = Folder.Path("large.jpg");
+    const std::string path = Folder.File("large.jpg");
     WriteFile(path, JpegHeaderOnly(0xC0, 20000, 20000, 0x22));
     try {
         Photo.Load(path, 100);
@@ -230,11 +230,11 @@ TEST_F(PhotographLoadTest, PipesDevicesAndFoldersAreRefusedWithoutReading) {
 #ifdef _WIN32
     GTEST_SKIP() << "needs a POSIX named pipe (mkfifo) and /dev/zero";
 #else
-    const std::string pipe = Folder.Path("pipe.jpg");
+    const std::string pipe = Folder.File("pipe.jpg");
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-    const std::string device = Folder.Path("zero.bmp");
+    const std::string device = Folder.File("zero.bmp");
     std::filesystem::create_symlink("/dev/zero", device);
-    const std::string folder = Folder.Path("folder.jpg");
+    const std::string folder = Folder.File("folder.jpg");
     std::filesystem::create_directory(folder);
     for (const std::string& path : {pipe, device, folder}) {
         try {
@@ -253,11 +253,11 @@ TEST_F(PhotographLoadTest, PipesDevicesAndFoldersAreRefusedWithoutReading) {
 // each load must give what a new picture gives, whatever came before it (a
 // larger file, a BMP, a failure), down to the bytes counted against the limit.
 TEST(PictureLoadedAgainTest, GivesWhatANewPictureGives) {
-    TTempFolder folder;
-    SaveJpeg(*MakeNoise(64, 48, 1), folder.Path("large.jpg"), 95);
-    SaveJpeg(*MakeNoise(20, 12, 2), folder.Path("small.jpg"), 60);
-    WriteBmp(folder.Path("picture.bmp"), *MakeNoise(30, 20, 3));
-    WriteFile(folder.Path("broken.jpg"), {0xFF, 0xD8, 0xFF});
+    TScratchFolder folder;
+    SaveJpeg(*MakeNoise(64, 48, 1), folder.File("large.jpg"), 95);
+    SaveJpeg(*MakeNoise(20, 12, 2), folder.File("small.jpg"), 60);
+    WriteBmp(folder.File("picture.bmp"), *MakeNoise(30, 20, 3));
+    WriteFile(folder.File("broken.jpg"), {0xFF, 0xD8, 0xFF});
     using TKind = TPicture::TKind;
     const std::vector<std::pair<const char*, TKind>> files = {
         {"large.jpg", TKind::Jpeg},  {"small.jpg", TKind::Jpeg},    {"picture.bmp", TKind::Bitmap},
@@ -266,7 +266,7 @@ TEST(PictureLoadedAgainTest, GivesWhatANewPictureGives) {
     TPicture reused;
     for (const auto& [name, kind] : files) {
         SCOPED_TRACE(name);
-        const std::string path = folder.Path(name);
+        const std::string path = folder.File(name);
         TPicture fresh;
         try {
             fresh.LoadFromFile(path, kind);

@@ -5,6 +5,7 @@
 #include "platform/Errors.h"
 
 #include <climits>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -13,7 +14,7 @@ namespace {
 
 class PhotographReduceTest : public testing::Test {
 protected:
-    TTempFolder Folder;
+    TScratchFolder Folder;
     TPhotograph Photo;
 };
 
@@ -31,9 +32,9 @@ class ReducedSizeTest : public PhotographReduceTest,
 
 TEST_P(ReducedSizeTest, TruncatesSizeTimesPercentOverHundred) {
     const TSizeCase c = GetParam();
-    WriteBmp(Folder.Path("p.bmp"), *MakePaletted(c.Width, c.Height, 200));
+    WriteBmp(Folder.File("p.bmp"), *MakePaletted(c.Width, c.Height, 200));
     Photo.SetReduction(c.Percent);
-    Photo.Load(Folder.Path("p.bmp"));
+    Photo.Load(Folder.File("p.bmp"));
     EXPECT_EQ(Photo.ColorImageRef().Width(), c.ReducedWidth);
     EXPECT_EQ(Photo.ColorImageRef().Height(), c.ReducedHeight);
     EXPECT_EQ(Photo.GetBWImage().Width(), c.ReducedWidth);
@@ -49,8 +50,8 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ReducedSizeTest,
 
 TEST_F(PhotographReduceTest, SamplesTheMappedSourcePixels) {
     const auto picture = MakeNoise(2001, 7, 3);
-    WriteBmp(Folder.Path("p.bmp"), *picture);
-    Photo.Load(Folder.Path("p.bmp"));
+    WriteBmp(Folder.File("p.bmp"), *picture);
+    Photo.Load(Folder.File("p.bmp"));
     const TBitmap& reduced = Photo.ColorImageRef();
     ASSERT_EQ(reduced.Width(), 1000);
     ASSERT_EQ(reduced.Height(), 3);
@@ -61,22 +62,22 @@ TEST_F(PhotographReduceTest, SamplesTheMappedSourcePixels) {
 
 TEST_F(PhotographReduceTest, HundredPercentIsThePhotographPixelForPixel) {
     const auto picture = MakeNoise(33, 17, 8);
-    WriteBmp(Folder.Path("p.bmp"), *picture);
+    WriteBmp(Folder.File("p.bmp"), *picture);
     const std::vector<uint8_t> jpeg = EncodeJpeg(*picture, 85);
-    WriteFile(Folder.Path("p.jpg"), jpeg);
+    WriteFile(Folder.File("p.jpg"), jpeg);
     Photo.SetReduction(100);
-    Photo.Load(Folder.Path("p.bmp"));
+    Photo.Load(Folder.File("p.bmp"));
     EXPECT_TRUE(SameImage(Photo.ColorImageRef(), *picture));
-    Photo.Load(Folder.Path("p.jpg"));
+    Photo.Load(Folder.File("p.jpg"));
     EXPECT_TRUE(SameImage(Photo.ColorImageRef(), *DecodeWithLibjpeg(jpeg)));
 }
 
 TEST_F(PhotographReduceTest, JpegIsDecodedAgainForEveryNewReduction) {
     const std::vector<uint8_t> jpeg = EncodeJpeg(*MakeNoise(40, 30, 2), 90);
-    WriteFile(Folder.Path("p.jpg"), jpeg);
+    WriteFile(Folder.File("p.jpg"), jpeg);
     const auto full = DecodeWithLibjpeg(jpeg);
-    Photo.Load(Folder.Path("p.jpg"));
-    std::filesystem::remove(Folder.Path("p.jpg")); // the picture keeps the file as read
+    Photo.Load(Folder.File("p.jpg"));
+    std::filesystem::remove(Folder.File("p.jpg")); // the picture keeps the file as read
     Photo.SetReduction(35);
     ASSERT_EQ(Photo.ColorImageRef().Width(), 14);
     ASSERT_EQ(Photo.ColorImageRef().Height(), 10);
@@ -91,22 +92,22 @@ TEST_F(PhotographReduceTest, JpegIsDecodedAgainForEveryNewReduction) {
 // Loading at a percent is loading and then setting it, decoded once; a
 // refused name leaves the percent, as the second call would not be reached.
 TEST_F(PhotographReduceTest, LoadAtAPercentIsLoadThenSetReduction) {
-    WriteFile(Folder.Path("p.jpg"), EncodeJpeg(*MakeNoise(40, 30, 2), 90));
+    WriteFile(Folder.File("p.jpg"), EncodeJpeg(*MakeNoise(40, 30, 2), 90));
     TPhotograph twoSteps;
-    twoSteps.Load(Folder.Path("p.jpg"));
+    twoSteps.Load(Folder.File("p.jpg"));
     twoSteps.SetReduction(35);
-    Photo.Load(Folder.Path("p.jpg"), 35);
+    Photo.Load(Folder.File("p.jpg"), 35);
     EXPECT_EQ(Photo.GetReduction(), 35);
     EXPECT_TRUE(Photo.IsBWDirty());
     EXPECT_TRUE(SameImage(Photo.ColorImageRef(), twoSteps.ColorImageRef()));
     EXPECT_TRUE(SameImage(Photo.BWImageRef(), twoSteps.BWImageRef()));
-    EXPECT_THROW(Photo.Load(Folder.Path("p.gif"), 80), EImageError);
+    EXPECT_THROW(Photo.Load(Folder.File("p.gif"), 80), EImageError);
     EXPECT_EQ(Photo.GetReduction(), 35);
 }
 
 TEST_F(PhotographReduceTest, SameReductionChangesNothing) {
-    WriteBmp(Folder.Path("p.bmp"), *MakeNoise(20, 10, 1));
-    Photo.Load(Folder.Path("p.bmp"));
+    WriteBmp(Folder.File("p.bmp"), *MakeNoise(20, 10, 1));
+    Photo.Load(Folder.File("p.bmp"));
     Photo.GetBWImage();
     ASSERT_FALSE(Photo.IsBWDirty());
     Photo.SetReduction(50);
@@ -117,8 +118,8 @@ TEST_F(PhotographReduceTest, SameReductionChangesNothing) {
 }
 
 TEST_F(PhotographReduceTest, AbsurdPercentThrowsAndKeepsTheImage) {
-    WriteBmp(Folder.Path("p.bmp"), *MakeNoise(100, 100, 1));
-    Photo.Load(Folder.Path("p.bmp"));
+    WriteBmp(Folder.File("p.bmp"), *MakeNoise(100, 100, 1));
+    Photo.Load(Folder.File("p.bmp"));
     TBitmap before;
     before.Assign(Photo.ColorImageRef());
     for (const int percent : {INT_MAX, 2000000}) {
@@ -127,15 +128,15 @@ TEST_F(PhotographReduceTest, AbsurdPercentThrowsAndKeepsTheImage) {
             FAIL() << "no error at " << percent;
         } catch (const EImageError& e) {
             EXPECT_NE(std::string(e.what()).find("2 GiB"), std::string::npos) << e.what();
-            EXPECT_NE(std::string(e.what()).find(Folder.Path("p.bmp")), std::string::npos);
+            EXPECT_NE(std::string(e.what()).find(Folder.File("p.bmp")), std::string::npos);
         }
         EXPECT_TRUE(SameImage(Photo.ColorImageRef(), before));
     }
 }
 
 TEST_F(PhotographReduceTest, GetColorImageRefillsTheSameWorkingCopy) {
-    WriteBmp(Folder.Path("p.bmp"), *MakeNoise(20, 10, 1));
-    Photo.Load(Folder.Path("p.bmp"));
+    WriteBmp(Folder.File("p.bmp"), *MakeNoise(20, 10, 1));
+    Photo.Load(Folder.File("p.bmp"));
     TBitmap& first = Photo.GetColorImage();
     const TBgr original = PixelAt(first, 3, 2);
     first.Canvas().SetPixel(3, 2, clWhite);

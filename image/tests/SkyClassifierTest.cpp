@@ -2,7 +2,7 @@
 #include "image/SkyClassifier.h"
 #include "platform/CpuFeatures.h"
 #include "platform/Extended.h"
-#include "platform/tests/GuardedMemory.h"
+#include "testsupport/GuardedMemory.h"
 
 #include <cfloat>
 #include <cmath>

@@ -11,18 +11,6 @@
 
 namespace zv::test {
 
-TTempFolder::TTempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zv_image_XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot create a temporary folder");
-    Folder = pattern;
-}
-
-TTempFolder::~TTempFolder() {
-    std::error_code ignored; // a leftover temporary folder is harmless
-    std::filesystem::remove_all(Folder, ignored);
-}
-
 TBgr PixelAt(const TBitmap& bitmap, int x, int y) {
     const uint8_t* p = bitmap.ScanLine(y) + x * 3;
     return {p[0], p[1], p[2]};
@@ -312,57 +300,6 @@ std::vector<uint8_t> EncodeGrayJpeg(const std::vector<uint8_t>& levels, int heig
     std::vector<uint8_t> bytes(out, out + size);
     std::free(out);
     return bytes;
-}
-
-namespace {
-
-std::vector<uint8_t> Decode(const std::vector<uint8_t>& jpeg, J_COLOR_SPACE space, int& width,
-                            int& height) {
-    jpeg_decompress_struct cinfo;
-    jpeg_error_mgr jerr;
-    cinfo.err = jpeg_std_error(&jerr);
-    jpeg_create_decompress(&cinfo);
-    jpeg_mem_src(&cinfo, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
-    jpeg_read_header(&cinfo, TRUE);
-    cinfo.out_color_space = space;
-    jpeg_start_decompress(&cinfo);
-    width = int(cinfo.output_width);
-    height = int(cinfo.output_height);
-    const size_t rowBytes = size_t(width) * size_t(cinfo.output_components);
-    std::vector<uint8_t> pixels(rowBytes * size_t(height));
-    while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW p = pixels.data() + rowBytes * cinfo.output_scanline;
-        jpeg_read_scanlines(&cinfo, &p, 1);
-    }
-    jpeg_finish_decompress(&cinfo);
-    jpeg_destroy_decompress(&cinfo);
-    return pixels;
-}
-
-} // namespace
-
-std::unique_ptr<TBitmap> DecodeWithLibjpeg(const std::vector<uint8_t>& jpeg) {
-    int w = 0, h = 0;
-    const std::vector<uint8_t> rgb = Decode(jpeg, JCS_RGB, w, h);
-    auto bitmap = std::make_unique<TBitmap>(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const uint8_t* p = &rgb[(size_t(y) * size_t(w) + size_t(x)) * 3];
-            SetPixelAt(*bitmap, x, y, {p[2], p[1], p[0]});
-        }
-    return bitmap;
-}
-
-std::vector<uint8_t> DecodeGrayWithLibjpeg(const std::vector<uint8_t>& jpeg) {
-    int w = 0, h = 0;
-    return Decode(jpeg, JCS_GRAYSCALE, w, h);
-}
-
-void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    if (!out)
-        throw std::runtime_error("cannot write " + path);
 }
 
 } // namespace zv::test

@@ -2,28 +2,17 @@
 #pragma once
 
 #include "platform/Bitmap.h"
-#include "platform/tests/BitmapCompare.h"
+#include "testsupport/BitmapCompare.h"
+#include "testsupport/PlainJpeg.h"
+#include "testsupport/ScratchFolder.h"
+#include "testsupport/WholeFile.h"
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace zv::test {
-
-// A fresh folder for one test's files, removed with everything in it.
-class TTempFolder {
-public:
-    TTempFolder();
-    ~TTempFolder();
-    TTempFolder(const TTempFolder&) = delete;
-    TTempFolder& operator=(const TTempFolder&) = delete;
-    std::string Path(const std::string& name) const { return (Folder / name).string(); }
-
-private:
-    std::filesystem::path Folder;
-};
 
 struct TBgr {
     uint8_t B = 0, G = 0, R = 0;
@@ -63,11 +52,5 @@ std::vector<uint8_t> JpegHeaderOnly(uint8_t frameMarker, uint16_t width, uint16_
 // progressive one of exactly that many scans, each AC coefficient sent in
 // successive-approximation passes of its own.
 std::vector<uint8_t> EncodeGrayJpeg(const std::vector<uint8_t>& levels, int height, int scans = 0);
-// Decoding with plain libjpeg, independent of the code under test: RGB rows,
-// or one byte per pixel for grayscale output.
-std::unique_ptr<TBitmap> DecodeWithLibjpeg(const std::vector<uint8_t>& jpeg);
-std::vector<uint8_t> DecodeGrayWithLibjpeg(const std::vector<uint8_t>& jpeg);
-
-void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);
 
 } // namespace zv::test

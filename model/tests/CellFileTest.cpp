@@ -30,7 +30,7 @@ TEST_F(SkyTest, CellFileOfAnOpenSkyHasOneLinePerCell) {
     Sky.Evaluate(result);
     const std::string path = PathOf("open.zvl");
     Sky.SaveCellOpenness(path);
-    const std::string bytes = ReadBytes(path);
+    const std::string bytes = ReadFile(path);
     ASSERT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
     const std::vector<std::string> lines = CrLfLines(bytes);
     ASSERT_EQ(lines.size(), 361u);
@@ -51,7 +51,7 @@ TEST_F(SkyTest, CellFileUsesTheLocalesDecimalSeparator) {
     Sky.Evaluate(result);
     const std::string path = PathOf("comma.zvl");
     Sky.SaveCellOpenness(path);
-    const std::vector<std::string> lines = CrLfLines(ReadBytes(path));
+    const std::vector<std::string> lines = CrLfLines(ReadFile(path));
     ASSERT_EQ(lines.size(), 361u);
     EXPECT_EQ(lines[0], "360\tDIR");
     EXPECT_EQ(lines[1], "4,28\t45,00\t100,00");
@@ -63,7 +63,7 @@ TEST_F(SkyTest, CellFileReplacesAnExistingFileAndWritesCellsWithoutPixelsAsZero)
     const std::string path = PathOf("old.zvl");
     std::ofstream(path, std::ios::binary) << std::string(20000, 'x');
     Sky.SaveCellOpenness(path); // never evaluated: every cell is 0
-    const std::vector<std::string> lines = CrLfLines(ReadBytes(path));
+    const std::vector<std::string> lines = CrLfLines(ReadFile(path));
     ASSERT_EQ(lines.size(), 361u);
     EXPECT_EQ(lines[1], "4.28\t45.00\t0.00");
     EXPECT_EQ(lines[360], "85.84\t356.54\t0.00");

@@ -43,14 +43,7 @@ void WriteBmp(const std::string& path, int width, int height, const TPixelRule& 
                 row.replace(size_t(x) * 3, 3, "\xFF\xFF\xFF");
         data += row;
     }
-    std::ofstream(path, std::ios::binary) << data;
-}
-
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    WriteFile(path, data);
 }
 
 std::vector<std::string> CrLfLines(const std::string& bytes) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "model/uSky.h"
+#include "testsupport/WholeFile.h"
 
 #include <QTemporaryDir>
 #include <cstdint>
@@ -18,7 +19,6 @@ using TPixelRule = std::function<bool(int x, int y)>;
 // Writes an uncompressed 24-bit BMP of width x height pixels.
 void WriteBmp(const std::string& path, int width, int height, const TPixelRule& white);
 
-std::string ReadBytes(const std::string& path);
 // The file's lines, split at CR LF; fails the test on a bare CR or LF.
 std::vector<std::string> CrLfLines(const std::string& bytes);
 

@@ -3,7 +3,7 @@
 
 #include "image/uPhotograph.h"
 #include "platform/Bitmap.h"
-#include "platform/tests/BitmapCompare.h"
+#include "testsupport/BitmapCompare.h"
 #include "web/uCells.h"
 #include "web/uGrid.h"
 

@@ -72,7 +72,7 @@ protected:
     std::vector<std::string> SavedLines() {
         const std::string path = PathOf("tracks.sun");
         Sky.SaveSunPenetration(path);
-        return CrLfLines(ReadBytes(path));
+        return CrLfLines(ReadFile(path));
     }
 };
 
@@ -167,7 +167,7 @@ TEST_F(SunTracks, PolarNightWritesHeaderAndZeroSummary) {
     Sky.AddSunTrack(Day(12, 21, 70.0));
     const std::string path = PathOf("night.sun");
     Sky.SaveSunPenetration(path);
-    EXPECT_EQ(ReadBytes(path), "70.0\t12\t21\r\n0\t0\r\n");
+    EXPECT_EQ(ReadFile(path), "70.0\t12\t21\r\n0\t0\r\n");
 }
 
 TEST_F(SunTracks, PolarDayWritesEveryMinuteFromOneAfterMidnight) {
@@ -203,7 +203,7 @@ TEST_F(SunTracks, TwoTracksAreSeparatedByExactlyOneEmptyLine) {
     Sky.AddSunTrack(Day(9, 20, 0.0));
     const std::string path = PathOf("two.sun");
     Sky.SaveSunPenetration(path);
-    const std::string bytes = ReadBytes(path);
+    const std::string bytes = ReadFile(path);
     const std::vector<std::string> lines = CrLfLines(bytes);
     ASSERT_EQ(lines.size(), 3u + 1u + 718u + 1u);
     EXPECT_EQ(lines[0], "70.0\t12\t21");
@@ -218,7 +218,7 @@ TEST_F(SunTracks, EmptyListWritesAnEmptyFile) {
     const std::string path = PathOf("empty.sun");
     std::ofstream(path, std::ios::binary) << "old content";
     Sky.SaveSunPenetration(path);
-    EXPECT_EQ(ReadBytes(path), "");
+    EXPECT_EQ(ReadFile(path), "");
 }
 
 TEST_F(SunTracks, SavedSummaryIsCountedAtSavingTime) {

@@ -2,7 +2,8 @@
 #include "platform/AtomicFile.h"
 #include "platform/Errors.h"
 #include "platform/ScratchName.h"
-#include "platform/tests/FileSizeLimit.h"
+#include "testsupport/FileSizeLimit.h"
+#include "testsupport/WholeFile.h"
 
 #include <QTemporaryDir>
 #include <filesystem>
@@ -20,16 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+using test::ReadFile;
+using test::WriteFile;
 
 class AtomicFileTest : public testing::Test {
 protected:
@@ -59,14 +52,14 @@ protected:
 
 TEST_F(AtomicFileTest, TargetChangesOnlyAtCommitAndNoScratchFileStays) {
     const std::string target = PathOf("out.zvl");
-    WriteBytes(target, "old");
+    WriteFile(target, "old");
     {
         TAtomicFile file(target);
         file.Write(Big);
-        EXPECT_EQ(ReadBytes(target), "old");
+        EXPECT_EQ(ReadFile(target), "old");
         file.Commit();
     }
-    EXPECT_EQ(ReadBytes(target), Big);
+    EXPECT_EQ(ReadFile(target), Big);
     EXPECT_EQ(Names(), std::vector<std::string>{"out.zvl"});
     {
         TAtomicFile abandoned(target);
@@ -74,7 +67,7 @@ TEST_F(AtomicFileTest, TargetChangesOnlyAtCommitAndNoScratchFileStays) {
         TAtomicFile fresh(PathOf("new.zvl"));
         fresh.Write(Big);
     }
-    EXPECT_EQ(ReadBytes(target), Big);
+    EXPECT_EQ(ReadFile(target), Big);
     EXPECT_EQ(Names(), std::vector<std::string>{"out.zvl"});
 }
 
@@ -83,7 +76,7 @@ TEST_F(AtomicFileTest, KeepsPermissionsAndReplacesTheFileALinkPointsTo) {
     GTEST_SKIP() << "needs POSIX permission bits and a symbolic link";
 #else
     const std::string target = PathOf("kept.txt");
-    WriteBytes(target, "old");
+    WriteFile(target, "old");
     chmod(target.c_str(), 0640);
     const std::string link = PathOf("link.txt");
     fs::create_symlink(target, link);
@@ -91,7 +84,7 @@ TEST_F(AtomicFileTest, KeepsPermissionsAndReplacesTheFileALinkPointsTo) {
     file.Write("new");
     file.Commit();
     EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(ReadBytes(target), "new");
+    EXPECT_EQ(ReadFile(target), "new");
     EXPECT_EQ(Mode(target), 0640u);
 
     const mode_t mask = umask(022);
@@ -109,7 +102,7 @@ TEST_F(AtomicFileTest, WriteFailingPartWayLeavesTheOldFileAndNoScratchFile) {
     GTEST_SKIP() << "needs the POSIX file-size limit (setrlimit)";
 #else
     const std::string target = PathOf("table.tsv");
-    WriteBytes(target, "old");
+    WriteFile(target, "old");
     std::string reason;
     try {
         const test::TFileSizeLimit limit(65536);
@@ -121,7 +114,7 @@ TEST_F(AtomicFileTest, WriteFailingPartWayLeavesTheOldFileAndNoScratchFile) {
         reason = e.Reason();
     }
     EXPECT_EQ(reason, "File too large");
-    EXPECT_EQ(ReadBytes(target), "old");
+    EXPECT_EQ(ReadFile(target), "old");
     EXPECT_EQ(Names(), std::vector<std::string>{"table.tsv"});
 #endif
 }
@@ -214,7 +207,7 @@ TEST_P(AtomicFileFailure, NamesTheTargetAndTheSystemsReason) {
     fs::create_directories(PathOf("folder"));
     fs::create_directories(PathOf("read-only"));
     chmod(PathOf("read-only").c_str(), 0555);
-    WriteBytes(PathOf("locked.zvl"), "old");
+    WriteFile(PathOf("locked.zvl"), "old");
     chmod(PathOf("locked.zvl").c_str(), 0444);
     if (t.Unprivileged && geteuid() == 0) {
         // Permissions do not bind the superuser: the write is tried by an
@@ -234,7 +227,7 @@ TEST_P(AtomicFileFailure, NamesTheTargetAndTheSystemsReason) {
     }
     EXPECT_TRUE(fs::is_empty(PathOf("folder")));
     EXPECT_TRUE(fs::is_empty(PathOf("read-only")));
-    EXPECT_EQ(ReadBytes(PathOf("locked.zvl")), "old");
+    EXPECT_EQ(ReadFile(PathOf("locked.zvl")), "old");
 #endif
 }
 

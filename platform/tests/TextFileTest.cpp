@@ -2,6 +2,8 @@
 #include "platform/TextFile.h"
 #include "platform/Errors.h"
 
+#include "testsupport/WholeFile.h"
+
 #include <QTemporaryDir>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -10,12 +12,7 @@
 namespace zv {
 namespace {
 
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using test::ReadFile;
 
 TEST(TextFileTest, WritesCrLfOrLfAndReplacesOnlyOnClose) {
     QTemporaryDir dir;
@@ -26,19 +23,19 @@ TEST(TextFileTest, WritesCrLfOrLfAndReplacesOnlyOnClose) {
         w.WriteLine("");
         w.Close();
     }
-    EXPECT_EQ(ReadBytes(path), "360\tDIR\r\n\r\n");
+    EXPECT_EQ(ReadFile(path), "360\tDIR\r\n\r\n");
     {
         TTextFileWriter w(path, TTextFileWriter::TLineEnd::Lf);
         w.WriteLine("x");
-        EXPECT_EQ(ReadBytes(path), "360\tDIR\r\n\r\n");
+        EXPECT_EQ(ReadFile(path), "360\tDIR\r\n\r\n");
         w.Close();
     }
-    EXPECT_EQ(ReadBytes(path), "x\n");
+    EXPECT_EQ(ReadFile(path), "x\n");
     {
         TTextFileWriter w(path);
         w.WriteLine("never closed");
     }
-    EXPECT_EQ(ReadBytes(path), "x\n");
+    EXPECT_EQ(ReadFile(path), "x\n");
 }
 
 TEST(TextFileTest, ReadSplitsAtCrLfLfAndCr) {

@@ -5,6 +5,7 @@
 #include "platform/FilePath.h"
 #include "platform/Format.h"
 #include "settings/SettingsFile.h"
+#include "testsupport/WholeFile.h"
 
 #include <QTemporaryDir>
 #include <cstdio>
@@ -96,15 +97,8 @@ class SettingsSaveTest : public ::testing::Test {
 protected:
     std::string Dir() const { return TempDir.path().toStdString() + "/"; }
     std::string Ini() const { return Dir() + "zvl.ini"; }
-    std::string Content() const {
-        std::ifstream in(Ini(), std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    void Write(const std::string& content) const {
-        std::ofstream(Ini(), std::ios::binary) << content;
-    }
+    std::string Content() const { return test::ReadFile(Ini()); }
+    void Write(const std::string& content) const { test::WriteFile(Ini(), content); }
     QTemporaryDir TempDir;
 };
 

@@ -196,7 +196,7 @@ TEST(BatchOptions, WebLimitsNameTheOptionAndTheField) {
 // leads to them.
 TEST(BatchOptions, OutputThatResolvesToAFileOfTheRunIsRefused) {
     namespace fs = std::filesystem;
-    test::TTempDir dir;
+    test::TScratchFolder dir;
     fs::create_directories(dir.File("plot"));
     test::WriteFile(dir.File("plot/a.jpg"), "a photograph");
     test::WriteFile(dir.File("plot/zvl.ini"), "");

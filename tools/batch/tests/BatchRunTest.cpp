@@ -6,8 +6,8 @@
 #include "model/uSky.h"
 #include "platform/Errors.h"
 #include "platform/Format.h"
-#include "platform/tests/FileSizeLimit.h"
 #include "sun/uSunInfo.h"
+#include "testsupport/FileSizeLimit.h"
 
 #include <QImage>
 #include <algorithm>
@@ -25,7 +25,7 @@ namespace {
 
 using test::FolderContent;
 using test::ReadFile;
-using test::TTempDir;
+using test::TScratchFolder;
 using test::WriteFile;
 using test::WriteTestBmp;
 using test::WriteTestJpeg;
@@ -41,8 +41,8 @@ protected:
     TRun Run(std::vector<std::string> args) { return RunInProcess(args); }
 
     const char SavedSeparator = FormatSettings().DecimalSeparator;
-    TTempDir Photos;
-    TTempDir Results;
+    TScratchFolder Photos;
+    TScratchFolder Results;
 };
 
 std::vector<std::string> Lines(const std::string& text) {

@@ -46,7 +46,7 @@ TEST(BrokenCorpus, EveryInputGivesItsErrorOrItsResult) {
 #ifdef _WIN32
     GTEST_SKIP() << "needs a POSIX named pipe (mkfifo)";
 #else
-    TTempDir corpus;
+    TScratchFolder corpus;
     std::vector<TBrokenCase> cases = WriteBrokenCorpus(corpus.Path());
     ASSERT_EQ(mkfifo(corpus.File("pipe/pipe.jpg").c_str(), 0600), -1); // no folder yet
     fs::create_directories(corpus.File("pipe"));
@@ -54,7 +54,7 @@ TEST(BrokenCorpus, EveryInputGivesItsErrorOrItsResult) {
     cases.push_back({"pipe/pipe.jpg", TBrokenCase::Error, "not a regular file"});
     const std::set<std::string> before = FilesBelow(corpus.Path());
 
-    TTempDir out;
+    TScratchFolder out;
     // The pipe is named too: in a folder it is only skipped, with a warning.
     const TToolRun run = RunTool({"--recursive", corpus.Path(), corpus.File("pipe/pipe.jpg"),
                                   "--zvl", out.File("zvl"), "--overlay", out.File("png"), "--sun",
@@ -106,7 +106,7 @@ TEST(BrokenCorpus, EveryInputGivesItsErrorOrItsResult) {
 }
 
 TEST(BrokenCorpus, FoldersWithoutPhotographsWarnAndFailTheRun) {
-    TTempDir corpus;
+    TScratchFolder corpus;
     WriteBrokenCorpus(corpus.Path());
     const TToolRun run =
         RunTool({corpus.File("empty"), corpus.File("no-photographs"),
@@ -127,7 +127,7 @@ TEST(BrokenCorpus, FoldersWithoutPhotographsWarnAndFailTheRun) {
 // Values beyond any photograph are refused at once, from a settings line as
 // from the options; a radius of 2^31 - 1 once took longer than any user waits.
 TEST(BrokenCorpus, HugeRadiusAndAbsurdNorthAreRefusedNamingTheField) {
-    TTempDir corpus;
+    TScratchFolder corpus;
     WriteBrokenCorpus(corpus.Path());
     const std::string photo = corpus.File("ini-radius/ini-radius.jpg");
     const TToolRun line = RunTool({photo});

@@ -16,7 +16,7 @@ namespace {
 
 using test::ReadFile;
 using test::Split;
-using test::TTempDir;
+using test::TScratchFolder;
 using test::WriteTestJpeg;
 
 using test::RunInProcess;
@@ -42,8 +42,8 @@ protected:
         return {Split(lines[0], '\t'), Split(lines[1], '\t')};
     }
 
-    TTempDir Photos;
-    TTempDir Results;
+    TScratchFolder Photos;
+    TScratchFolder Results;
 };
 
 // The batch columns are the core's own figures for the photograph under

@@ -58,9 +58,9 @@ TCanopyChoice Choice(bool lai2000, double start, double end, int count, int segm
 class CanopyWindowEquality : public zv::test::TWindowTest,
                              public testing::WithParamInterface<TCanopyCase> {
 protected:
-    TTempDir Photos;
-    TTempDir ToolFiles;
-    TTempDir WindowFiles;
+    TScratchFolder Photos;
+    TScratchFolder ToolFiles;
+    TScratchFolder WindowFiles;
 };
 
 // A user who loads the photograph, resumes its settings, picks the same

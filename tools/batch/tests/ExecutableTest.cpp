@@ -25,7 +25,7 @@ TEST(BatchExecutable, HelpAndVersionGoToStandardOutput) {
 }
 
 TEST(BatchExecutable, ExitStatusSaysWhetherEveryPhotographSucceeded) {
-    TTempDir photos;
+    TScratchFolder photos;
     WriteTestJpeg(photos.File("a.jpg"), 1);
     WriteFile(photos.File("b.jpg"), "broken");
     const TToolRun good = RunTool({photos.File("a.jpg"), "--output", photos.File("t.tsv")});
@@ -41,7 +41,7 @@ TEST(BatchExecutable, ExitStatusSaysWhetherEveryPhotographSucceeded) {
 }
 
 TEST(BatchExecutable, AnOutputFileThatCannotBeWrittenGivesTheReasonAndExitOne) {
-    TTempDir photos;
+    TScratchFolder photos;
     WriteTestJpeg(photos.File("a.jpg"), 1);
     const TToolRun full = RunTool({photos.File("a.jpg"), "--output", "/dev/full"});
     EXPECT_EQ(full.Status, 1);
@@ -95,7 +95,7 @@ TEST(BatchExecutable, StandardOutputThatCannotBeWrittenGivesTheReason) {
 // The table and the options keep '.', the settings file and the result files
 // follow the locale, as the window reads and writes them.
 TEST(BatchExecutable, CommaLocaleChangesOnlyTheWindowsOwnFiles) {
-    TTempDir photos;
+    TScratchFolder photos;
     WriteTestJpeg(photos.File("a.jpg"), 1);
     WriteFile(photos.File("zvl.ini"),
               "a.jpg\t0,600\t1,000\t1,000\t1,000\t300\t250\t200\t10,000\t50\t0\t180,00\r\n");

@@ -11,7 +11,7 @@
 namespace zv::batch {
 namespace {
 
-using test::TTempDir;
+using test::TScratchFolder;
 using test::WriteFile;
 
 class SettingsLookup : public testing::Test {
@@ -24,7 +24,7 @@ protected:
     }
     void WriteIni(const std::string& text) { WriteFile(Dir.File("zvl.ini"), text); }
 
-    TTempDir Dir;
+    TScratchFolder Dir;
     std::string Warning; // of the last For
     const char SavedSeparator = FormatSettings().DecimalSeparator;
 };

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "platform/tests/ProgramRun.h"
+#include "testsupport/ProgramRun.h"
 
 #include <string>
 #include <vector>

@@ -36,9 +36,9 @@ std::string Trimmed(std::string text) {
 class WindowEquality : public zv::test::TWindowTest,
                        public testing::WithParamInterface<TWindowCase> {
 protected:
-    TTempDir Photos;
-    TTempDir ToolFiles;
-    TTempDir WindowFiles;
+    TScratchFolder Photos;
+    TScratchFolder ToolFiles;
+    TScratchFolder WindowFiles;
 };
 
 // What a user gets by starting the program, loading the photograph, Resume

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/tests/GuardedMemory.h"
+#include "testsupport/GuardedMemory.h"
 
 #include <cstdint>
 #include <stdexcept>

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "platform/tests/ProgramRun.h"
+#include "testsupport/ProgramRun.h"
+
+#include "testsupport/WholeFile.h"
 
 #include <QTemporaryDir>
 #include <algorithm>
@@ -25,13 +27,6 @@ std::string ReadWhole(std::FILE* pipe) {
     while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
         out.append(buffer, got);
     return out;
-}
-
-std::string FileText(const std::string& fileName) {
-    std::ifstream err(fileName, std::ios::binary);
-    std::stringstream content;
-    content << err.rdbuf();
-    return content.str();
 }
 
 } // namespace
@@ -74,7 +69,7 @@ TProgramRun RunProgram(const std::string& program, const std::vector<std::string
     if (pipe) {
         run.Out = ReadWhole(pipe);
         run.Status = _pclose(pipe);
-        run.Err = FileText(errFile);
+        run.Err = ReadFile(errFile);
     }
     for (const auto& [name, value] : saved)
         _putenv_s(name.c_str(), value ? value->c_str() : "");
@@ -121,7 +116,7 @@ TProgramRun Run(const std::vector<std::string>& words, const std::vector<std::st
     run.Out = ReadWhole(pipe);
     const int status = pclose(pipe);
     run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.Err = FileText(errFile);
+    run.Err = ReadFile(errFile);
     return run;
 }
 

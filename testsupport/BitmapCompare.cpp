@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "BitmapCompare.h"
+#include "testsupport/BitmapCompare.h"
 
 #include <cstring>
 
