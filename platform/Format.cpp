@@ -256,8 +256,4 @@ double StrToFloat(const std::string& text, char decimalSeparator) {
     return value;
 }
 
-std::string IntToStr(int64_t value) {
-    return std::to_string(value);
-}
-
 } // namespace zv

@@ -53,6 +53,5 @@ std::string FormatFixed(double value, int decimals, char decimalSeparator);
 int32_t StrToInt(const std::string& text);
 double StrToFloat(const std::string& text);
 double StrToFloat(const std::string& text, char decimalSeparator);
-std::string IntToStr(int64_t value);
 
 } // namespace zv

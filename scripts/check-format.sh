@@ -1,7 +1,17 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Fails when a C++ file differs from what clang-format makes of it.
+# Fails when a C++ file differs from what clang-format makes of it, naming
+# the files and lines. With -i it rewrites the files in place instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-git ls-files '*.cpp' '*.h' | xargs clang-format -i
-git diff --exit-code -- '*.cpp' '*.h'
+mode=(--dry-run -Werror)
+case "${1:---check}" in
+--check) ;;
+-i) mode=(-i) ;;
+*)
+    echo "usage: scripts/check-format.sh [--check | -i]" >&2
+    exit 2
+    ;;
+esac
+scripts/install-deps.sh clang-format
+git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format "${mode[@]}"

@@ -29,7 +29,6 @@ struct TCanopyOptions {
     std::optional<int> Decimals;
 
     bool Analyses() const { return Columns || !GapFractionsDir.empty(); }
-    bool AddsColumns() const { return Columns || Method.has_value(); }
     TZoneSet Zones() const;
 };
 
