@@ -13,5 +13,5 @@ case "${1:---check}" in
     exit 2
     ;;
 esac
-scripts/install-deps.sh clang-format
+command -v clang-format > /dev/null || scripts/install-deps.sh clang-format
 git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format "${mode[@]}"
