@@ -3,9 +3,10 @@
 // against the library's own bare decode of the same file in this run.
 
 #include "RatioReporter.h"
-#include "ScratchFile.h"
 #include "image/tests/CameraFiles.h"
 #include "image/uPhotograph.h"
+#include "testsupport/ScratchFolder.h"
+#include "testsupport/WholeFile.h"
 
 #include <benchmark/benchmark.h>
 #include <libraw/libraw.h>
@@ -24,16 +25,6 @@ namespace {
 constexpr int kWidth = 4000;
 constexpr int kHeight = 3000;
 
-std::vector<uint8_t> ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void WriteAll(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
 // A 16-bit sky: smooth levels with fine noise, so that compression has the
 // work a real photograph gives it.
 zv::test::TSamples Sky16(int channels) {
@@ -51,21 +42,18 @@ zv::test::TSamples Sky16(int channels) {
 }
 
 struct TFiles {
-    std::string Png = NewScratchFile("zv_camerabench", ".png");
-    std::string Tiff = NewScratchFile("zv_camerabench", ".tif");
-    std::string Dng = NewScratchFile("zv_camerabench", ".dng");
+    zv::test::TScratchFolder Scratch;
+    std::string Png = Scratch.File("sky.png");
+    std::string Tiff = Scratch.File("sky.tif");
+    std::string Dng = Scratch.File("sky.dng");
     std::vector<uint8_t> PngBytes;
 
     TFiles() {
         const zv::test::TSamples rgb = Sky16(3);
-        WriteAll(Png, zv::test::WritePng(rgb, PNG_COLOR_TYPE_RGB, false));
+        zv::test::WriteFile(Png, zv::test::WritePng(rgb, PNG_COLOR_TYPE_RGB, false));
         zv::test::WriteTiff(Tiff, rgb, COMPRESSION_LZW, false);
         zv::test::WriteDng(Dng, 6000, 4000);
-        PngBytes = ReadAll(Png);
-    }
-    ~TFiles() {
-        for (const std::string& path : {Png, Tiff, Dng})
-            std::remove(path.c_str());
+        PngBytes = zv::test::ReadBytes(Png);
     }
 };
 

@@ -8,8 +8,8 @@
 // turned since the last photograph is measured too, without a goal.
 #include "BareJpegDecode.h"
 #include "RatioReporter.h"
-#include "SyntheticPhotos.h"
 #include "model/SkySeason.h"
+#include "testsupport/SyntheticPhotos.h"
 
 #include <benchmark/benchmark.h>
 #include <fstream>
@@ -30,7 +30,7 @@ zv::TSeasonSettings Growing() {
 }
 
 struct TFixture {
-    zv::bench::TPhotoFolder Folder{1, kWidth, kHeight};
+    zv::test::TPhotoFolder Folder{1, kWidth, kHeight};
     std::vector<uint8_t> Jpeg;
     zv::TSky Sky;
     zv::TOpennessResult Openness;
@@ -38,7 +38,7 @@ struct TFixture {
     zv::TSeasonResult Result;
 
     TFixture() {
-        const std::string path = Folder.Path() + "/photo1000.jpg";
+        const std::string path = Folder.Path() + "photo1000.jpg";
         std::ifstream file(path, std::ios::binary);
         Jpeg.assign(std::istreambuf_iterator<char>(file), {});
         Sky.SetReduction(100);

@@ -14,6 +14,11 @@ std::string ReadFile(const std::string& path) {
     return content.str();
 }
 
+std::vector<uint8_t> ReadBytes(const std::string& path) {
+    const std::string content = ReadFile(path);
+    return {content.begin(), content.end()};
+}
+
 void WriteFile(const std::string& path, std::string_view content) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(content.data(), std::streamsize(content.size()));

@@ -10,6 +10,7 @@ namespace zv::test {
 
 // The bytes of the file at path; empty when it cannot be read.
 std::string ReadFile(const std::string& path);
+std::vector<uint8_t> ReadBytes(const std::string& path);
 
 // Replaces the file at path by content; throws std::runtime_error when it
 // cannot be written.

@@ -44,11 +44,6 @@ template <typename TDecode> TSamples Collect(const TSampleFormat& format, TDecod
     return s;
 }
 
-std::vector<uint8_t> ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
 // ---- PNG
 
 struct TPngCase {
@@ -136,10 +131,10 @@ class TiffReaderTest : public testing::TestWithParam<TTiffCase> {};
 
 TEST_P(TiffReaderTest, GivesEverySampleOnTheSourceScale) {
     const TTiffCase& c = GetParam();
-    test::TTempFolder folder;
+    test::TScratchFolder folder;
     const TSamples source = MakeSamples(41, 29, c.Channels, c.MaxValue);
-    WriteTiff(folder.Path("a.tif"), source, c.Compression, c.Tiled);
-    const std::vector<uint8_t> file = ReadAll(folder.Path("a.tif"));
+    WriteTiff(folder.File("a.tif"), source, c.Compression, c.Tiled);
+    const std::vector<uint8_t> file = test::ReadBytes(folder.File("a.tif"));
     const TSampleFormat format = ReadTiffFormat(file, "a.tif");
     EXPECT_EQ(std::make_tuple(format.Width, format.Height, format.Channels, format.MaxValue),
               std::make_tuple(41, 29, c.Channels, c.MaxValue));
@@ -158,9 +153,9 @@ INSTANTIATE_TEST_SUITE_P(
                     TTiffCase{"grey16_lzw_tiles", 1, 65535, COMPRESSION_LZW, true}));
 
 TEST(TiffReaderErrorTest, BrokenFilesSayWhy) {
-    test::TTempFolder folder;
-    WriteTiff(folder.Path("a.tif"), MakeSamples(64, 64, 3, 65535), COMPRESSION_NONE, false);
-    const std::vector<uint8_t> file = ReadAll(folder.Path("a.tif"));
+    test::TScratchFolder folder;
+    WriteTiff(folder.File("a.tif"), MakeSamples(64, 64, 3, 65535), COMPRESSION_NONE, false);
+    const std::vector<uint8_t> file = test::ReadBytes(folder.File("a.tif"));
     // Another format's signature, and a file cut inside its first strip.
     std::vector<uint8_t> notTiff = {'P', 'K', 3, 4, 0, 0, 0, 0};
     std::vector<uint8_t> truncated(file.begin(), file.begin() + 40);
@@ -200,10 +195,10 @@ TEST(LinearLevelTest, ScalesBetweenBlackAndWhiteRoundingHalfToEven) {
 }
 
 TEST(RawReaderTest, LinearBlueTakesEachBlocksBluePhotosite) {
-    test::TTempFolder folder;
+    test::TScratchFolder folder;
     const int width = 48, height = 30;
-    const std::vector<uint16_t> sites = WriteDng(folder.Path("a.dng"), width, height);
-    const std::vector<uint8_t> file = ReadAll(folder.Path("a.dng"));
+    const std::vector<uint16_t> sites = WriteDng(folder.File("a.dng"), width, height);
+    const std::vector<uint8_t> file = test::ReadBytes(folder.File("a.dng"));
     const TSampleFormat format = ReadRawFormat(file, "a.dng", TRawReading::LinearBlue);
     ASSERT_EQ(std::make_tuple(format.Width, format.Height, format.Channels, format.MaxValue),
               std::make_tuple(width, height, 1, 65535));
@@ -240,12 +235,12 @@ std::vector<uint16_t> PhotositesByDcraw(const std::string& path, int& width, int
 TEST(RawReaderTest, LinearBlueEqualsAnIndependentDecodersPhotosites) {
     if (std::system("command -v dcraw >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "dcraw is not installed";
-    test::TTempFolder folder;
-    WriteDng(folder.Path("a.dng"), 64, 40);
+    test::TScratchFolder folder;
+    WriteDng(folder.File("a.dng"), 64, 40);
     int width = 0, height = 0;
-    const std::vector<uint16_t> sites = PhotositesByDcraw(folder.Path("a.dng"), width, height);
+    const std::vector<uint16_t> sites = PhotositesByDcraw(folder.File("a.dng"), width, height);
     ASSERT_EQ(std::make_tuple(width, height), std::make_tuple(64, 40));
-    const std::vector<uint8_t> file = ReadAll(folder.Path("a.dng"));
+    const std::vector<uint8_t> file = test::ReadBytes(folder.File("a.dng"));
     const TSampleFormat format = ReadRawFormat(file, "a.dng", TRawReading::LinearBlue);
     const TSamples read = Collect(format, [&](const TSampleRowSink& sink) {
         DecodeRaw(file, "a.dng", TRawReading::LinearBlue, sink);
@@ -257,9 +252,9 @@ TEST(RawReaderTest, LinearBlueEqualsAnIndependentDecodersPhotosites) {
 }
 
 TEST(RawReaderTest, DevelopedGivesSixteenBitColourOfTheSameSize) {
-    test::TTempFolder folder;
-    WriteDng(folder.Path("a.dng"), 48, 30);
-    const std::vector<uint8_t> file = ReadAll(folder.Path("a.dng"));
+    test::TScratchFolder folder;
+    WriteDng(folder.File("a.dng"), 48, 30);
+    const std::vector<uint8_t> file = test::ReadBytes(folder.File("a.dng"));
     const TSampleFormat format = ReadRawFormat(file, "a.dng", TRawReading::Developed);
     ASSERT_EQ(std::make_tuple(format.Width, format.Height, format.Channels, format.MaxValue),
               std::make_tuple(48, 30, 3, 65535));

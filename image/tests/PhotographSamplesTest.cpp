@@ -63,21 +63,21 @@ test::TSamples SixteenBit(const TBitmap& picture) {
 // A PNG or TIFF of the sample, at 8 bits or at 16 with every value times
 // 257, is the sample to the rule: the same colour and black/white images.
 TEST(PhotographSamplesTest, PngAndTiffCopiesOfTheSampleGiveTheSamplesImages) {
-    test::TTempFolder folder;
+    test::TScratchFolder folder;
     TBitmap sample;
     DecodeSample(sample);
-    WritePng(sample, folder.Path("sample16.png"), 16);
-    WritePng(sample, folder.Path("sample8.png"), 8);
-    test::WriteTiff(folder.Path("sample16.tif"), SixteenBit(sample), COMPRESSION_LZW, true);
+    WritePng(sample, folder.File("sample16.png"), 16);
+    WritePng(sample, folder.File("sample8.png"), 8);
+    test::WriteTiff(folder.File("sample16.tif"), SixteenBit(sample), COMPRESSION_LZW, true);
     TBW_Info blueOnly;
     blueOnly.SetValues(0.62, 0, 0, 1);
     for (const TBW_Info& params : {TBW_Info(), blueOnly}) {
         for (int percent : {50, 100}) {
             TPhotograph jpeg, png8, png16, tiff16;
             jpeg.Load(ZV_SAMPLE_PHOTOGRAPH, percent);
-            png8.Load(folder.Path("sample8.png"), percent);
-            png16.Load(folder.Path("sample16.png"), percent);
-            tiff16.Load(folder.Path("sample16.tif"), percent);
+            png8.Load(folder.File("sample8.png"), percent);
+            png16.Load(folder.File("sample16.png"), percent);
+            tiff16.Load(folder.File("sample16.tif"), percent);
             for (TPhotograph* photo : {&jpeg, &png8, &png16, &tiff16})
                 photo->ApplyBWInfo(params);
             EXPECT_TRUE(png8.HighPrecisionSamples().Values.empty());

@@ -167,7 +167,7 @@ TEST_F(AtomicFileTest, TheLongestNameCanBeWritten) {
     TAtomicFile file(target);
     file.Write("cells");
     file.Commit();
-    EXPECT_EQ(ReadBytes(target), "cells");
+    EXPECT_EQ(ReadFile(target), "cells");
     EXPECT_EQ(Names().size(), 1u);
 }
 

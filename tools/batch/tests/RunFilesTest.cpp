@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 
 using test::ReadFile;
 using test::RunInProcess;
-using test::TTempDir;
+using test::TScratchFolder;
 using test::WriteFile;
 using test::WriteTestJpeg;
 using TRun = test::TToolRun;
@@ -37,8 +37,8 @@ protected:
     void TearDown() override { FormatSettings().DecimalSeparator = SavedSeparator; }
 
     const char SavedSeparator = FormatSettings().DecimalSeparator;
-    TTempDir Photos;
-    TTempDir Results;
+    TScratchFolder Photos;
+    TScratchFolder Results;
 };
 
 struct TResultKind {

@@ -15,7 +15,7 @@ namespace {
 
 using test::ReadFile;
 using test::Split;
-using test::TTempDir;
+using test::TScratchFolder;
 using test::WriteTestJpeg;
 using TRun = test::TToolRun;
 
@@ -58,8 +58,8 @@ protected:
         return result;
     }
 
-    TTempDir Photos;
-    TTempDir Results;
+    TScratchFolder Photos;
+    TScratchFolder Results;
 };
 
 TEST_F(SeasonBatch, ColumnsAndDayFileAreTheCoresFigures) {

@@ -43,9 +43,9 @@ using TAccess = zv::test::TMainFormTestAccess;
 class SeasonWindowEquality : public zv::test::TWindowTest,
                              public testing::WithParamInterface<TSeasonCase> {
 protected:
-    TTempDir Photos;
-    TTempDir ToolFiles;
-    TTempDir WindowFiles;
+    TScratchFolder Photos;
+    TScratchFolder ToolFiles;
+    TScratchFolder WindowFiles;
 };
 
 // A user who loads the photograph, resumes its settings and opens Season
