@@ -4,9 +4,9 @@
 
 #include "app/CanopyDialog.h"
 #include "app/Zenvale2Main.h"
-#include "app/tests/WindowFixture.h"
 #include "canopy/CanopyReport.h"
 #include "platform/Format.h"
+#include "tools/batch/tests/WindowEqualityFixture.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -55,13 +55,7 @@ TCanopyChoice Choice(bool lai2000, double start, double end, int count, int segm
     return c;
 }
 
-class CanopyWindowEquality : public zv::test::TWindowTest,
-                             public testing::WithParamInterface<TCanopyCase> {
-protected:
-    TScratchFolder Photos;
-    TScratchFolder ToolFiles;
-    TScratchFolder WindowFiles;
-};
+class CanopyWindowEquality : public TWindowEqualityTest<TCanopyCase> {};
 
 // A user who loads the photograph, resumes its settings, picks the same
 // automatic threshold and opens Canopy structure... with the same zones and

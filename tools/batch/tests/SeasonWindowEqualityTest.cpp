@@ -4,8 +4,8 @@
 
 #include "app/SeasonDialog.h"
 #include "app/Zenvale2Main.h"
-#include "app/tests/WindowFixture.h"
 #include "platform/Format.h"
+#include "tools/batch/tests/WindowEqualityFixture.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -40,13 +40,7 @@ TSeasonSettings Settings(double latitude, TSeasonDate start, TSeasonDate end,
 
 using TAccess = zv::test::TMainFormTestAccess;
 
-class SeasonWindowEquality : public zv::test::TWindowTest,
-                             public testing::WithParamInterface<TSeasonCase> {
-protected:
-    TScratchFolder Photos;
-    TScratchFolder ToolFiles;
-    TScratchFolder WindowFiles;
-};
+class SeasonWindowEquality : public TWindowEqualityTest<TSeasonCase> {};
 
 // A user who loads the photograph, resumes its settings and opens Season
 // light... with the same settings sees the tool's figures and saves its day

@@ -4,9 +4,9 @@
 
 #include "app/ClientArea.h"
 #include "app/Zenvale2Main.h"
-#include "app/tests/WindowFixture.h"
 #include "platform/Format.h"
 #include "sun/uSunInfo.h"
+#include "tools/batch/tests/WindowEqualityFixture.h"
 
 #include <QImage>
 #include <QLabel>
@@ -33,13 +33,7 @@ std::string Trimmed(std::string text) {
     return text;
 }
 
-class WindowEquality : public zv::test::TWindowTest,
-                       public testing::WithParamInterface<TWindowCase> {
-protected:
-    TScratchFolder Photos;
-    TScratchFolder ToolFiles;
-    TScratchFolder WindowFiles;
-};
+class WindowEquality : public TWindowEqualityTest<TWindowCase> {};
 
 // What a user gets by starting the program, loading the photograph, Resume
 // setting, switching to black/white, Eval, drawing a sun day and saving both
