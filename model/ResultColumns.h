@@ -38,9 +38,9 @@ struct TResultRow {
     TBW_Info Exposure;
     TGridLoc Web; // in pixels of the image reduced to Reduction percent
     int Reduction = 50;
-    int LensType = 0;               // 0 equidistant, 1 equisolid angle, 2 orthogonal
-    double ViewAngle = 180.0;       // degrees
-    std::optional<TSunInfo> Sun;    // when a track was drawn for the photograph
+    int LensType = 0;            // 0 equidistant, 1 equisolid angle, 2 orthogonal
+    double ViewAngle = 180.0;    // degrees
+    std::optional<TSunInfo> Sun; // when a track was drawn for the photograph
 };
 
 // The window's table: header and rows, each line ended by lineEnd.

@@ -42,13 +42,13 @@ class RimRaysTest : public ::testing::TestWithParam<TKindCase> {
 protected:
     void SetUp() override {
         const auto picture = Fisheye(640, 480);
-        File = Folder.Path(GetParam().File);
+        File = Folder.File(GetParam().File);
         if (std::string(GetParam().Name) == "Jpeg")
             SaveJpeg(*picture, File, 90);
         else
             WriteBmp(File, *picture);
     }
-    TTempFolder Folder;
+    TScratchFolder Folder;
     std::string File;
 };
 
