@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "tools/batch/SeasonOptions.h"
 
-#include "platform/Errors.h"
-#include "platform/Format.h"
 #include "tools/batch/BatchOptions.h"
+#include "tools/batch/OptionNumbers.h"
 
 #include <cctype>
 #include <functional>
@@ -12,14 +11,6 @@
 namespace zv::batch {
 
 namespace {
-
-double Number(const std::string& option, const std::string& text) {
-    try {
-        return StrToFloat(text, '.');
-    } catch (const EConvertError&) {
-        throw EUsageError(option + ": '" + text + "' is not a number");
-    }
-}
 
 // MM-DD, one or two digits each.
 TSeasonDate Date(const std::string& option, const std::string& text) {
@@ -82,7 +73,7 @@ std::string WhatOf(TSeasonField field) {
 
 bool ReadSeasonOption(const std::string& arg, const TOptionValues& values, TSeasonOptions& o) {
     TSeasonSettings& s = o.Settings;
-    const auto number = [&] { return Number(arg, values.Take(arg)); };
+    const auto number = [&] { return ReadNumber(arg, values.Take(arg)); };
     using TReader = std::function<void()>;
     const std::map<std::string, TReader> dependent = {
         {"--kt", [&] { s.Kt = number(); }},
@@ -91,7 +82,7 @@ bool ReadSeasonOption(const std::string& arg, const TOptionValues& values, TSeas
              const std::string text = values.Take(arg);
              s.BeamFromKt = text == "spitters";
              if (!s.BeamFromKt)
-                 s.BeamFraction = Number(arg, text);
+                 s.BeamFraction = ReadNumber(arg, text);
          }},
         {"--spectral-fraction", [&] { s.SpectralFraction = number(); }},
         {"--transmissivity", [&] { s.Transmissivity = number(); }},
