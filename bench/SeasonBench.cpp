@@ -10,6 +10,7 @@
 #include "RatioReporter.h"
 #include "model/SkySeason.h"
 #include "testsupport/SyntheticPhotos.h"
+#include "testsupport/WholeFile.h"
 
 #include <benchmark/benchmark.h>
 #include <fstream>
@@ -39,8 +40,7 @@ struct TFixture {
 
     TFixture() {
         const std::string path = Folder.Path() + "photo1000.jpg";
-        std::ifstream file(path, std::ios::binary);
-        Jpeg.assign(std::istreambuf_iterator<char>(file), {});
+        Jpeg = zv::test::ReadBytes(path);
         Sky.SetReduction(100);
         Sky.LoadPhotograph(path);
         Sky.SetGridLoc(zv::TGridLoc{kWidth / 2, kHeight / 2, 1900, 30.0});

@@ -259,10 +259,7 @@ TEST_F(SettingsSaveTest, FoldersLinkingToOneFileKeepEveryLine) {
         });
     for (std::thread& t : savers)
         t.join();
-    std::ifstream in(shared, std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf();
-    EXPECT_EQ(SplitSettingsText(content.str()).size(), size_t(4 * kPhotosEach + 1));
+    EXPECT_EQ(SplitSettingsText(test::ReadFile(shared)).size(), size_t(4 * kPhotosEach + 1));
     EXPECT_TRUE(FileExists(shared + ".lock"));
 }
 

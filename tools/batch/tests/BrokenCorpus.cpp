@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "tools/batch/tests/BrokenCorpus.h"
 
+#include "testsupport/WholeFile.h"
+
 #include "image/JpegWriter.h"
 #include "image/tests/CameraFiles.h"
 #include "platform/Bitmap.h"
@@ -21,16 +23,14 @@ namespace {
 
 using TBytes = std::vector<uint8_t>;
 
-void Put(const std::string& path, const TBytes& bytes) {
+// The file at path, in folders made as needed.
+void Put(const std::string& path, std::string_view bytes) {
     fs::create_directories(fs::path(path).parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    if (!out)
-        throw std::runtime_error("cannot write " + path);
+    zv::test::WriteFile(path, bytes);
 }
 
-void Put(const std::string& path, const std::string& text) {
-    Put(path, TBytes(text.begin(), text.end()));
+void Put(const std::string& path, const TBytes& bytes) {
+    Put(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 // A 16 x 16 picture, half sky, half canopy: a few hundred bytes as JPEG.
@@ -216,9 +216,7 @@ std::vector<TBrokenCase> WriteBrokenCorpus(const std::string& root) {
 
     // PNG, TIFF and raw pictures: good ones, cut short, and another kind's bytes.
     const auto cutShort = [&](const std::string& path, size_t keep) {
-        std::ifstream in(root + path, std::ios::binary);
-        TBytes bytes{std::istreambuf_iterator<char>(in), {}};
-        in.close();
+        TBytes bytes = zv::test::ReadBytes(root + path);
         bytes.resize(std::min(bytes.size(), keep));
         Put(root + path, bytes);
     };
