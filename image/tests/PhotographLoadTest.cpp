@@ -176,7 +176,7 @@ TEST_F(PhotographLoadTest, EveryBitmapCountsAgainstTheSizeLimit) {
 // to wait lets its bitmaps go before the read, and a refusal at the first
 // call leaves the file unread (its broken content is never looked at).
 TEST_F(PhotographLoadTest, TheFileIsReservedBeforeItIsRead) {
-    const std::string path = Folder.Path("padded.jpg");
+    const std::string path = Folder.File("padded.jpg");
     std::vector<uint8_t> jpeg = EncodeJpeg(*MakeNoise(40, 30, 5), 90);
     jpeg.resize(size_t(1) << 20, 0); // stray bytes after the picture
     WriteFile(path, jpeg);
@@ -193,7 +193,7 @@ TEST_F(PhotographLoadTest, TheFileIsReservedBeforeItIsRead) {
     EXPECT_GE(asked[1], PhotographBytes(40, 30, int64_t(1) << 20));
     EXPECT_TRUE(emptyAtHeader);
 
-    const std::string broken = Folder.Path("broken.jpg");
+    const std::string broken = Folder.File("broken.jpg");
     WriteFile(broken, std::vector<uint8_t>(1000, 'x'));
     struct TRefused {};
     EXPECT_THROW(Photo.Load(broken, 100, [](int64_t) -> bool { throw TRefused(); }), TRefused);

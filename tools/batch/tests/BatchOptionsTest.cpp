@@ -113,7 +113,7 @@ TEST(BatchOptions, FilesFromReadsOnePathALineOrNulSeparated) {
     // An empty list is no usage error: the run finds nothing and says so.
     EXPECT_TRUE(ParseWithInput({"--files-from", "-"}, "").Paths.empty());
 
-    test::TTempDir dir;
+    test::TScratchFolder dir;
     test::WriteFile(dir.File("list.txt"), "p.jpg\nq.jpg\n");
     EXPECT_EQ(Parse({"--files-from", dir.File("list.txt")}).Paths,
               (std::vector<std::string>{"p.jpg", "q.jpg"}));

@@ -18,7 +18,8 @@ namespace {
 
 using test::ReadFile;
 using test::Split;
-using test::TTempDir;
+using test::TScratchFolder;
+using test::WriteFile;
 using TRun = test::TToolRun;
 
 // The table's lines, each split at its TABs.
@@ -36,28 +37,23 @@ std::vector<std::string> Tail(const std::vector<std::string>& fields, size_t fro
                                  : std::vector<std::string>();
 }
 
-void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
 // The record's columns follow every other column, on a JPEG that holds one,
 // on a raw file's own tags, and as NA on files without a record, while the
 // figures stay those of the run without them.
 TEST(CameraBatch, ExifColumnsCarryTheRecordOrNA) {
-    TTempDir photos;
+    TScratchFolder photos;
     test::WriteTestJpeg(photos.File("plain.jpg"), 3, 240, 200);
     const std::string plain = ReadFile(photos.File("plain.jpg"));
-    WriteBytes(photos.File("camera.jpg"),
-               zv::test::WithExif(std::vector<uint8_t>(plain.begin(), plain.end()),
-                                  {{"Exif.Image.Make", "Maker"},
-                                   {"Exif.Image.Model", "X\tD90"},
-                                   {"Exif.Photo.DateTimeOriginal", "2024:06:21 11:58:07"},
-                                   {"Exif.Photo.LensModel", "10.5 mm f/2.8"},
-                                   {"Exif.GPSInfo.GPSLatitudeRef", "S"},
-                                   {"Exif.GPSInfo.GPSLatitude", "42/1 2/1 30/1"},
-                                   {"Exif.GPSInfo.GPSLongitudeRef", "E"},
-                                   {"Exif.GPSInfo.GPSLongitude", "8/1 30/1 0/1"}}));
+    WriteFile(photos.File("camera.jpg"),
+              zv::test::WithExif(std::vector<uint8_t>(plain.begin(), plain.end()),
+                                 {{"Exif.Image.Make", "Maker"},
+                                  {"Exif.Image.Model", "X\tD90"},
+                                  {"Exif.Photo.DateTimeOriginal", "2024:06:21 11:58:07"},
+                                  {"Exif.Photo.LensModel", "10.5 mm f/2.8"},
+                                  {"Exif.GPSInfo.GPSLatitudeRef", "S"},
+                                  {"Exif.GPSInfo.GPSLatitude", "42/1 2/1 30/1"},
+                                  {"Exif.GPSInfo.GPSLongitudeRef", "E"},
+                                  {"Exif.GPSInfo.GPSLongitude", "8/1 30/1 0/1"}}));
     test::WriteTestBmp(photos.File("b.bmp"), 4, 240, 200);
     zv::test::WriteDng(photos.File("s.dng"), 64, 48);
     const std::vector<std::string> files = {photos.File("camera.jpg"), photos.File("plain.jpg"),
@@ -92,7 +88,7 @@ TEST(CameraBatch, ExifColumnsCarryTheRecordOrNA) {
 // Every worker reads raw files the way --raw says, linear blue by default:
 // the figures are the core's for that reading.
 TEST(CameraBatch, RawReadingReachesEveryWorker) {
-    TTempDir photos;
+    TScratchFolder photos;
     for (const char* name : {"a.dng", "b.dng", "c.dng"})
         zv::test::WriteDng(photos.File(name), 120, 100);
     const std::vector<std::string> web = {"--reduction", "100", "--center", "60", "50",
@@ -130,7 +126,7 @@ TEST(CameraBatch, RawReadingReachesEveryWorker) {
 // those of that threshold, not of the nearest bar position. A linear source
 // takes no gamma and the run says so; a developed one takes it.
 TEST(CameraBatch, AutomaticThresholdOnSixteenBitsKeepsItsLevel) {
-    TTempDir photos;
+    TScratchFolder photos;
     zv::test::WriteDng(photos.File("a.dng"), 120, 100);
     const std::vector<std::string> web = {
         "--reduction", "100",       "--center", "60", "50", "--radius",

@@ -65,7 +65,7 @@ TToolRun RunThroughShell(const std::string& script, const std::string& arg) {
 }
 
 TEST(BatchExecutable, FindPipedIntoFilesFromGivesOneTable) {
-    TTempDir photos;
+    TScratchFolder photos;
     WriteTestJpeg(photos.File("a.jpg"), 1, 300, 200);
     WriteTestJpeg(photos.File("b c.jpg"), 2, 300, 200);
     const TToolRun lines = RunThroughShell(
@@ -84,7 +84,7 @@ TEST(BatchExecutable, FindPipedIntoFilesFromGivesOneTable) {
 }
 
 TEST(BatchExecutable, StandardOutputThatCannotBeWrittenGivesTheReason) {
-    TTempDir photos;
+    TScratchFolder photos;
     WriteTestJpeg(photos.File("a.jpg"), 1, 300, 200);
     const TToolRun full = RunThroughShell("\"$@\" \"$a\" >/dev/full", photos.File("a.jpg"));
     EXPECT_EQ(full.Status, 1);

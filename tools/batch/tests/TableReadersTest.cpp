@@ -6,14 +6,14 @@
 #include "tools/batch/tests/TestPhotos.h"
 #include "tools/batch/tests/ToolProcess.h"
 
-#include "platform/tests/ProgramRun.h"
+#include "testsupport/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
 namespace zv::batch {
 namespace {
 
-using test::TTempDir;
+using test::TScratchFolder;
 
 struct TCsvCase {
     const char* What;
@@ -96,8 +96,8 @@ protected:
         return zv::test::RunHostProgram(program, args, {"PATH=/usr/bin:/bin", "LC_ALL=C.UTF-8"});
     }
 
-    TTempDir Photos;
-    TTempDir Results;
+    TScratchFolder Photos;
+    TScratchFolder Results;
     std::string Csv, Tsv;
 };
 
