@@ -20,7 +20,7 @@ namespace {
 
 using test::ReadFile;
 using test::RunInProcess;
-using test::TTempDir;
+using test::TScratchFolder;
 using test::WriteFile;
 
 // Sky left of column 300, canopy (black) right of it; at 100 % the web
@@ -93,13 +93,13 @@ class HalfMaskedTest : public testing::TestWithParam<THalfCase> {};
 
 TEST_P(HalfMaskedTest, GivesTheFiguresOfTheOtherHalf) {
     const THalfCase& c = GetParam();
-    TTempDir photos;
+    TScratchFolder photos;
     WriteHalfSky(photos.File("a.bmp"));
     if (!c.MaskFile.empty())
         WriteFile(photos.File("zvl.mask"), c.MaskFile);
     if (c.MaskImage)
         WriteRightHalfMask(photos.File("a.mask.png"), 600, 400);
-    TTempDir zvl;
+    TScratchFolder zvl;
     std::vector<std::string> extra = c.Extra;
     extra.insert(extra.end(), {"--zvl", zvl.Path()});
     const test::TToolRun run = RunInProcess(Args(photos.File("a.bmp"), extra));
@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
 // An all-sky photograph with a masked tripod is still wholly open, on less
 // than all of the hemisphere.
 TEST(MaskBatch, AllSkyWithAMaskedTripodStaysOpen) {
-    TTempDir photos;
+    TScratchFolder photos;
     WriteAllSky(photos.File("a.bmp"));
     WriteFile(photos.File("zvl.mask"), "a.bmp\tpolygon 290 200 310 200 330 390 270 390\r\n");
     const TRow row = ReadRow(RunInProcess(Args(photos.File("a.bmp"), {})));
@@ -147,7 +147,7 @@ TEST(MaskBatch, AllSkyWithAMaskedTripodStaysOpen) {
 // A full-frame fisheye: its web reaches beyond the frame; off-image pixels
 // as canopy close part of an all-sky picture, as unknown they leave it open.
 TEST(MaskBatch, FullFrameWithOutsideUnknownRestsOnTheImage) {
-    TTempDir photos;
+    TScratchFolder photos;
     WriteAllSky(photos.File("a.bmp"), 600, 400);
     EXPECT_EQ(FullFrameRadius(600, 400), 359); // half of 721.1, less 2
     const std::vector<std::string> frame = {photos.File("a.bmp"), "--reduction", "100",
@@ -167,8 +167,8 @@ TEST(MaskBatch, FullFrameWithOutsideUnknownRestsOnTheImage) {
 // Sun minutes on unknown pixels are neither open nor blocked: the table
 // counts them apart and the sun file flags them NA.
 TEST(MaskBatch, SunMinutesOnUnknownPixelsAreCountedApart) {
-    TTempDir photos;
-    TTempDir sun;
+    TScratchFolder photos;
+    TScratchFolder sun;
     WriteAllSky(photos.File("a.bmp"));
     // The web reaches below the image, where the low sun of a northern
     // summer's morning and evening stands under north 0.
@@ -196,7 +196,7 @@ TEST(MaskBatch, SunMinutesOnUnknownPixelsAreCountedApart) {
 // all-sky photograph with the summer sun's south half masked stays wholly
 // open, on part of the beam weight.
 TEST(MaskBatch, SeasonLightRestsOnTheKnownSunCells) {
-    TTempDir photos;
+    TScratchFolder photos;
     WriteAllSky(photos.File("a.bmp"));
     const test::TToolRun run =
         RunInProcess(Args(photos.File("a.bmp"), {"--north", "0", "--mask-sector", "90", "270", "0",
@@ -219,7 +219,7 @@ TEST(MaskBatch, SeasonLightRestsOnTheKnownSunCells) {
 // A bad line fails the photograph it serves, naming the file and the line;
 // the folder's other photographs are analysed under their lines.
 TEST(MaskBatch, ABadLineFailsOnlyItsPhotograph) {
-    TTempDir photos;
+    TScratchFolder photos;
     WriteAllSky(photos.File("a.bmp"));
     WriteAllSky(photos.File("b.bmp"));
     WriteFile(photos.File("zvl.mask"), "a.bmp\tsector 1 2 x 4\r\nb.bmp\tcircle 300 200 20\r\n");
