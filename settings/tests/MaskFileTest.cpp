@@ -4,6 +4,7 @@
 #include "settings/MaskFile.h"
 #include "platform/Errors.h"
 #include "platform/FilePath.h"
+#include "testsupport/WholeFile.h"
 
 #include <QTemporaryDir>
 #include <filesystem>
@@ -20,15 +21,8 @@ class MaskFileTest : public ::testing::Test {
 protected:
     std::string Dir() const { return TempDir.path().toStdString() + "/"; }
     std::string File() const { return Dir() + "zvl.mask"; }
-    std::string Content() const {
-        std::ifstream in(File(), std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    void Write(const std::string& content) const {
-        std::ofstream(File(), std::ios::binary) << content;
-    }
+    std::string Content() const { return test::ReadFile(File()); }
+    void Write(const std::string& content) const { test::WriteFile(File(), content); }
     QTemporaryDir TempDir;
 };
 
