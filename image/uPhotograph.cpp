@@ -2,6 +2,7 @@
 #include "image/uPhotograph.h"
 
 #include "image/ImageLimits.h"
+#include "image/PhotographLoader.h"
 #include "image/Picture.h"
 #include "image/RimRays.h"
 #include "image/SampleClassifier.h"
@@ -93,25 +94,31 @@ void TPhotograph::Load(const std::string& fileName) {
     Load(fileName, Reduction);
 }
 
-void TPhotograph::Load(const std::string& fileName, int percent, const TReserveMemory& reserve) {
+void TPhotograph::Load(const std::string& fileName, int percent) {
     // The previous picture is gone whatever happens; its buffers take the
     // new file.
-    if (Picture)
-        SparePicture = std::move(Picture);
+    std::unique_ptr<TPicture> spare = std::move(Picture);
+    LoadInto(spare, fileName, percent, nullptr);
+}
+
+void TPhotograph::LoadInto(std::unique_ptr<TPicture>& spare, const std::string& fileName,
+                           int percent, const TPhotographLoader* loader) {
     const std::optional<TPicture::TKind> kind = KindOf(fileName);
     if (!kind)
         throw EImageError("Invalid file <" + fileName + ">", fileName,
                           "not a photograph's file name");
-    if (!SparePicture)
-        SparePicture = std::make_unique<TPicture>();
+    if (!spare)
+        spare = std::make_unique<TPicture>();
+    const TPhotographLoader::TReserveMemory* reserve =
+        loader && loader->Reserve ? &loader->Reserve : nullptr;
     // The file counts too, with the images kept from before, while it is
     // read; a BMP's pixels decoded from it take about as much again. A
     // worker that must wait for memory waits holding none of it.
-    SparePicture->LoadFromFile(fileName, *kind, RawReading, [&](int64_t fileBytes) {
+    spare->LoadFromFile(fileName, *kind, RawReading, [&](int64_t fileBytes) {
         if (!reserve)
             return true;
         const int64_t pictureBytes = fileBytes * (*kind == TPicture::TKind::Bitmap ? 2 : 1);
-        if (reserve(PhotographBytes(ColorImage->Width(), ColorImage->Height(), pictureBytes)))
+        if ((*reserve)(PhotographBytes(ColorImage->Width(), ColorImage->Height(), pictureBytes)))
             return true;
         FreeBitmaps();
         return false;
@@ -121,18 +128,19 @@ void TPhotograph::Load(const std::string& fileName, int percent, const TReserveM
     const int previous = Reduction;
     Reduction = percent;
     try {
-        Reduce(*SparePicture, reserve);
+        Reduce(*spare, loader);
     } catch (...) {
         Reduction = previous;
         throw;
     }
-    Picture = std::move(SparePicture);
-    BWDirty = !ClassifyWhileDecoding || Picture->HighPrecision();
+    Picture = std::move(spare);
+    Follower = loader ? loader->Follower : nullptr;
+    const bool classified = loader && loader->ClassifyWhileDecoding;
+    BWDirty = !classified || Picture->HighPrecision();
 }
 
 void TPhotograph::StartOver() {
-    if (Picture)
-        SparePicture = std::move(Picture);
+    Picture.reset();
     BWDirty = false;
     Reduction = 50;
     BWParams = TBW_Info();
@@ -147,7 +155,13 @@ void TPhotograph::SetReduction(int percent) {
         Reduce(*Picture);
 }
 
-void TPhotograph::Reduce(const TPicture& picture, const TReserveMemory& reserve) {
+void TPhotograph::Reduce(const TPicture& picture, const TPhotographLoader* loader) {
+    const TPhotographLoader::TReserveMemory* reserve =
+        loader && loader->Reserve ? &loader->Reserve : nullptr;
+    const bool classifyWhileDecoding = loader && loader->ClassifyWhileDecoding;
+    const bool decodeInPlace = loader && loader->DecodeInPlace;
+    TDecodedRows* const decodedRows = loader ? loader->DecodedRows : nullptr;
+    TRowFollower* const rowFollower = loader ? loader->Follower : nullptr;
     const int64_t width = ReducedSize(picture.GetWidth(), Reduction);
     const int64_t height = ReducedSize(picture.GetHeight(), Reduction);
     // Every buffer counts against the limit, not only the decoded picture.
@@ -164,7 +178,7 @@ void TPhotograph::Reduce(const TPicture& picture, const TReserveMemory& reserve)
     // A picture of more than 8 bits keeps its reduced samples for the rule.
     const int64_t sampleBytes =
         picture.HighPrecision() ? width * height * picture.GetSampleFormat().Channels * 2 : 0;
-    if (reserve && !reserve(PhotographBytes(width, height, picture.MemoryBytes() + sampleBytes)))
+    if (reserve && !(*reserve)(PhotographBytes(width, height, picture.MemoryBytes() + sampleBytes)))
         FreeBitmaps();
     if (picture.HighPrecision()) {
         // Classified from the samples at the next request, not from the rows
@@ -192,24 +206,24 @@ void TPhotograph::Reduce(const TPicture& picture, const TReserveMemory& reserve)
         keepRays = [rays = RimRays.get()](int y, const uint8_t* row) { rays->TakeRow(y, row); };
     }
     const TSourceRows* sourceRows = keepRays ? &keepRays : nullptr;
-    TBitmap& target = DecodeInPlace ? *ColorImage : *Scratch;
-    if (!ClassifyWhileDecoding && !DecodedRows) {
+    TBitmap& target = decodeInPlace ? *ColorImage : *Scratch;
+    if (!classifyWhileDecoding && !decodedRows) {
         picture.Draw(target, int(width), int(height), {}, nullptr, sourceRows);
-        if (!DecodeInPlace)
+        if (!decodeInPlace)
             ColorImage->Swap(*Scratch);
         RimRaysValid = sourceRows && RimRays->Complete();
         return;
     }
-    if (ClassifyWhileDecoding)
+    if (classifyWhileDecoding)
         BWImage->SetSize(int(width), int(height));
     target.SetSize(int(width), int(height)); // the decode keeps this size and its memory
-    const TRowWork work{ClassifyWhileDecoding ? &CurrentClassifier() : nullptr, target, *BWImage,
-                        DecodedRows};
-    if (DecodedRows)
-        DecodedRows->Start(work.Source);
-    if (Follower) {
-        const TRowFollowerScope following(*Follower, work);
-        TRowFollower& follower = *Follower;
+    const TRowWork work{classifyWhileDecoding ? &CurrentClassifier() : nullptr, target, *BWImage,
+                        decodedRows};
+    if (decodedRows)
+        decodedRows->Start(work.Source);
+    if (rowFollower) {
+        const TRowFollowerScope following(*rowFollower, work);
+        TRowFollower& follower = *rowFollower;
         picture.Draw(
             target, int(width), int(height),
             [&follower](int first, int count) { follower.RowsReady(first + count); }, nullptr,
@@ -217,9 +231,9 @@ void TPhotograph::Reduce(const TPicture& picture, const TReserveMemory& reserve)
     } else {
         picture.Draw(target, int(width), int(height), work, nullptr, sourceRows);
     }
-    if (!DecodeInPlace)
+    if (!decodeInPlace)
         ColorImage->Swap(*Scratch);
-    if (ClassifyWhileDecoding)
+    if (classifyWhileDecoding)
         BWDirty = false;
     RimRaysValid = sourceRows && RimRays->Complete();
 }

@@ -18,9 +18,10 @@
 
 namespace zv {
 
-class TRimRays;       // what the circle fit reads of the full-size rows
-class TRowFollower;   // a second thread for work on rows as they are decoded
-class TSkyClassifier; // the black/white rule as a table
+class TRimRays;          // what the circle fit reads of the full-size rows
+class TPhotographLoader; // loads photograph after photograph in a batch's way
+class TRowFollower;      // a second thread for work on rows as they are decoded
+class TSkyClassifier;    // the black/white rule as a table
 
 // The extensions of the files a photograph reads, and the kind each is read as.
 struct PhotographExtension {
@@ -50,17 +51,11 @@ public:
     // throw EImageError/EInOutError with the path and the reason; the reduced
     // and black/white images then keep the previous photograph's content.
     void Load(const std::string& fileName);
-    // Told the bytes the photograph will hold, before anything of that size
-    // is allocated: before the file is read, its size with the bitmaps kept
-    // from before, and once its header is read, PhotographBytes. It returns
-    // whether the photograph may keep its memory from before (false: it
-    // frees its bitmaps, and before the read its file's buffer, first, so a
-    // failure then leaves them empty). It may throw to refuse the photograph.
-    using TReserveMemory = std::function<bool(int64_t bytes)>;
 
     // Load followed by SetReduction(percent), decoding only at percent. On a
     // read or decode error the reduction stays as it was, as it does there.
-    void Load(const std::string& fileName, int percent, const TReserveMemory& reserve = {});
+    // TPhotographLoader loads photograph after photograph in a batch's way.
+    void Load(const std::string& fileName, int percent);
     // Sets the reduction percent; does nothing when it is the current one.
     void SetReduction(int percent);
     int GetReduction() const { return Reduction; }
@@ -95,26 +90,6 @@ public:
     // Told when the black/white image is being rebuilt; may be empty.
     void SetBusyIndicator(TBusyIndicator indicator) { BusyIndicator = std::move(indicator); }
 
-    // Whether every later decode also builds the black/white image, with the
-    // parameters in force, from its rows as they come, instead of at the next
-    // request: for a caller that sets the parameters first and then reads the
-    // black/white image only. A failed decode then leaves that image undefined.
-    // With a follower, the rows are classified on its thread while the decoder
-    // goes on with the next ones; it must outlive this photograph's decodes.
-    void SetClassifyWhileDecoding(bool classify, TRowFollower* follower = nullptr) {
-        ClassifyWhileDecoding = classify;
-        Follower = follower;
-    }
-    // Whether every later decode writes straight into the colour image
-    // instead of into a spare bitmap first: a photograph then holds one
-    // colour image less, for a caller that loads another photograph or none
-    // after a failed decode, which leaves the colour image undefined.
-    void SetDecodeInPlace(bool inPlace) { DecodeInPlace = inPlace; }
-    // Whether every later decode also tells rows (null: none) its colour rows
-    // as they come, after their black/white rows when it classifies them, on
-    // the follower's thread when there is one; rows must outlive those decodes.
-    void SetDecodedRows(TDecodedRows* rows) { DecodedRows = rows; }
-
     // Whether later decodes below 100 % keep what the image circle fit
     // needs of the full-size rows (TRimRays): for a window that fits the
     // circle on request and finds a rim the reduced image blurs.
@@ -123,31 +98,32 @@ public:
     // the decode at full size, or failed).
     const TRimRays* FullSizeRimRays() const { return RimRaysValid ? RimRays.get() : nullptr; }
 
-    // Back to the state of a new photograph, keeping the bitmaps' and the
-    // picture's memory for a caller that loads the next photograph at once
-    // (their content stays until that load replaces it) and the choices of
-    // SetClassifyWhileDecoding and SetDecodeInPlace.
+    // Back to the state of a new photograph, keeping the bitmaps' memory for
+    // a caller that loads the next photograph at once (their content stays
+    // until that load replaces it); TPhotographLoader::StartOver keeps the
+    // picture's too.
     void StartOver();
 
 private:
+    friend class TPhotographLoader;
+    // Load reading into spare (a picture kept for its buffers, or none), in
+    // loader's way when one is given.
+    void LoadInto(std::unique_ptr<TPicture>& spare, const std::string& fileName, int percent,
+                  const TPhotographLoader* loader);
     // Replaces ColorImage by picture at the current reduction.
-    void Reduce(const TPicture& picture, const TReserveMemory& reserve = {});
+    void Reduce(const TPicture& picture, const TPhotographLoader* loader = nullptr);
     void FreeBitmaps();
     void BuildBWImage();
     // The kept classifier, set to BWParams.
     const TSkyClassifier& CurrentClassifier();
 
     std::unique_ptr<TPicture> Picture;
-    // The last picture once it is no longer current (after StartOver or a
-    // failed Load), kept for its buffers' memory: the next Load reads into it.
-    std::unique_ptr<TPicture> SparePicture;
     std::unique_ptr<TBitmap> ColorImage;
     std::unique_ptr<TBitmap> BWImage;
     std::unique_ptr<TBitmap> OutImage;
     bool BWDirty = false;
-    bool ClassifyWhileDecoding = false;
-    bool DecodeInPlace = false;
-    TDecodedRows* DecodedRows = nullptr;
+    // The follower of the loader that loaded the picture, if any: it also
+    // takes half of a classification after the decode.
     TRowFollower* Follower = nullptr;
     // Kept for the next classification, during a decode or after it, so that
     // its table is rebuilt only when the parameters change, in the same memory.

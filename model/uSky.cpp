@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "model/uSky.h"
 
+#include "image/PhotographLoader.h"
+
 #include "image/RimRays.h"
 
 #include "image/uPhotograph.h"
@@ -39,9 +41,8 @@ void TSky::SetBusyIndicator(TBusyIndicator indicator) {
     Photograph->SetBusyIndicator(std::move(indicator));
 }
 
-void TSky::LoadPhotograph(const std::string& fileName, int percent,
-                          const std::function<bool(int64_t)>& reserve) {
-    Photograph->Load(fileName, percent, reserve);
+void TSky::LoadPhotograph(const std::string& fileName, int percent, TPhotographLoader& loader) {
+    loader.Load(*Photograph, fileName, percent);
 }
 
 void TSky::StartOver() {

@@ -34,6 +34,8 @@ struct TOpennessResult {
     double Covered = 1.0;
 };
 
+class TPhotographLoader; // loads photograph after photograph in a batch's way
+
 // The one object through which the window reaches the photograph, the web,
 // its cells, the solar track and the list of sun tracks, and the analyses
 // that combine them. Point arguments are reduced-image pixels.
@@ -47,10 +49,9 @@ public:
     void LoadPhotograph(const std::string& fileName);
     // Told while the black/white image is rebuilt (the window's busy cursor).
     void SetBusyIndicator(TBusyIndicator indicator);
-    // LoadPhotograph followed by SetReduction(percent), decoding only once;
-    // reserve as for TPhotograph::Load.
-    void LoadPhotograph(const std::string& fileName, int percent,
-                        const std::function<bool(int64_t)>& reserve = {});
+    // LoadPhotograph followed by SetReduction(percent), decoding only once,
+    // in loader's way (TPhotographLoader).
+    void LoadPhotograph(const std::string& fileName, int percent, TPhotographLoader& loader);
     // Back to the state of a new sky model, keeping the photograph's bitmap
     // memory for the next photograph that is loaded at once, and the day
     // records for NewSunInfo.

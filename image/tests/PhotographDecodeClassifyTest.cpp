@@ -2,6 +2,7 @@
 #include "TestImages.h"
 #include "image/FileBytes.h"
 #include "image/JpegWriter.h"
+#include "image/PhotographLoader.h"
 #include "image/uPhotograph.h"
 #include "platform/Errors.h"
 #include "platform/RowFollower.h"
@@ -65,12 +66,13 @@ TEST_F(PhotographDecodeClassifyTest, GivesTheImageThatClassifyingAfterwardsGives
                            {false, true, &Follower}};
     for (const TMode& mode : modes) {
         TPhotograph photo; // one photograph for every load, as a batch worker keeps it
-        photo.SetClassifyWhileDecoding(mode.Classify, mode.Follower);
-        photo.SetDecodeInPlace(mode.InPlace);
+        TPhotographLoader loader(mode.Follower);
+        loader.SetClassifyWhileDecoding(mode.Classify);
+        loader.SetDecodeInPlace(mode.InPlace);
         for (const TLoad& load : loads) {
-            photo.StartOver();
+            loader.StartOver(photo);
             photo.ApplyBWInfo(*load.Params);
-            photo.Load(Folder.File(load.Name), load.Percent);
+            loader.Load(photo, Folder.File(load.Name), load.Percent);
             EXPECT_EQ(photo.IsBWDirty(), !mode.Classify);
             const auto expected = Expected(load.Name, load.Percent, *load.Params);
             const std::string what =
@@ -90,11 +92,12 @@ TEST_F(PhotographDecodeClassifyTest, AFailedDecodeOnAFollowerLeavesItReadyForThe
     WriteFile(Folder.File("cut.jpg"), bytes);
     for (const bool inPlace : {false, true}) {
         TPhotograph photo;
-        photo.SetClassifyWhileDecoding(true, &Follower);
-        photo.SetDecodeInPlace(inPlace);
+        TPhotographLoader loader(&Follower);
+        loader.SetClassifyWhileDecoding(true);
+        loader.SetDecodeInPlace(inPlace);
         photo.ApplyBWInfo(Dark);
-        EXPECT_THROW(photo.Load(Folder.File("cut.jpg"), 100), EImageError);
-        photo.Load(Folder.File("noise.jpg"), 100);
+        EXPECT_THROW(loader.Load(photo, Folder.File("cut.jpg"), 100), EImageError);
+        loader.Load(photo, Folder.File("noise.jpg"), 100);
         EXPECT_TRUE(SameImage(photo.BWImageRef(), Expected("noise.jpg", 100, Dark)->BW))
             << (inPlace ? "in place" : "");
     }

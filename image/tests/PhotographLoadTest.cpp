@@ -2,6 +2,7 @@
 #include "TestImages.h"
 #include "image/ImageLimits.h"
 #include "image/JpegWriter.h"
+#include "image/PhotographLoader.h"
 #include "image/Picture.h"
 #include "image/uPhotograph.h"
 #include "platform/Errors.h"
@@ -182,12 +183,13 @@ TEST_F(PhotographLoadTest, TheFileIsReservedBeforeItIsRead) {
     WriteFile(path, jpeg);
     std::vector<int64_t> asked;
     bool emptyAtHeader = false;
-    Photo.Load(path, 100, [&](int64_t bytes) {
+    TPhotographLoader asking(nullptr, [&](int64_t bytes) {
         if (asked.size() == 1)
             emptyAtHeader = Photo.ColorImageRef().Empty();
         asked.push_back(bytes);
         return false;
     });
+    asking.Load(Photo, path, 100);
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_EQ(asked[0], PhotographBytes(12, 8, int64_t(1) << 20)); // the 24 x 16 BMP at 50 %
     EXPECT_GE(asked[1], PhotographBytes(40, 30, int64_t(1) << 20));
@@ -196,7 +198,8 @@ TEST_F(PhotographLoadTest, TheFileIsReservedBeforeItIsRead) {
     const std::string broken = Folder.File("broken.jpg");
     WriteFile(broken, std::vector<uint8_t>(1000, 'x'));
     struct TRefused {};
-    EXPECT_THROW(Photo.Load(broken, 100, [](int64_t) -> bool { throw TRefused(); }), TRefused);
+    TPhotographLoader refusing(nullptr, [](int64_t) -> bool { throw TRefused(); });
+    EXPECT_THROW(refusing.Load(Photo, broken, 100), TRefused);
 }
 
 INSTANTIATE_TEST_SUITE_P(

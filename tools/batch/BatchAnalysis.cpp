@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "tools/batch/BatchAnalysis.h"
 
+#include "image/PhotographLoader.h"
 #include "image/uPhotograph.h"
 #include "platform/AtomicFile.h"
 #include "platform/Bitmap.h"
@@ -54,9 +55,11 @@ void WriteOverlay(TSky& sky, const std::string& fileName) {
 
 void Analyse(TSky& sky, const std::string& path, const TWindowSettings& settings,
              const std::vector<TSunInfo>& suns, const TResultFiles& files,
-             const TCanopyOptions& canopy, bool fitCircle,
-             const std::function<bool(int64_t)>& reserve, const TSeasonRun* season, bool exif,
-             TSkyHistogramRows* histogramRows, const TMaskOptions* mask, TPhotoResult& result) {
+             const TCanopyOptions& canopy, bool fitCircle, TPhotographLoader* loader,
+             const TSeasonRun* season, bool exif, TSkyHistogramRows* histogramRows,
+             const TMaskOptions* mask, TPhotoResult& result) {
+    if (loader)
+        loader->StartOver(sky.PhotographRef());
     sky.StartOver();
     // The settings first, so that the photograph is decoded once, at their
     // reduction, and its rows are classified with their exposure (or their
@@ -65,7 +68,10 @@ void Analyse(TSky& sky, const std::string& path, const TWindowSettings& settings
     ApplyWindowSettingsToSky(settings, sky);
     if (histogramRows && canopy.Method)
         histogramRows->Reset(sky.GridRef().GetGridLoc(), settings.BWInfo, canopy.Gamma);
-    sky.LoadPhotograph(path, settings.ReductionPercent, reserve);
+    if (loader)
+        sky.LoadPhotograph(path, settings.ReductionPercent, *loader);
+    else
+        sky.PhotographRef().Load(path, settings.ReductionPercent);
     if (exif)
         result.Camera = sky.PhotographRef().CameraRecord();
     if (fitCircle) {
@@ -126,8 +132,8 @@ std::string ResultFilePath(const std::string& folder, const std::string& photogr
 void AnalysePhotograph(TSky& sky, const std::string& path, const TWindowSettings& settings,
                        const std::vector<TSunInfo>& suns, const TResultFiles& files,
                        TPhotoResult& result, const TCanopyOptions& canopy, bool fitCircle,
-                       const std::function<bool(int64_t)>& reserve, const TSeasonRun* season,
-                       bool exif, TSkyHistogramRows* histogramRows, const TMaskOptions* mask) {
+                       TPhotographLoader* loader, const TSeasonRun* season, bool exif,
+                       TSkyHistogramRows* histogramRows, const TMaskOptions* mask) {
     std::vector<TSunInfo> sunList = std::move(result.Suns);
     sunList.clear();
     std::vector<TSeasonDayFigures> seasonDays = std::move(result.Season.Days);
@@ -135,7 +141,7 @@ void AnalysePhotograph(TSky& sky, const std::string& path, const TWindowSettings
     result.Suns = std::move(sunList);
     result.Season.Days = std::move(seasonDays);
     try {
-        Analyse(sky, path, settings, suns, files, canopy, fitCircle, reserve, season, exif,
+        Analyse(sky, path, settings, suns, files, canopy, fitCircle, loader, season, exif,
                 histogramRows, mask, result);
         result.Ok = true;
     } catch (const std::bad_alloc&) {

@@ -42,20 +42,22 @@ struct TPhotoResult {
 // web on the photograph's image circle instead of the stored centre and
 // radius, as "Fit web to image circle" does. sky is started over first, so
 // one worker passes the same sky model for all its photographs and keeps its
-// bitmaps' memory; workers at the same time each use their own. reserve is
-// told the photograph's bytes before it is decoded (TPhotograph::TReserveMemory).
+// bitmaps' memory; workers at the same time each use their own. loader,
+// when given, loads the photograph in a batch worker's way (memory reserved
+// first, rows classified or observed as they are decoded, the picture's
+// buffers kept for the next).
 // season, when given, adds the season's light after the evaluation; exif
 // reads the camera's record from the file's bytes as the photograph holds them.
 // result is overwritten; its sun list keeps its capacity, so that a list
 // reserved beforehand is filled without allocating.
-// histogramRows, when given, is the photograph's decoded-rows observer
-// (TPhotograph::SetDecodedRows): an automatic threshold is then found from
+// histogramRows, when given, is the loader's decoded-rows observer
+// (TPhotographLoader::SetDecodedRows): an automatic threshold is then found from
 // the histogram it gathers during the decode. mask, when given, leaves out
 // the pixels of the run's and the folder's masks.
 void AnalysePhotograph(TSky& sky, const std::string& path, const TWindowSettings& settings,
                        const std::vector<TSunInfo>& suns, const TResultFiles& files,
                        TPhotoResult& result, const TCanopyOptions& canopy = TCanopyOptions(),
-                       bool fitCircle = false, const std::function<bool(int64_t)>& reserve = {},
+                       bool fitCircle = false, TPhotographLoader* loader = nullptr,
                        const TSeasonRun* season = nullptr, bool exif = false,
                        TSkyHistogramRows* histogramRows = nullptr,
                        const TMaskOptions* mask = nullptr);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "tools/batch/BatchRunner.h"
 
+#include "image/PhotographLoader.h"
 #include "image/uPhotograph.h"
 #include "platform/Errors.h"
 #include "platform/EscapeText.h"
@@ -152,18 +153,15 @@ public:
             if (withFollower && (classify || histogramRows))
                 follower.emplace();
             TSky sky; // kept from one photograph to the next for its memory
-            TPhotograph& photograph = sky.PhotographRef();
-            photograph.SetClassifyWhileDecoding(classify, follower ? &*follower : nullptr);
-            photograph.SetRawReading(Options.Camera.Raw);
-            photograph.SetDecodedRows(histogramRows ? &*histogramRows : nullptr);
-            // A photograph that fails is not looked at again.
-            photograph.SetDecodeInPlace(true);
-            TakeJobs(sky, holding, histogramRows ? &*histogramRows : nullptr);
+            sky.PhotographRef().SetRawReading(Options.Camera.Raw);
+            TakeJobs(sky, holding, classify, follower ? &*follower : nullptr,
+                     histogramRows ? &*histogramRows : nullptr);
         }
         Budget.GiveBack(holding);
     }
 
-    void TakeJobs(TSky& sky, int64_t& holding, TSkyHistogramRows* histogramRows) {
+    void TakeJobs(TSky& sky, int64_t& holding, bool classify, TRowFollower* follower,
+                  TSkyHistogramRows* histogramRows) {
         int64_t reserved = 0; // by the photograph last analysed
         const auto reserve = [&](int64_t bytes) {
             if (bytes > Room)
@@ -173,6 +171,11 @@ public:
             reserved = bytes;
             return Budget.Cover(holding, bytes);
         };
+        TPhotographLoader loader(follower, reserve);
+        loader.SetClassifyWhileDecoding(classify);
+        loader.SetDecodedRows(histogramRows);
+        // A photograph that fails is not looked at again.
+        loader.SetDecodeInPlace(true);
         while (true) {
             const size_t taken = NextPending.fetch_add(1);
             if (taken >= Pending.size())
@@ -185,13 +188,13 @@ public:
             // Filled in place: until Done is set, no other thread reads the job.
             TJob& job = Jobs[index];
             AnalysePhotograph(sky, job.Path, job.Settings, Options.Suns, Files, job.Result,
-                              Options.Canopy, Options.FitCircle, reserve, &Season,
+                              Options.Canopy, Options.FitCircle, &loader, &Season,
                               Options.Camera.Exif, histogramRows, &Options.Mask);
             if (job.Result.OutOfMemory) {
                 // Once more alone: what the others held may be what it lacked.
                 Budget.HoldAll(holding);
                 AnalysePhotograph(sky, job.Path, job.Settings, Options.Suns, Files, job.Result,
-                                  Options.Canopy, Options.FitCircle, reserve, &Season,
+                                  Options.Canopy, Options.FitCircle, &loader, &Season,
                                   Options.Camera.Exif, histogramRows, &Options.Mask);
                 Budget.Shrink(holding, reserved);
             }
