@@ -73,8 +73,8 @@ void TPicture::Draw(TBitmap& target, int width, int height, const TRowsDone& row
         return;
     }
     if (PictureKind == TKind::Png || PictureKind == TKind::Tiff || PictureKind == TKind::Raw) {
-        DrawSamplePicture(SampleKind(PictureKind), FileData, FileName, RawReading, target, width,
-                          height, samples, rowsDone);
+        DrawSamplePicture(SampleKind(PictureKind), FileData, FileName, RawReading, SampleFormat,
+                          target, width, height, samples, rowsDone);
         return;
     }
     if (PictureKind == TKind::Jpeg) {

@@ -40,9 +40,9 @@ int64_t SampleDecodeBytes(TSampleFileKind kind, const TSampleFormat& format, TRa
 }
 
 void DrawSamplePicture(TSampleFileKind kind, const std::vector<uint8_t>& data,
-                       const std::string& fileName, TRawReading raw, TBitmap& target, int width,
-                       int height, TSampleImage* samples, const TRowsDone& rowsDone) {
-    const TSampleFormat source = ReadSampleFormat(kind, data, fileName, raw);
+                       const std::string& fileName, TRawReading raw, const TSampleFormat& source,
+                       TBitmap& target, int width, int height, TSampleImage* samples,
+                       const TRowsDone& rowsDone) {
     target.SetSize(width, height);
     if (samples)
         samples->SetFormat({width, height, source.Channels, source.MaxValue});

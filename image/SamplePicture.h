@@ -23,13 +23,15 @@ TSampleFormat ReadSampleFormat(TSampleFileKind kind, const std::vector<uint8_t>&
 // whole interlaced PNG, the raw converter's sensor data and development.
 int64_t SampleDecodeBytes(TSampleFileKind kind, const TSampleFormat& format, TRawReading raw);
 
-// Decodes data and point-samples it to width x height: into target as 8-bit
-// colour for the screen (grey as three equal bytes), and, when samples is
-// given, into samples on the source's own scale. Rows are sampled as they are
-// decoded; rowsDone is told the target's rows as they are complete. Throws
+// Decodes data, whose format ReadSampleFormat gave as source, and
+// point-samples it to width x height: into target as 8-bit colour for the
+// screen (grey as three equal bytes), and, when samples is given, into
+// samples on the source's own scale. Rows are sampled as they are decoded;
+// rowsDone is told the target's rows as they are complete. Throws
 // EImageError naming fileName; the targets' content is then undefined.
 void DrawSamplePicture(TSampleFileKind kind, const std::vector<uint8_t>& data,
-                       const std::string& fileName, TRawReading raw, TBitmap& target, int width,
-                       int height, TSampleImage* samples, const TRowsDone& rowsDone = {});
+                       const std::string& fileName, TRawReading raw, const TSampleFormat& source,
+                       TBitmap& target, int width, int height, TSampleImage* samples,
+                       const TRowsDone& rowsDone = {});
 
 } // namespace zv
