@@ -146,16 +146,7 @@ TMsgResult TQtUserDialogs::MessageBox(const std::string& text, const std::string
     case QMessageBox::Discard:
         return TMsgResult::Discard;
     default:
-        // The box closed without a button: the answer that changes nothing.
-        switch (buttons) {
-        case TMsgButtons::YesNo:
-        case TMsgButtons::YesNoDefaultNo:
-            return TMsgResult::No;
-        case TMsgButtons::SaveDiscardCancel:
-            return TMsgResult::Cancel;
-        default:
-            return TMsgResult::Ok;
-        }
+        return UnansweredResult(buttons);
     }
 }
 

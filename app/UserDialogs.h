@@ -13,6 +13,20 @@ enum class TMsgButtons { Ok, OkCancel, YesNo, YesNoDefaultNo, SaveDiscardCancel 
 enum class TMsgResult { Ok, Cancel, Yes, No, Save, Discard };
 enum class TCursor { Default, HourGlass };
 
+// What a box closed without a button (Escape, the window's close button)
+// answers: the answer that changes nothing.
+inline TMsgResult UnansweredResult(TMsgButtons buttons) {
+    switch (buttons) {
+    case TMsgButtons::YesNo:
+    case TMsgButtons::YesNoDefaultNo:
+        return TMsgResult::No;
+    case TMsgButtons::SaveDiscardCancel:
+        return TMsgResult::Cancel;
+    default:
+        return TMsgResult::Ok;
+    }
+}
+
 // What an open or save dialog is asked for. Filter is in the
 // "description|pattern;pattern" form the window's texts use.
 struct TFileDialogRequest {

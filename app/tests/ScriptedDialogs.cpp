@@ -23,18 +23,8 @@ std::optional<std::string> Next(std::deque<std::optional<std::string>>& answers,
 TMsgResult TScriptedDialogs::MessageBox(const std::string& text, const std::string& caption,
                                         TMsgButtons buttons, const std::string& detail) {
     Boxes.push_back({text, caption, buttons, detail});
-    if (BoxAnswers.empty()) {
-        // What Escape gives: the answer that changes nothing.
-        switch (buttons) {
-        case TMsgButtons::YesNo:
-        case TMsgButtons::YesNoDefaultNo:
-            return TMsgResult::No;
-        case TMsgButtons::SaveDiscardCancel:
-            return TMsgResult::Cancel;
-        default:
-            return TMsgResult::Ok;
-        }
-    }
+    if (BoxAnswers.empty())
+        return UnansweredResult(buttons); // what Escape gives
     const TMsgResult answer = BoxAnswers.front();
     BoxAnswers.pop_front();
     return answer;
