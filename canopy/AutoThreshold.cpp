@@ -295,21 +295,28 @@ std::vector<int64_t> SkyHistogram(const TGrid& grid, const TBitmap& colourImage,
 }
 
 std::vector<int64_t> SkyHistogram(const TGrid& grid, const TSampleImage& samples,
-                                  const TBW_Info& weights) {
+                                  const TBW_Info& weights, const TPixelMask* mask) {
     const TSampleFormat& format = samples.Format;
     const std::vector<int> channels = WeightedSampleChannels(weights, format);
     const int64_t channelCount = format.Channels;
     const TGridLoc loc = grid.GetGridLoc();
+    // The circle's pixels on the image that are not masked, run by run.
+    const auto forEachRun = [&](auto visit) {
+        ForEachSpan(loc, TSampleRowsView{samples}, TCircleSpans::OnImage,
+                    [&](int64_t dy, int64_t first, int64_t last, const uint16_t* p) {
+                        ForEachUnmaskedRun(mask, loc.CenterX, loc.CenterY + dy, first, last, p,
+                                           visit, channelCount);
+                    });
+    };
     std::vector<int64_t> bins;
     if (ByOneSample(format, channels)) {
         const std::vector<int> table = SampleLevelTable(weights, format, channels);
         std::vector<int64_t> counts(table.size(), 0);
         const size_t c = channels.empty() ? 0 : size_t(channels[0]);
-        ForEachSpan(loc, TSampleRowsView{samples}, TCircleSpans::OnImage,
-                    [&](int64_t, int64_t first, int64_t last, const uint16_t* p) {
-                        for (int64_t dx = first; dx <= last; ++dx, p += channelCount)
-                            ++counts[p[c]];
-                    });
+        forEachRun([&](int64_t first, int64_t last, const uint16_t* p) {
+            for (int64_t dx = first; dx <= last; ++dx, p += channelCount)
+                ++counts[p[c]];
+        });
         bins.assign(size_t(table.back()) + 1, 0);
         for (size_t v = 0; v < counts.size(); ++v)
             bins[size_t(table[v])] += counts[v];
@@ -319,11 +326,10 @@ std::vector<int64_t> SkyHistogram(const TGrid& grid, const TSampleImage& samples
     // highest level.
     const uint16_t top = uint16_t(format.MaxValue);
     bins.assign(size_t(SampleLevelOf(weights, top, top, top)) + 1, 0);
-    ForEachSpan(loc, TSampleRowsView{samples}, TCircleSpans::OnImage,
-                [&](int64_t, int64_t first, int64_t last, const uint16_t* p) {
-                    for (int64_t dx = first; dx <= last; ++dx, p += 3)
-                        ++bins[size_t(SampleLevelOf(weights, p[0], p[1], p[2]))];
-                });
+    forEachRun([&](int64_t first, int64_t last, const uint16_t* p) {
+        for (int64_t dx = first; dx <= last; ++dx, p += 3)
+            ++bins[size_t(SampleLevelOf(weights, p[0], p[1], p[2]))];
+    });
     return bins;
 }
 
@@ -570,8 +576,9 @@ void KeepLevelBetweenPositions(const TBW_Info& weights, int maxValue,
 
 TAutoThresholdResult AutoThreshold(const TGrid& grid, const TSampleImage& samples,
                                    const TBW_Info& weights, TThresholdMethod method,
-                                   std::optional<double> gamma, bool linear) {
-    const std::vector<int64_t> bins = SkyHistogram(grid, samples, weights);
+                                   std::optional<double> gamma, bool linear,
+                                   const TPixelMask* mask) {
+    const std::vector<int64_t> bins = SkyHistogram(grid, samples, weights, mask);
     const int levelsPerStep = samples.Format.MaxValue / 255;
     TAutoThresholdResult result;
     if (gamma && !linear) {

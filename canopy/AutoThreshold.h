@@ -30,9 +30,10 @@ std::vector<int64_t> SkyHistogram(const TGrid& grid, const TBitmap& colourImage,
 // The same on samples of a source's own scale (a grey source has red = green
 // = blue), S = WeightedSumOnScale: a bin per level, up to
 // ceil((wR + wG + wB) * MaxValue). Above 8 bits the weights may sum to at
-// most 16, so that the bins stay below a million.
+// most 16, so that the bins stay below a million. Masked pixels are left
+// out here too.
 std::vector<int64_t> SkyHistogram(const TGrid& grid, const TSampleImage& samples,
-                                  const TBW_Info& weights);
+                                  const TBW_Info& weights, const TPixelMask* mask = nullptr);
 
 // The gamma back-correction, for weights with exactly one non-zero weight:
 // v' = round-half-even(255 (g(v) - g(m)) / (g(M) - g(m))), g(v) =
@@ -83,7 +84,8 @@ TAutoThresholdResult AutoThreshold(const TGrid& grid, const TBitmap& colourImage
 // raw photosites) takes no gamma back-correction.
 TAutoThresholdResult AutoThreshold(const TGrid& grid, const TSampleImage& samples,
                                    const TBW_Info& weights, TThresholdMethod method,
-                                   std::optional<double> gamma, bool linear);
+                                   std::optional<double> gamma, bool linear,
+                                   const TPixelMask* mask = nullptr);
 
 // The histogram and the gamma scale's extremes of AutoThreshold, gathered
 // from a photograph's rows while it is decoded (a web known before the

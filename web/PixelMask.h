@@ -84,11 +84,12 @@ private:
 
 // Visits the runs of unmasked pixels of one span of the circle's row y:
 // offsets dxFirst..dxLast from the centre column cx, pixels the span's
-// bytes (three a pixel). visit gets each run's first and last offset and
-// its bytes. Without a mask the span is one run.
-template <typename Visit>
+// values (pixelWidth a pixel: three bytes of a bitmap, or a picture's
+// samples). visit gets each run's first and last offset and its values.
+// Without a mask the span is one run.
+template <typename TValue, typename Visit>
 void ForEachUnmaskedRun(const TPixelMask* mask, int64_t cx, int64_t y, int64_t dxFirst,
-                        int64_t dxLast, const uint8_t* pixels, Visit visit) {
+                        int64_t dxLast, const TValue* pixels, Visit visit, int64_t pixelWidth = 3) {
     if (!mask || mask->Empty() || y < 0 || y >= mask->Height()) {
         visit(dxFirst, dxLast, pixels);
         return;
@@ -105,7 +106,7 @@ void ForEachUnmaskedRun(const TPixelMask* mask, int64_t cx, int64_t y, int64_t d
         int64_t end = dx;
         while (end < dxLast && !masked(end + 1))
             ++end;
-        visit(dx, end, pixels + (dx - dxFirst) * 3);
+        visit(dx, end, pixels + (dx - dxFirst) * pixelWidth);
         dx = end + 1;
     }
 }

@@ -5,6 +5,7 @@
 #include "image/SkyClassifier.h"
 #include "platform/Bitmap.h"
 #include "platform/Format.h"
+#include "web/PixelMask.h"
 #include "web/uGrid.h"
 
 #include <gtest/gtest.h>
@@ -194,27 +195,38 @@ int SampleLevel(const TBW_Info& w, const TSampleImage& s, int x, int y) {
     return int(std::ceil(WeightedSumOnScale(w, grey ? p[0] : p[2], grey ? p[0] : p[1], p[0])));
 }
 
+// Without a mask and with one whose runs start at every offset (every third
+// column and a block), so that a run's first sample is found in both layouts.
 TEST(SkyHistogram, OnSamplesHasABinPerLevelOfTheSourcesScale) {
     TBitmap image(60, 40);
     FillTwoPopulations(image);
     TGrid grid;
     grid.SetGridLoc({50, 20, 25, 0.0}); // reaches beyond the right edge
-    for (int channels : {1, 3}) {
-        const TSampleImage samples = SamplesOf(image, channels, false);
-        for (const TBW_Info& w : {Weights(1, 1, 1), Weights(0, 0, 1), Weights(0.4, 0, 0.7)}) {
-            std::vector<int64_t> expected(
-                size_t(std::ceil(WeightedSumOnScale(w, 65535, 65535, 65535))) + 1, 0);
-            for (int y = 0; y < 40; ++y)
-                for (int x = 0; x < 60; ++x) {
-                    const int64_t dx = x - 50;
-                    const int64_t dy = y - 20;
-                    if (dx * dx + dy * dy <= 25 * 25)
-                        ++expected[size_t(SampleLevel(w, samples, x, y))];
-                }
-            EXPECT_EQ(SkyHistogram(grid, samples, w), expected)
-                << channels << " channels, blue weight " << w.GetBlueWeight();
+    TPixelMask striped;
+    striped.Reset(60, 40);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 60; ++x)
+            if (x % 3 == y % 3 || (x > 40 && y < 15))
+                striped.Mark(x, y);
+    const TPixelMask* const masks[] = {nullptr, &striped};
+    for (const TPixelMask* mask : masks)
+        for (int channels : {1, 3}) {
+            const TSampleImage samples = SamplesOf(image, channels, false);
+            for (const TBW_Info& w : {Weights(1, 1, 1), Weights(0, 0, 1), Weights(0.4, 0, 0.7)}) {
+                std::vector<int64_t> expected(
+                    size_t(std::ceil(WeightedSumOnScale(w, 65535, 65535, 65535))) + 1, 0);
+                for (int y = 0; y < 40; ++y)
+                    for (int x = 0; x < 60; ++x) {
+                        const int64_t dx = x - 50;
+                        const int64_t dy = y - 20;
+                        if (dx * dx + dy * dy <= 25 * 25 && !(mask && mask->IsMasked(x, y)))
+                            ++expected[size_t(SampleLevel(w, samples, x, y))];
+                    }
+                EXPECT_EQ(SkyHistogram(grid, samples, w, mask), expected)
+                    << channels << " channels, blue weight " << w.GetBlueWeight()
+                    << (mask ? ", masked" : "");
+            }
         }
-    }
     EXPECT_THROW(SkyHistogram(grid, SamplesOf(image, 3, false), Weights(8, 8, 1)), ECanopyError);
 }
 

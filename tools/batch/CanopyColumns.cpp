@@ -34,7 +34,7 @@ TCanopyPhotoResult AnalyseCanopyOfPhotograph(const TCanopyOptions& options,
                 ? AutoThreshold(sky.GridRef(), photograph.ColorImageRef(), info, *options.Method,
                                 options.Gamma, rule.Mask)
                 : AutoThreshold(sky.GridRef(), samples, info, *options.Method, options.Gamma,
-                                photograph.IsLinear());
+                                photograph.IsLinear(), rule.Mask);
         if (chosen.GammaSkipped)
             result.Warnings.push_back("a linear source takes no gamma back-correction (gamma 1)");
         thresholdDecimals = chosen.ThresholdDecimals;
