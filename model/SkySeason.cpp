@@ -14,9 +14,10 @@ double SeasonIndirectSiteFactor(const TOpennessResult& openness, TSeasonSky sky)
 void ComputeSeasonLight(TSky& sky, const TSeasonSun& sun, const TSeasonSettings& settings,
                         const TOpennessResult& openness, TSeasonResult& result) {
     // The stored black/white image, as the sun-track analysis reads it.
+    const TSampleRule rule = sky.SampleRule();
     ComputeSeasonLight(sun, settings, sky.GridRef(), sky.CellsRef(),
                        sky.PhotographRef().BWImageRef(),
-                       SeasonIndirectSiteFactor(openness, settings.Sky), result);
+                       SeasonIndirectSiteFactor(openness, settings.Sky), result, rule);
 }
 
 std::vector<size_t> SeasonPathDays(const TSeasonSun& sun) {

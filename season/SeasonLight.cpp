@@ -56,10 +56,34 @@ private:
     int32_t Height;
 };
 
+// Whether a sun point's pixel is unknown under a sampling rule.
+class TUnknownPixels {
+public:
+    TUnknownPixels(const TBitmap& bw, const TSampleRule& rule)
+        : Any(!rule.IsDefault()), OutsideUnknown(rule.OutsideUnknown),
+          Mask(rule.Mask && !rule.Mask->Empty() ? rule.Mask : nullptr), Width(bw.Width()),
+          Height(bw.Height()) {}
+    bool At(int32_t x, int32_t y) const {
+        if (!Any)
+            return false;
+        if (x < 0 || y < 0 || x >= Width || y >= Height)
+            return OutsideUnknown;
+        return Mask && Mask->IsMasked(x, y);
+    }
+
+private:
+    bool Any;
+    bool OutsideUnknown;
+    const TPixelMask* Mask;
+    int32_t Width;
+    int32_t Height;
+};
+
 // The running sums behind the figures of a period or a day.
 struct TSums {
     int32_t Minutes = 0;
     int32_t Penetrating = 0;
+    int32_t Unknown = 0; // minutes on unknown pixels
     double Irradiance = 0.0;
     double Weight = 0.0;
     double OpenWeight = 0.0;
@@ -71,6 +95,7 @@ TSeasonFigures FiguresOf(const TSums& sums, int32_t days, const TSeasonSettings&
     TSeasonFigures f;
     f.SunMinutes = sums.Minutes;
     f.PenetrationMinutes = sums.Penetrating;
+    f.UnknownMinutes = sums.Unknown;
     f.DifPct = 100.0 * isf;
     const double all = sums.Weight + sums.UnknownWeight;
     if (sums.UnknownWeight > 0.0)
@@ -129,7 +154,8 @@ void TSeasonProjection::Update(const TSeasonSun& sun, const TGrid& grid) {
 }
 
 void ComputeSeasonLight(const TSeasonSun& sun, const TSeasonSettings& settings, const TGrid& grid,
-                        const TCells& cells, const TBitmap& bw, double isf, TSeasonResult& result) {
+                        const TCells& cells, const TBitmap& bw, double isf, TSeasonResult& result,
+                        const TSampleRule& rule) {
     std::array<double, TGrid::kCellCount> openness{};
     std::array<bool, TGrid::kCellCount> known{};
     known.fill(true);
@@ -140,6 +166,7 @@ void ComputeSeasonLight(const TSeasonSun& sun, const TSeasonSettings& settings, 
     const TSunCellFinder sunCells(grid);
     const TGridLoc loc = grid.GetGridLoc();
     const TBlackWhite sky(bw);
+    const TUnknownPixels unknownPixels(bw, rule);
     const double beam = BeamFractionOf(settings);
     result.Projection.Update(sun, grid);
     const TSeasonProjection& projection = result.Projection;
@@ -161,30 +188,32 @@ void ComputeSeasonLight(const TSeasonSun& sun, const TSeasonSettings& settings, 
                 sky.Prefetch(x, y);
             }
             projection.PointOf(i, loc, x, y);
-            const int32_t penetrating = sky.IsOpen(x, y) ? 1 : 0;
+            // An unknown pixel neither lets the sun through nor blocks it.
+            const bool unknownPixel = unknownPixels.At(x, y);
+            const int32_t penetrating = !unknownPixel && sky.IsOpen(x, y) ? 1 : 0;
+            const int32_t unknown = unknownPixel ? 1 : 0;
             const int32_t cell =
                 sunCells.CellOf(x, y, projection.RadiusOf(i), directions[i].Azimuth);
             const bool inWeb = cell >= 0 && cell < TGrid::kCellCount;
             const double g = inWeb ? openness[size_t(cell)] : 0.0;
             const double w = weights[i];
+            sums.Minutes += 1;
+            sums.Penetrating += penetrating;
+            sums.Unknown += unknown;
+            sums.Irradiance += irradiance[i];
+            period.Minutes += 1;
+            period.Penetrating += penetrating;
+            period.Unknown += unknown;
+            period.Irradiance += irradiance[i];
             if (inWeb && !known[size_t(cell)]) {
-                // Neither open nor closed: left out, the weights renormalised.
-                sums.Minutes += 1;
-                sums.Irradiance += irradiance[i];
+                // A cell without openness: left out of the direct light, the
+                // weights renormalised.
                 sums.UnknownWeight += w;
-                period.Minutes += 1;
-                period.Irradiance += irradiance[i];
                 period.UnknownWeight += w;
                 continue;
             }
-            sums.Minutes += 1;
-            sums.Penetrating += penetrating;
-            sums.Irradiance += irradiance[i];
             sums.Weight += w;
             sums.OpenWeight += w * g;
-            period.Minutes += 1;
-            period.Penetrating += penetrating;
-            period.Irradiance += irradiance[i];
             period.Weight += w;
             period.OpenWeight += w * g;
         }

@@ -3,6 +3,7 @@
 
 #include "platform/Trunc.h"
 #include "season/SeasonSettings.h"
+#include "web/PixelMask.h"
 #include "web/uGridLoc.h"
 
 #include <cmath>
@@ -29,6 +30,9 @@ inline bool IsSeasonNA(double x) {
 struct TSeasonFigures {
     int32_t SunMinutes = 0;
     int32_t PenetrationMinutes = 0;
+    // Minutes whose sun point is on an unknown pixel: neither penetrating
+    // nor blocked.
+    int32_t UnknownMinutes = 0;
     double Extra = 0.0; // mean daily extraterrestrial irradiance on the horizontal
     double AboveDir = 0.0;
     double AboveDif = 0.0;
@@ -91,8 +95,10 @@ struct TSeasonResult {
 // the web's circle) and whether the black/white pixel there is sky (a point
 // off the photograph counts as sky). cells are the last evaluation's, isf its
 // diffuse site factor of the chosen sky (a fraction). sun must be prepared
-// for settings. Reuses result's storage.
+// for settings. Reuses result's storage. Under rule, a minute whose pixel is
+// unknown (masked, or off the image under OutsideUnknown) is counted apart.
 void ComputeSeasonLight(const TSeasonSun& sun, const TSeasonSettings& settings, const TGrid& grid,
-                        const TCells& cells, const TBitmap& bw, double isf, TSeasonResult& result);
+                        const TCells& cells, const TBitmap& bw, double isf, TSeasonResult& result,
+                        const TSampleRule& rule = {});
 
 } // namespace zv

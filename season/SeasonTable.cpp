@@ -62,32 +62,34 @@ std::string SeasonBlock(const TSeasonFigures& period, char decimalSeparator) {
            JoinTabs(SeasonColumnValues(period, std::nullopt, decimalSeparator)) + "\r\n";
 }
 
-std::vector<std::string> SeasonDayLines(const TSeasonResult& result, std::optional<int> decimals) {
+std::vector<std::string> SeasonDayLines(const TSeasonResult& result, std::optional<int> decimals,
+                                        bool unknownMinutes) {
     std::vector<std::string> lines;
     lines.reserve(result.Days.size() + 1);
-    lines.push_back("month\tday\tday_of_year\tsun_minutes\tpenetration_minutes\textra\tabove_dir"
-                    "\tabove_dif\tabove_tot\ttrans_dir\ttrans_dif\ttrans_tot\tdir_pct");
+    lines.push_back(std::string("month\tday\tday_of_year\tsun_minutes\tpenetration_minutes") +
+                    (unknownMinutes ? "\tunknown_minutes" : "") +
+                    "\textra\tabove_dir\tabove_dif\tabove_tot\ttrans_dir\ttrans_dif\ttrans_tot"
+                    "\tdir_pct");
     for (const TSeasonDayFigures& day : result.Days) {
         const TSeasonFigures& f = day.Figures;
-        lines.push_back(JoinTabs({std::to_string(day.Month), std::to_string(day.Day),
-                                  std::to_string(day.DayOfYear), std::to_string(f.SunMinutes),
-                                  std::to_string(f.PenetrationMinutes),
-                                  SeasonRadiationText(f.Extra, decimals, '.'),
-                                  SeasonRadiationText(f.AboveDir, decimals, '.'),
-                                  SeasonRadiationText(f.AboveDif, decimals, '.'),
-                                  SeasonRadiationText(f.AboveTot, decimals, '.'),
-                                  SeasonRadiationText(f.TransDir, decimals, '.'),
-                                  SeasonRadiationText(f.TransDif, decimals, '.'),
-                                  SeasonRadiationText(f.TransTot, decimals, '.'),
-                                  SeasonPercentText(f.DirPct, decimals, '.')}));
+        std::vector<std::string> fields = {
+            std::to_string(day.Month), std::to_string(day.Day), std::to_string(day.DayOfYear),
+            std::to_string(f.SunMinutes), std::to_string(f.PenetrationMinutes)};
+        if (unknownMinutes)
+            fields.push_back(std::to_string(f.UnknownMinutes));
+        for (const double figure :
+             {f.Extra, f.AboveDir, f.AboveDif, f.AboveTot, f.TransDir, f.TransDif, f.TransTot})
+            fields.push_back(SeasonRadiationText(figure, decimals, '.'));
+        fields.push_back(SeasonPercentText(f.DirPct, decimals, '.'));
+        lines.push_back(JoinTabs(fields));
     }
     return lines;
 }
 
 void WriteSeasonDays(const std::string& fileName, const TSeasonResult& result,
-                     std::optional<int> decimals) {
+                     std::optional<int> decimals, bool unknownMinutes) {
     TTextFileWriter file(fileName, TTextFileWriter::TLineEnd::Lf);
-    for (const std::string& line : SeasonDayLines(result, decimals))
+    for (const std::string& line : SeasonDayLines(result, decimals, unknownMinutes))
         file.WriteLine(line);
     file.Close();
 }

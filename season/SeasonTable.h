@@ -29,12 +29,14 @@ std::string SeasonPercentText(double value, std::optional<int> decimals, char de
 std::string SeasonBlock(const TSeasonFigures& period, char decimalSeparator);
 
 // The per-day table: a header line, then one line per day, TAB-separated,
-// with '.' as the decimal point; lines without line ends.
-std::vector<std::string> SeasonDayLines(const TSeasonResult& result, std::optional<int> decimals);
+// with '.' as the decimal point; lines without line ends. unknownMinutes
+// adds the minutes on unknown pixels after penetration_minutes.
+std::vector<std::string> SeasonDayLines(const TSeasonResult& result, std::optional<int> decimals,
+                                        bool unknownMinutes = false);
 // Writes the per-day table with LF line ends; throws EInOutError naming the
 // file.
 void WriteSeasonDays(const std::string& fileName, const TSeasonResult& result,
-                     std::optional<int> decimals);
+                     std::optional<int> decimals, bool unknownMinutes = false);
 
 // The unit of the radiation figures but Extra (which is in W m-2).
 std::string SeasonUnitText(TSeasonUnits units);

@@ -4,6 +4,7 @@
 #include "platform/Bitmap.h"
 #include "season/SeasonSun.h"
 #include "season/SeasonTable.h"
+#include "web/PixelMask.h"
 #include "web/uCells.h"
 #include "web/uGrid.h"
 
@@ -260,6 +261,50 @@ TEST_F(SeasonLightTest, SunPointsOutsideTheCircleSeeNoCell) {
     EXPECT_EQ(f.PenetrationMinutes, f.SunMinutes);
     EXPECT_EQ(f.DirPct, 0.0);
     EXPECT_EQ(f.TransTot, 0.0);
+}
+
+// A minute whose sun point is on an unknown pixel neither penetrates nor is
+// blocked. Over an all-sky picture every other minute penetrates, and the
+// masked east half holds exactly the minutes that penetrate when only the
+// east half is sky. Under OutsideUnknown the points off the picture are
+// unknown instead of sky.
+TEST_F(SeasonLightTest, MinutesOnUnknownPixelsAreCountedApart) {
+    Paint(EastHalf);
+    const TSeasonFigures east = Run(Growing());
+    EXPECT_EQ(east.UnknownMinutes, 0);
+
+    Paint([](int, int) { return true; });
+    TPixelMask mask;
+    mask.Reset(kSize, kSize);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+            if (EastHalf(x, y))
+                mask.Mark(x, y);
+    TSampleRule rule;
+    rule.Mask = &mask;
+    Grid.SampleCells(Image, Cells, rule);
+    Sun.Prepare(Growing());
+    ComputeSeasonLight(Sun, Growing(), Grid, Cells, Image, 1.0, Result, rule);
+    const TSeasonFigures masked = Result.Period;
+    EXPECT_EQ(masked.SunMinutes, east.SunMinutes);
+    EXPECT_EQ(masked.UnknownMinutes, east.PenetrationMinutes);
+    EXPECT_EQ(masked.PenetrationMinutes + masked.UnknownMinutes, masked.SunMinutes);
+    int32_t unknownDays = 0;
+    for (const TSeasonDayFigures& d : Result.Days)
+        unknownDays += d.Figures.UnknownMinutes;
+    EXPECT_EQ(unknownDays, masked.UnknownMinutes);
+
+    // A web that reaches beyond the picture's top and bottom.
+    Grid.SetGridLoc({150, 150, 200, 0.0});
+    TSampleRule outside;
+    for (bool unknown : {false, true}) {
+        outside.OutsideUnknown = unknown;
+        Grid.SampleCells(Image, Cells, outside);
+        ComputeSeasonLight(Sun, Growing(), Grid, Cells, Image, 1.0, Result, outside);
+        const TSeasonFigures f = Result.Period;
+        EXPECT_EQ(f.UnknownMinutes > 0, unknown);
+        EXPECT_EQ(f.PenetrationMinutes + f.UnknownMinutes, f.SunMinutes);
+    }
 }
 
 } // namespace

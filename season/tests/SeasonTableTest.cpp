@@ -60,6 +60,15 @@ TEST(SeasonTableTest, DayLinesFollowTheHeader) {
     EXPECT_EQ(lines[1],
               "12\t31\t365\t1234\t56\t321.27\t21.29\t12.50\t33.79\t1.00\t2.13\t3.13\t4.8");
     EXPECT_EQ(lines[2], "1\t1\t1\t0\t0\t0.00\t0.00\t0.00\t0.00\t0.00\t0.00\t0.00\tNA");
+    // Where pixels may be unknown, their minutes follow the penetrating ones.
+    r.Days[0].Figures.UnknownMinutes = 78;
+    const std::vector<std::string> unknown = SeasonDayLines(r, std::nullopt, true);
+    ASSERT_EQ(unknown.size(), 3u);
+    EXPECT_EQ(unknown[0].rfind("month\tday\tday_of_year\tsun_minutes\tpenetration_minutes\t"
+                               "unknown_minutes\textra\t",
+                               0),
+              0u);
+    EXPECT_EQ(unknown[1].rfind("12\t31\t365\t1234\t56\t78\t321.27\t", 0), 0u);
 }
 
 struct TProblemCase {
