@@ -66,21 +66,29 @@ void TSky::StartOver() {
 TSampleRule TSky::SampleRule() {
     TSampleRule rule;
     rule.OutsideUnknown = OutsideUnknown;
-    if (MaskShapes.Empty() && MaskImage.Empty())
+    // A lens of a narrower field than the web's circle: under the same rule
+    // as the pixels off the image, the pixels beyond its field are unknown.
+    const double edge = Grid->GetEdgeZenith();
+    const bool lensField = OutsideUnknown && edge < 90.0;
+    if (MaskShapes.Empty() && MaskImage.Empty() && !lensField)
         return rule;
     // The reduced image's size; the black/white image need not be classified yet.
     const TBitmap& bw = Photograph->ColorImageRef();
     const TGridLoc loc = Grid->GetGridLoc();
+    const double maskEdge = lensField ? edge : 90.0;
     const bool sameWeb = loc.CenterX == MaskLoc.CenterX && loc.CenterY == MaskLoc.CenterY &&
                          loc.Radius == MaskLoc.Radius && loc.North == MaskLoc.North &&
-                         Grid->GetLensType() == MaskLens;
+                         Grid->GetLensType() == MaskLens && maskEdge == MaskEdge;
     if (!MaskBuilt || !sameWeb || Mask.Width() != bw.Width() || Mask.Height() != bw.Height()) {
         Mask.Reset(bw.Width(), bw.Height());
         Mask.MarkFrom(MaskImage);
         Mask.MarkShapes(MaskShapes, *Grid);
+        if (lensField)
+            Mask.MarkBeyondZenith(edge, *Grid);
         MaskBuilt = true;
         MaskLoc = loc;
         MaskLens = Grid->GetLensType();
+        MaskEdge = maskEdge;
     }
     rule.Mask = &Mask;
     return rule;

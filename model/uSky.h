@@ -87,7 +87,8 @@ public:
     void Evaluate(TOpennessResult& result);
     // Pixels that are neither sky nor canopy: the mask's shapes, a mask
     // image of the reduced image's size (not 0: masked; empty: none), and
-    // whether pixels off the image are unknown rather than canopy. StartOver
+    // whether pixels off the image, and those beyond the lens's field
+    // (SetEdgeZenith below 90), are unknown rather than canopy. StartOver
     // clears them.
     void SetMaskShapes(const TMaskShapes& shapes) {
         MaskShapes = shapes;
@@ -164,6 +165,7 @@ private:
     bool MaskBuilt = false;
     TGridLoc MaskLoc;
     int32_t MaskLens = -1;
+    double MaskEdge = 90.0; // the lens's field it was built with; 90: none
     bool OutsideUnknown = false;
     bool WebVisible = false; // full web, or only the location marks
     std::unique_ptr<TGrid> Grid;

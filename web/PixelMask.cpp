@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "web/PixelMask.h"
 
+#include "web/CircleSpans.h"
 #include "web/uGrid.h"
 
 #include <algorithm>
@@ -80,6 +81,42 @@ void TPixelMask::MarkSpan(int64_t y, double xFrom, double xTo) {
     const int64_t last = Floor(xTo - 0.5, -1, W - 1);
     for (int64_t x = first; x <= last; ++x)
         Mark(int32_t(x), int32_t(y));
+}
+
+void TPixelMask::MarkColumns(int64_t y, int64_t first, int64_t last) {
+    for (int64_t x = std::max<int64_t>(first, 0); x <= std::min<int64_t>(last, W - 1); ++x)
+        Mark(int32_t(x), int32_t(y));
+}
+
+void TPixelMask::MarkBeyondZenith(double zenith, const TGrid& grid) {
+    const TGridLoc loc = grid.GetGridLoc();
+    const int64_t r = loc.Radius;
+    const double edge = grid.ZenithToRadius(zenith);
+    // The web's own zenith of the offset, so that a pixel is beyond the
+    // field exactly when the cells and zones see it there.
+    const auto beyond = [&](int64_t dx, int64_t dy) {
+        return grid.ZenithOfDistance(TGrid::DistanceOfOffset(double(dx), double(dy))) > zenith;
+    };
+    const int64_t yFirst = std::max<int64_t>(loc.CenterY - r, 0);
+    const int64_t yLast = std::min<int64_t>(loc.CenterY + r, H - 1);
+    for (int64_t y = yFirst; y <= yLast; ++y) {
+        const int64_t dy = y - loc.CenterY;
+        const int64_t h = CircleHalfWidth(r, dy);
+        // The last offset of the row within the field, -1 when none is.
+        int64_t inner = -1;
+        if (!beyond(0, dy)) {
+            const double room = edge * edge - double(dy) * double(dy);
+            inner = room > 0.0 ? std::min<int64_t>(h, int64_t(std::sqrt(room))) : 0;
+            while (inner < h && !beyond(inner + 1, dy))
+                ++inner;
+            while (inner > 0 && beyond(inner, dy))
+                --inner;
+        }
+        if (inner >= h)
+            continue;
+        MarkColumns(y, loc.CenterX - h, loc.CenterX - inner - 1);
+        MarkColumns(y, loc.CenterX + inner + 1, loc.CenterX + h);
+    }
 }
 
 void TPixelMask::MarkSector(const TMaskSector& s, const TGrid& grid) {

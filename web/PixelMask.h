@@ -69,9 +69,13 @@ public:
     void MarkFrom(const TPixelMask& other);
     // Marks every pixel that one of the shapes covers; sectors under the web.
     void MarkShapes(const TMaskShapes& shapes, const TGrid& grid);
+    // Marks the pixels of the web's circle whose zenith, as the web gives it,
+    // lies beyond zenith: those a lens of a narrower field does not see.
+    void MarkBeyondZenith(double zenith, const TGrid& grid);
 
 private:
     void MarkSpan(int64_t y, double xFrom, double xTo);
+    void MarkColumns(int64_t y, int64_t first, int64_t last);
     void MarkSector(const TMaskSector& s, const TGrid& grid);
     void MarkCircle(const TMaskCircle& c);
     void MarkPolygon(const TMaskPolygon& polygon, std::vector<double>& crossings);

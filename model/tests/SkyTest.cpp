@@ -50,6 +50,33 @@ TEST_F(SkyTest, ProjectionSettingsReachTheWeb) {
     EXPECT_EQ(Sky.GridRef().GetEdgeZenith(), 75.5);
 }
 
+// The lens's field leaves pixels unknown only under "outside pixels are
+// unknown", and the figures follow each change of the field or the rule.
+TEST_F(SkyTest, PixelsBeyondTheLensFieldAreUnknownUnderTheOutsideRule) {
+    LoadPicture(300, 300, [](int, int) { return true; });
+    Sky.SetGridLoc({150, 150, 140, 0.0});
+    struct TStep {
+        bool OutsideUnknown;
+        double Edge;
+        bool Whole; // every pixel of the circle known
+    };
+    double last = 0.0;
+    for (const TStep& step :
+         {TStep{false, 60.0, true}, TStep{true, 60.0, false}, TStep{true, 80.0, false},
+          TStep{true, 90.0, true}, TStep{false, 45.0, true}}) {
+        Sky.SetOutsideUnknown(step.OutsideUnknown);
+        Sky.SetEdgeZenith(step.Edge);
+        TOpennessResult result;
+        Sky.Evaluate(result);
+        EXPECT_EQ(result.MeanOpenness, 1.0);
+        EXPECT_EQ(result.Covered == 1.0, step.Whole) << step.Edge << " " << result.Covered;
+        if (step.OutsideUnknown && !step.Whole) {
+            EXPECT_GT(result.Covered, last); // a wider field covers more
+            last = result.Covered;
+        }
+    }
+}
+
 TEST_F(SkyTest, DrawWebDrawsMarksOnlyUnlessTheWebIsVisible) {
     TBitmap expectMarks(600, 600), expectWeb(600, 600), drawn(600, 600);
     for (TBitmap* b : {&expectMarks, &expectWeb, &drawn})

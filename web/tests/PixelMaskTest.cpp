@@ -162,5 +162,39 @@ TEST(PixelMask, OutsideUnknownLeavesOffImagePixelsOut) {
     EXPECT_LT(withOpenness, grid.GetCellCount());
 }
 
+// A lens whose field ends short of the horizon: exactly the circle's pixels
+// whose zenith, as the web gives it, lies beyond the field's edge, under
+// each projection, the web on the image or beyond it.
+TEST(PixelMask, BeyondTheLensFieldMarksTheCirclesOuterPixels) {
+    struct TCase {
+        TGridLoc Loc;
+        int32_t Lens;
+        double Edge;
+    };
+    for (const TCase& c : {TCase{{150, 100, 90, 0.0}, 0, 60.0}, TCase{{150, 100, 90, 0.0}, 1, 30.0},
+                           TCase{{120, 60, 140, 0.0}, 2, 75.0}, TCase{{150, 100, 90, 0.0}, 0, 89.5},
+                           TCase{{150, 100, 90, 0.0}, 0, 90.0}}) {
+        TGrid grid;
+        grid.SetGridLoc(c.Loc);
+        grid.SetLensType(c.Lens);
+        TPixelMask mask;
+        mask.Reset(300, 200);
+        mask.MarkBeyondZenith(c.Edge, grid);
+        int64_t expected = 0;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 300; ++x) {
+                const int64_t dx = x - c.Loc.CenterX;
+                const int64_t dy = y - c.Loc.CenterY;
+                const bool beyond = dx * dx + dy * dy <= int64_t(c.Loc.Radius) * c.Loc.Radius &&
+                                    grid.ZenithAt(x, y) > c.Edge;
+                expected += beyond;
+                ASSERT_EQ(mask.IsMasked(x, y), beyond)
+                    << x << " " << y << " lens " << c.Lens << " edge " << c.Edge;
+            }
+        EXPECT_EQ(mask.MaskedCount(), expected);
+        EXPECT_EQ(expected > 0, c.Edge < 90.0);
+    }
+}
+
 } // namespace
 } // namespace zv
