@@ -4,8 +4,9 @@
 namespace zv {
 
 TCanopyResult AnalyseCanopy(const TGrid& grid, const TBitmap& bwImage, const TZoneSet& zones,
-                            const TLensFunction& lens, const TPixelMask* mask) {
-    return EstimateCanopy(zones, CountZones(grid, bwImage, zones, lens, mask));
+                            const TLensFunction& lens, const TPixelMask* mask,
+                            bool measureCovered) {
+    return EstimateCanopy(zones, CountZones(grid, bwImage, zones, lens, mask, measureCovered));
 }
 
 } // namespace zv

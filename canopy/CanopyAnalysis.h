@@ -29,8 +29,10 @@ class TPixelMask;
 
 // Counts the zones of bwImage under grid and estimates from them. grid gives
 // the centre, radius, north and (for the web's projection) the lens type.
-// Masked pixels (mask, when given) are left out of the zones.
+// Masked pixels (mask, when given) are left out of the zones; with
+// measureCovered the result gives the share of the zones they rest on.
 TCanopyResult AnalyseCanopy(const TGrid& grid, const TBitmap& bwImage, const TZoneSet& zones,
-                            const TLensFunction& lens, const TPixelMask* mask = nullptr);
+                            const TLensFunction& lens, const TPixelMask* mask = nullptr,
+                            bool measureCovered = false);
 
 } // namespace zv

@@ -169,6 +169,32 @@ void EstimateLai2000(const std::vector<TUsedRing>& used, TCanopyEstimates& e) {
     e.Difn2000 = 100.0 * 2.0 * difn;
 }
 
+// Sum over zones of solid angle times known share, over the zones' solid
+// angle. A ring's segments share its solid angle equally, so the ring's
+// weight is cos From - cos To and each segment adds its known share / S.
+TMaybe CoveredShare(const TZoneSet& zones, const TZoneCounts& counts) {
+    const size_t segments = size_t(counts.Segments);
+    double covered = 0.0;
+    double whole = 0.0;
+    bool anyKnown = false;
+    for (size_t k = 0; k < zones.Rings.size(); ++k) {
+        const double weight = CosDeg(zones.Rings[k].From) - CosDeg(zones.Rings[k].To);
+        double known = 0.0;
+        for (size_t j = 0; j < segments; ++j) {
+            const int64_t pixels = counts.Pixels[k * segments + j];
+            const int64_t all = pixels + counts.Unknown[k * segments + j];
+            anyKnown = anyKnown || pixels > 0;
+            if (all > 0)
+                known += double(pixels) / double(all);
+        }
+        covered += weight * known / double(segments);
+        whole += weight;
+    }
+    if (!anyKnown || !(whole > 0.0))
+        return std::nullopt;
+    return covered / whole;
+}
+
 } // namespace
 
 double EllipsoidalX(const std::vector<double>& zeniths, const std::vector<double>& gapFractions) {
@@ -240,6 +266,8 @@ TCanopyResult EstimateCanopy(const TZoneSet& zones, const TZoneCounts& counts) {
         result.Warnings.push_back("x and mta need at least two rings used; with one they are NA");
     if (zones.Lai2000 && zones.Rings.size() == kLai2000W.size())
         EstimateLai2000(used, result.Estimates);
+    if (!counts.Unknown.empty())
+        result.Covered = CoveredShare(zones, counts);
     return result;
 }
 

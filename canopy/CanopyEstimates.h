@@ -53,6 +53,11 @@ struct TCanopyResult {
     bool Lai2000 = false; // from a LAI-2000 zone set: its figures and clumping apply
     std::vector<TRingResult> Rings;
     TCanopyEstimates Estimates;
+    // When the counts hold the unknown pixels: the share (0..1) of the zones'
+    // solid angle that the gap fractions rest on, each zone's solid angle
+    // times the share of its pixels that are known (on the image, not
+    // masked); missing when no zone has a known pixel, or when not counted.
+    TMaybe Covered;
     // One line per ring left out, naming it.
     std::vector<std::string> Warnings;
 };

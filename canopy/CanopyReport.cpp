@@ -59,6 +59,12 @@ std::vector<std::string> CanopyColumnValues(const TCanopyResult& result, double 
     return values;
 }
 
+std::string CanopyCoveredText(const TCanopyResult& result, std::optional<int> decimals,
+                              char decimalSeparator) {
+    const TMaybe percent = result.Covered ? TMaybe(*result.Covered * 100.0) : TMaybe(std::nullopt);
+    return Text(percent, decimals.value_or(kDifnDecimals), decimalSeparator);
+}
+
 std::string CanopyBlock(const TCanopyResult& result, double threshold, char decimalSeparator) {
     return Join(CanopyColumnNames(result.Lai2000)) + "\r\n" +
            Join(CanopyColumnValues(result, threshold, std::nullopt, decimalSeparator)) + "\r\n";

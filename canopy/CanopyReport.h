@@ -24,6 +24,11 @@ std::vector<std::string> CanopyColumnNames(bool lai2000);
 std::vector<std::string> CanopyColumnValues(const TCanopyResult& result, double threshold,
                                             std::optional<int> decimals, char decimalSeparator);
 
+// The covered share of the zones in percent, with difn's decimals; "NA"
+// when it is missing.
+std::string CanopyCoveredText(const TCanopyResult& result, std::optional<int> decimals,
+                              char decimalSeparator);
+
 // The TAB-separated block for the clipboard: the header line and the line
 // of figures, each ending with CR LF.
 std::string CanopyBlock(const TCanopyResult& result, double threshold, char decimalSeparator);

@@ -52,7 +52,8 @@ TZoneCounts EmptyCounts(const TZoneSet& zones) {
 }
 
 TZoneCounts Count(const TGrid& grid, const TBitmap& bwImage, const TZoneSet& zones,
-                  const TLensFunction& lens, bool direct, const TPixelMask* mask) {
+                  const TLensFunction& lens, bool direct, const TPixelMask* mask,
+                  bool countUnknown) {
     CheckZoneSet(zones);
     lens.CheckIncreasing(zones.Rings.back().To);
     TZoneCounts counts = EmptyCounts(zones);
@@ -83,14 +84,42 @@ TZoneCounts Count(const TGrid& grid, const TBitmap& bwImage, const TZoneSet& zon
         firstZones[k] = int32_t(k) * zones.Segments;
     const TZoneClassifier classifier(shape, grid.GetGridLoc(), bounds, sectors, firstZones,
                                      int32_t(counts.Pixels.size()));
-    ForEachSpan(grid.GetGridLoc(), bwImage, TCircleSpans::OnImage,
+    const TGridLoc loc = grid.GetGridLoc();
+    if (!countUnknown) {
+        ForEachSpan(loc, bwImage, TCircleSpans::OnImage,
+                    [&](int64_t dy, int64_t dxFirst, int64_t dxLast, const uint8_t* sky) {
+                        ForEachUnmaskedRun(
+                            mask, loc.CenterX, loc.CenterY + dy, dxFirst, dxLast, sky,
+                            [&](int64_t first, int64_t last, const uint8_t* run) {
+                                classifier.CountSpan(dy, first, last, run, counts.Sky.data(),
+                                                     counts.Pixels.data());
+                            });
+                    });
+        return counts;
+    }
+    // The same, and the masked pixels between the runs and the pixels off
+    // the image as unknown (no sky bytes, so no sky count).
+    counts.Unknown.assign(counts.Pixels.size(), 0);
+    int64_t* const unknown = counts.Unknown.data();
+    ForEachSpan(loc, bwImage, TCircleSpans::All,
                 [&](int64_t dy, int64_t dxFirst, int64_t dxLast, const uint8_t* sky) {
-                    ForEachUnmaskedRun(
-                        mask, grid.GetGridLoc().CenterX, grid.GetGridLoc().CenterY + dy, dxFirst,
-                        dxLast, sky, [&](int64_t first, int64_t last, const uint8_t* run) {
-                            classifier.CountSpan(dy, first, last, run, counts.Sky.data(),
-                                                 counts.Pixels.data());
-                        });
+                    if (!sky) {
+                        classifier.CountSpan(dy, dxFirst, dxLast, nullptr, nullptr, unknown);
+                        return;
+                    }
+                    int64_t next = dxFirst; // the first offset not yet counted
+                    ForEachUnmaskedRun(mask, loc.CenterX, loc.CenterY + dy, dxFirst, dxLast, sky,
+                                       [&](int64_t first, int64_t last, const uint8_t* run) {
+                                           if (first > next)
+                                               classifier.CountSpan(dy, next, first - 1, nullptr,
+                                                                    nullptr, unknown);
+                                           classifier.CountSpan(dy, first, last, run,
+                                                                counts.Sky.data(),
+                                                                counts.Pixels.data());
+                                           next = last + 1;
+                                       });
+                    if (next <= dxLast)
+                        classifier.CountSpan(dy, next, dxLast, nullptr, nullptr, unknown);
                 });
     return counts;
 }
@@ -98,13 +127,13 @@ TZoneCounts Count(const TGrid& grid, const TBitmap& bwImage, const TZoneSet& zon
 } // namespace
 
 TZoneCounts CountZones(const TGrid& grid, const TBitmap& bwImage, const TZoneSet& zones,
-                       const TLensFunction& lens, const TPixelMask* mask) {
-    return Count(grid, bwImage, zones, lens, false, mask);
+                       const TLensFunction& lens, const TPixelMask* mask, bool countUnknown) {
+    return Count(grid, bwImage, zones, lens, false, mask, countUnknown);
 }
 
 TZoneCounts CountZonesDirect(const TGrid& grid, const TBitmap& bwImage, const TZoneSet& zones,
                              const TLensFunction& lens) {
-    return Count(grid, bwImage, zones, lens, true, nullptr);
+    return Count(grid, bwImage, zones, lens, true, nullptr, false);
 }
 
 } // namespace zv

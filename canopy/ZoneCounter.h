@@ -19,6 +19,9 @@ struct TZoneCounts {
     int Segments = 0;
     std::vector<int64_t> Pixels;
     std::vector<int64_t> Sky;
+    // When asked for: the zone's pixels of the web's circle that are not
+    // counted (off the image or masked). Empty otherwise.
+    std::vector<int64_t> Unknown;
 };
 
 // Counts the pixels of each zone: the pixels that the web's sampling visits
@@ -30,9 +33,11 @@ struct TZoneCounts {
 // Most pixels are put in their zones by the web's fast zone classifier
 // (web/ZoneClassifier.h), which leaves only the pixels near a bound to the
 // exact formulas.
-// Masked pixels (mask, when given, of the image's size) are left out.
+// Masked pixels (mask, when given, of the image's size) are left out;
+// with countUnknown they and the pixels off the image fill Unknown.
 TZoneCounts CountZones(const TGrid& grid, const TBitmap& bwImage, const TZoneSet& zones,
-                       const TLensFunction& lens, const TPixelMask* mask = nullptr);
+                       const TLensFunction& lens, const TPixelMask* mask = nullptr,
+                       bool countUnknown = false);
 
 // The same counts with the exact direction of every pixel (for tests).
 TZoneCounts CountZonesDirect(const TGrid& grid, const TBitmap& bwImage, const TZoneSet& zones,

@@ -2,6 +2,7 @@
 // Masked pixels in the canopy analysis: the zones and the automatic
 // threshold's histogram hold known pixels only.
 #include "canopy/AutoThreshold.h"
+#include "canopy/CanopyAnalysis.h"
 #include "canopy/ZoneCounter.h"
 #include "canopy/ZoneSet.h"
 #include "web/PixelMask.h"
@@ -10,12 +11,16 @@
 #include "image/uBW_Info.h"
 #include "platform/Bitmap.h"
 
+#include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <numbers>
 #include <numeric>
 
 namespace zv {
 namespace {
+
+constexpr double kPi = std::numbers::pi;
 
 // Sky left of the centre column, canopy right of it; the web's north 180
 // makes the right half azimuths 0 to 180, segments 0 to 3 of 8.
@@ -50,6 +55,62 @@ TEST(MaskedZones, MaskedZonesAreEmptyAndTheOthersAsBefore) {
                 EXPECT_EQ(masked.Sky[z], masked.Pixels[z]) << z;
             }
         }
+}
+
+// Asked for, the unknown pixels are the rest of each zone: masked ones, and
+// those off the image, so that known + unknown are the zone's pixels of the
+// whole circle (the same offsets wherever the centre lies).
+TEST(MaskedZones, UnknownPixelsAreTheRestOfEachZone) {
+    const THalfSky h;
+    const TZoneSet zones = EqualRings(0, 75, 5, 8);
+    const TZoneCounts whole = CountZones(h.Grid, h.Image, zones, TLensFunction(), nullptr, true);
+    EXPECT_EQ(whole.Unknown, std::vector<int64_t>(whole.Pixels.size(), 0));
+    EXPECT_TRUE(CountZones(h.Grid, h.Image, zones, TLensFunction()).Unknown.empty());
+    struct TCase {
+        TGridLoc Web;
+        const TPixelMask* Mask;
+    };
+    for (const TCase& c :
+         {TCase{{200, 200, 180, 180.0}, &h.RightHalf}, TCase{{200, 60, 180, 180.0}, nullptr},
+          TCase{{-20, 60, 180, 180.0}, &h.RightHalf}}) {
+        TGrid grid;
+        grid.SetGridLoc(c.Web);
+        const TZoneCounts part = CountZones(grid, h.Image, zones, TLensFunction(), c.Mask, true);
+        for (size_t z = 0; z < whole.Pixels.size(); ++z) {
+            EXPECT_EQ(part.Pixels[z] + part.Unknown[z], whole.Pixels[z])
+                << c.Web.CenterX << " " << z;
+            EXPECT_LE(part.Sky[z], part.Pixels[z]);
+        }
+    }
+}
+
+// The covered share weighs each zone's known share by its solid angle: a
+// lens whose field ends at 45 degrees leaves rings 0-45 of 0-75 known, the
+// masked half leaves half, a mask over everything leaves none (NA).
+TEST(MaskedZones, CoveredIsTheKnownShareOfTheZonesSolidAngle) {
+    const THalfSky h;
+    const TZoneSet zones = EqualRings(0, 75, 5, 8);
+    TPixelMask field;
+    field.Reset(400, 400);
+    field.MarkBeyondZenith(45.0, h.Grid);
+    const TCanopyResult narrow =
+        AnalyseCanopy(h.Grid, h.Image, zones, TLensFunction(), &field, true);
+    ASSERT_TRUE(narrow.Covered);
+    EXPECT_NEAR(*narrow.Covered, (1 - std::cos(kPi / 4)) / (1 - std::cos(75 * kPi / 180)), 1e-12);
+    EXPECT_EQ(CanopyCoveredText(narrow, std::nullopt, '.'), "39.517");
+
+    const TCanopyResult half =
+        AnalyseCanopy(h.Grid, h.Image, zones, TLensFunction(), &h.RightHalf, true);
+    ASSERT_TRUE(half.Covered);
+    EXPECT_NEAR(*half.Covered, 0.5, 0.01);
+    EXPECT_FALSE(AnalyseCanopy(h.Grid, h.Image, zones, TLensFunction(), &h.RightHalf).Covered);
+
+    TPixelMask all;
+    all.Reset(400, 400);
+    all.MarkBeyondZenith(-1.0, h.Grid);
+    const TCanopyResult none = AnalyseCanopy(h.Grid, h.Image, zones, TLensFunction(), &all, true);
+    EXPECT_FALSE(none.Covered);
+    EXPECT_EQ(CanopyCoveredText(none, std::nullopt, '.'), "NA");
 }
 
 TEST(MaskedZones, TheHistogramHoldsOnlyKnownPixels) {

@@ -83,11 +83,13 @@ void Analyse(TSky& sky, const std::string& path, const TWindowSettings& settings
     bool sameWeb = !fitCircle;
     if (mask) {
         ApplyMask(*mask, path, sky);
-        if (mask->FullFrame || !sky.GetMaskShapes().Empty() || !sky.MaskImageRef().Empty())
+        const TSampleRule rule = sky.SampleRule();
+        if (mask->FullFrame || (rule.Mask && !rule.Mask->Empty()))
             sameWeb = false;
     }
     result.Canopy =
-        AnalyseCanopyOfPhotograph(canopy, settings, path, sky, sameWeb ? histogramRows : nullptr);
+        AnalyseCanopyOfPhotograph(canopy, settings, path, sky, sameWeb ? histogramRows : nullptr,
+                                  mask && mask->CoveredColumns);
     sky.Evaluate(result.Openness);
     if (season && season->Options.Columns) {
         AnalyseSeasonOfPhotograph(*season, sky, result.Openness, result.Season,
@@ -95,7 +97,8 @@ void Analyse(TSky& sky, const std::string& path, const TWindowSettings& settings
         if (!season->Options.DayFilesDir.empty())
             WriteResultFile(ResultFilePath(season->Options.DayFilesDir, path, ".season.tsv"),
                             [&](const std::string& name) {
-                                WriteSeasonDays(name, result.Season, season->Options.Decimals);
+                                WriteSeasonDays(name, result.Season, season->Options.Decimals,
+                                                mask && mask->CoveredColumns);
                             });
     }
     for (const TSunInfo& day : suns)

@@ -118,10 +118,12 @@ bool MakeFolders(const TBatchOptions& options, std::ostream& err) {
 // The jobs shared by the workers and the thread that writes the table.
 class TJobBoard {
 public:
-    TJobBoard(std::vector<TJob>& jobs, const TBatchOptions& options, const TRunMemory& memory)
+    TJobBoard(std::vector<TJob>& jobs, const TBatchOptions& options, const TRunMemory& memory,
+              bool covered)
         : Jobs(jobs),
           Options(options), Files{options.ZvlDir, options.SunFileDir, options.OverlayDir},
-          Budget(memory.Budget), Room(memory.Room) {
+          Mask(options.Mask), Budget(memory.Budget), Room(memory.Room) {
+        Mask.CoveredColumns = covered;
         // The season's sun positions once for the run.
         if (options.Season.Columns)
             SeasonSun.Prepare(options.Season.Settings);
@@ -189,13 +191,13 @@ public:
             TJob& job = Jobs[index];
             AnalysePhotograph(sky, job.Path, job.Settings, Options.Suns, Files, job.Result,
                               Options.Canopy, Options.FitCircle, &loader, &Season,
-                              Options.Camera.Exif, histogramRows, &Options.Mask);
+                              Options.Camera.Exif, histogramRows, &Mask);
             if (job.Result.OutOfMemory) {
                 // Once more alone: what the others held may be what it lacked.
                 Budget.HoldAll(holding);
                 AnalysePhotograph(sky, job.Path, job.Settings, Options.Suns, Files, job.Result,
                                   Options.Canopy, Options.FitCircle, &loader, &Season,
-                                  Options.Camera.Exif, histogramRows, &Options.Mask);
+                                  Options.Camera.Exif, histogramRows, &Mask);
                 Budget.Shrink(holding, reserved);
             }
             const std::lock_guard<std::mutex> lock(Mutex);
@@ -224,6 +226,7 @@ private:
     std::vector<TJob>& Jobs;
     const TBatchOptions& Options;
     const TResultFiles Files;
+    TMaskOptions Mask; // the run's, with its choice of covered columns
     TMemoryBudget Budget;
     const int64_t Room;
     TSeasonSun SeasonSun;
@@ -273,10 +276,11 @@ int RunBatch(const TBatchOptions& options, std::ostream& out, std::ostream& err,
     bool covered = options.Mask.InUse();
     for (const TJob& job : jobs)
         covered = covered || (!job.Done && HasFolderMask(job.Path));
-    const std::string header = TableHeader(options.Suns, options.FitCircle, covered) +
-                               CanopyHeader(options.Canopy) + SeasonHeader(options.Season) +
-                               (covered && options.Season.Columns ? "\tseason_covered" : "") +
-                               CameraHeader(options.Camera);
+    const std::string header =
+        TableHeader(options.Suns, options.FitCircle, covered) +
+        CanopyHeader(options.Canopy, covered) + SeasonHeader(options.Season) +
+        (covered && options.Season.Columns ? "\tseason_unknown_minutes\tseason_covered" : "") +
+        CameraHeader(options.Camera);
     out << (csv ? CsvHeader(header) : header) << lineEnd;
 
     const size_t pending =
@@ -288,7 +292,7 @@ int RunBatch(const TBatchOptions& options, std::ostream& out, std::ostream& err,
                             : RunMemory(MemoryRoom(), workerCount * (withFollowers ? 2 : 1));
     if (options.MemoryRoom > 0)
         memory.Room = options.MemoryRoom;
-    TJobBoard board(jobs, options, memory);
+    TJobBoard board(jobs, options, memory, covered);
     std::vector<std::thread> workers;
     if (board.PendingCount() > 0)
         for (int i = 0; i < workerCount; ++i)

@@ -14,7 +14,7 @@ namespace zv::batch {
 TCanopyPhotoResult AnalyseCanopyOfPhotograph(const TCanopyOptions& options,
                                              const TWindowSettings& settings,
                                              const std::string& path, TSky& sky,
-                                             const TSkyHistogramRows* histogramRows) {
+                                             const TSkyHistogramRows* histogramRows, bool covered) {
     TCanopyPhotoResult result;
     TBW_Info info = settings.BWInfo;
     // Three decimals like the bar, unless a finer source's level lies between
@@ -49,12 +49,16 @@ TCanopyPhotoResult AnalyseCanopyOfPhotograph(const TCanopyOptions& options,
         return result;
     }
     const TSampleRule rule = sky.SampleRule();
-    const TCanopyResult canopy = AnalyseCanopy(sky.GridRef(), sky.PhotographRef().BWImageRef(),
-                                               options.Zones(), options.Lens, rule.Mask);
+    const bool coveredColumn = covered && options.Columns;
+    const TCanopyResult canopy =
+        AnalyseCanopy(sky.GridRef(), sky.PhotographRef().BWImageRef(), options.Zones(),
+                      options.Lens, rule.Mask, coveredColumn);
     result.Warnings.insert(result.Warnings.end(), canopy.Warnings.begin(), canopy.Warnings.end());
     if (options.Columns) {
         result.Columns = CanopyColumnValues(canopy, info.GetThreshold(), options.Decimals, '.');
         result.Columns.front() = threshold;
+        if (coveredColumn)
+            result.Columns.push_back(CanopyCoveredText(canopy, options.Decimals, '.'));
     } else if (options.Method) {
         result.Columns = {threshold};
     }
@@ -64,11 +68,13 @@ TCanopyPhotoResult AnalyseCanopyOfPhotograph(const TCanopyOptions& options,
     return result;
 }
 
-std::string CanopyHeader(const TCanopyOptions& options) {
+std::string CanopyHeader(const TCanopyOptions& options, bool covered) {
     std::vector<std::string> names;
-    if (options.Columns)
+    if (options.Columns) {
         names = CanopyColumnNames(options.Lai2000);
-    else if (options.Method)
+        if (covered)
+            names.push_back("canopy_covered");
+    } else if (options.Method)
         names = {"threshold"};
     std::string header;
     for (const std::string& name : names)

@@ -23,14 +23,16 @@ struct TCanopyPhotoResult {
 // Runs after the photograph's settings are applied and before its openness:
 // sets the automatic threshold on the sky (so the openness uses it too),
 // measures the canopy and writes its ring table. The threshold comes from
-// histogramRows when it gathered this photograph's histogram. Throws on
-// failure.
+// histogramRows when it gathered this photograph's histogram. covered adds
+// the share of the zones that the gap fractions rest on after the
+// estimates. Throws on failure.
 TCanopyPhotoResult AnalyseCanopyOfPhotograph(const TCanopyOptions& options,
                                              const TWindowSettings& settings,
                                              const std::string& path, TSky& sky,
-                                             const TSkyHistogramRows* histogramRows = nullptr);
+                                             const TSkyHistogramRows* histogramRows = nullptr,
+                                             bool covered = false);
 
-// "" or the TAB-led names of the columns the options add.
-std::string CanopyHeader(const TCanopyOptions& options);
+// "" or the TAB-led names of the columns the options add; covered as above.
+std::string CanopyHeader(const TCanopyOptions& options, bool covered = false);
 
 } // namespace zv::batch

@@ -27,6 +27,8 @@ struct TMaskOptions {
     bool KeepRadius = false;
     // Whether the options alone put a mask or unknown pixels in use.
     bool InUse() const { return OutsideUnknown || !Shapes.Empty() || !MaskImage.empty(); }
+    // Set by the run, not an option: its table has the covered columns.
+    bool CoveredColumns = false;
 };
 
 // Reads a mask option; false when arg is none of them. Throws EUsageError.

@@ -43,7 +43,8 @@ std::string TableLine(const std::string& name, const TPhotoResult& result, int d
     for (const std::string& column : result.SeasonColumns)
         line += "\t" + column;
     if (covered && !result.SeasonColumns.empty())
-        line += "\t" + FormatFixed(result.Season.Period.Covered * 100, decimals, '.');
+        line += "\t" + std::to_string(result.Season.Period.UnknownMinutes) + "\t" +
+                FormatFixed(result.Season.Period.Covered * 100, decimals, '.');
     if (result.Camera)
         line += CameraCells(*result.Camera);
     return line;

@@ -211,9 +211,61 @@ TEST(MaskBatch, SeasonLightRestsOnTheKnownSunCells) {
     const double covered = StrToFloat(values.back(), '.');
     EXPECT_GT(covered, 5.0);
     EXPECT_LT(covered, 95.0);
-    const auto dir = std::find(names.begin(), names.end(), "season_dir_pct");
-    ASSERT_NE(dir, names.end());
-    EXPECT_EQ(values[size_t(dir - names.begin())], "100.0");
+    const auto value = [&](const std::string& name) {
+        const auto at = std::find(names.begin(), names.end(), name);
+        return at == names.end() ? std::string("missing") : values[size_t(at - names.begin())];
+    };
+    EXPECT_EQ(value("season_dir_pct"), "100.0");
+    // The sun's minutes over the masked half are neither open nor blocked.
+    const int unknown = std::stoi(value("season_unknown_minutes"));
+    EXPECT_GT(unknown, 0);
+    EXPECT_EQ(std::stoi(value("season_penetration_minutes")) + unknown,
+              std::stoi(value("season_sun_minutes")));
+}
+
+// A lens of 120 degrees (the settings line's view angle): with outside
+// pixels unknown, what lies beyond 60 degrees of zenith is unknown too, for
+// the openness, the sun minutes and the canopy zones alike; with the default
+// rule the view angle changes no figure.
+TEST(MaskBatch, PixelsBeyondANarrowLensFieldAreUnknown) {
+    TScratchFolder photos;
+    WriteAllSky(photos.File("a.bmp"));
+    const std::string line = "a.bmp\t0.500\t1.000\t1.000\t1.000\t300\t200\t180\t180.000\t100\t0";
+    const std::vector<std::string> args = {photos.File("a.bmp"), "--sun",   "48", "6",  "21",
+                                           "--canopy",           "--rings", "0",  "75", "5"};
+    WriteFile(photos.File("zvl.ini"), line + "\t180.00\r\n");
+    const test::TToolRun wide = RunInProcess(args);
+    WriteFile(photos.File("zvl.ini"), line + "\t120.00\r\n");
+    const test::TToolRun narrow = RunInProcess(args);
+    ASSERT_EQ(narrow.Status, 0) << narrow.Err;
+    EXPECT_EQ(narrow.Out, wide.Out);
+
+    std::vector<std::string> unknown = args;
+    unknown.insert(unknown.end(), {"--outside", "unknown"});
+    const test::TToolRun run = RunInProcess(unknown);
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    const std::vector<std::string> lines = test::Split(run.Out, '\n');
+    ASSERT_EQ(lines.size(), 2u);
+    const std::vector<std::string> names = test::Split(lines[0], '\t');
+    const std::vector<std::string> values = test::FirstRowFields(run.Out);
+    ASSERT_EQ(names.size(), values.size());
+    const auto value = [&](const std::string& name) {
+        const auto at = std::find(names.begin(), names.end(), name);
+        return at == names.end() ? std::string("missing") : values[size_t(at - names.begin())];
+    };
+    EXPECT_EQ(value("openness"), "100.0");
+    // The cells up to 57.77 degrees and part of the next ring are known.
+    const double covered = StrToFloat(value("covered"), '.');
+    EXPECT_GT(covered, 168.0 / 3.6);
+    EXPECT_LT(covered, 208.0 / 3.6);
+    // The low sun of the morning and evening is beyond the field.
+    const int unknownMinutes = std::stoi(value("unknown_48_6_21"));
+    EXPECT_GT(unknownMinutes, 0);
+    EXPECT_EQ(std::stoi(value("penetration_48_6_21")) + unknownMinutes,
+              std::stoi(value("daylength_48_6_21")));
+    // Rings 0-60 of 0-75 known: (1 - cos 60) / (1 - cos 75) of their solid angle.
+    EXPECT_EQ(value("canopy_covered"), "67.460");
+    EXPECT_EQ(names.back(), "canopy_covered");
 }
 
 // A bad line fails the photograph it serves, naming the file and the line;
