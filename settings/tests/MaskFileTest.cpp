@@ -7,12 +7,18 @@
 #include "testsupport/WholeFile.h"
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <thread>
 #include <vector>
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace zv {
 namespace {
@@ -81,6 +87,61 @@ TEST_F(MaskFileTest, ConcurrentSaversKeepEveryLine) {
                       SomeShapes());
     EXPECT_TRUE(FileExists(Dir() + "zvl.mask.lock"));
 }
+
+#ifndef _WIN32
+// Two windows (processes) saving their photographs' masks into one folder at
+// once, released together: the lock is the file's, not a process's, so
+// every line of both survives and no scratch file is left.
+TEST_F(MaskFileTest, SaversInTwoProcessesKeepEveryLine) {
+    constexpr int kProcesses = 2;
+    constexpr int kPhotosEach = 20;
+    const auto nameOf = [](int p, int i) {
+        return "p" + std::to_string(p) + "_" + std::to_string(i) + ".jpg";
+    };
+    const auto shapesOf = [](int p, int i) {
+        TMaskShapes shapes = SomeShapes();
+        shapes.Circles.front().Radius = p * 100 + i + 0.5;
+        return shapes;
+    };
+    int start[2];
+    ASSERT_EQ(pipe(start), 0);
+    std::vector<pid_t> children;
+    for (int p = 0; p < kProcesses; ++p) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(start[1]);
+            char go = 0;
+            if (read(start[0], &go, 1) != 0) // the parent's close releases every child
+                _exit(3);
+            try {
+                for (int i = 0; i < kPhotosEach; ++i)
+                    SaveMask(Dir(), nameOf(p, i), shapesOf(p, i));
+            } catch (const std::exception& e) {
+                fprintf(stderr, "%s\n", e.what());
+                _exit(1);
+            }
+            _exit(0);
+        }
+        children.push_back(child);
+    }
+    close(start[0]);
+    close(start[1]);
+    for (const pid_t child : children) {
+        int status = -1;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    for (int p = 0; p < kProcesses; ++p)
+        for (int i = 0; i < kPhotosEach; ++i)
+            EXPECT_EQ(FindMask(Dir(), nameOf(p, i)), shapesOf(p, i)) << nameOf(p, i);
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(Dir()))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"zvl.mask", "zvl.mask.lock"}));
+}
+#endif
 
 TEST_F(MaskFileTest, AFolderThatCannotBeWrittenFailsWithThePathAndLeavesTheFile) {
     Write("a.jpg\tcircle 1 1 4\r\n");
