@@ -62,10 +62,12 @@ void TMainForm::ApplyAutoThreshold(TThresholdMethod method) {
         // A source of more than 8 bits is measured on its own samples.
         const TPhotograph& photograph = Sky->PhotographRef();
         const TSampleImage& samples = photograph.HighPrecisionSamples();
+        // The histogram of known pixels only, as the batch tool's.
+        const TPixelMask* mask = Sky->SampleRule().Mask;
         chosen = samples.Values.empty() ? AutoThreshold(Sky->GridRef(), photograph.ColorImageRef(),
-                                                        *BWInfo, method, gamma)
+                                                        *BWInfo, method, gamma, mask)
                                         : AutoThreshold(Sky->GridRef(), samples, *BWInfo, method,
-                                                        gamma, photograph.IsLinear());
+                                                        gamma, photograph.IsLinear(), mask);
     } catch (const ECanopyError& e) {
         Dialogs.MessageBox(ThresholdMethodName(method) + ": " + e.what(), "Auto threshold",
                            TMsgButtons::Ok);
@@ -132,12 +134,22 @@ void TMainForm::RefreshCanopy() {
     const char separator = FormatSettings().DecimalSeparator;
     try {
         const TCanopyChoice choice = Canopy->Choice();
-        TCanopyResult result = AnalyseCanopy(Sky->GridRef(), Sky->PhotographRef().BWImageRef(),
-                                             choice.Zones(), choice.LensFunction());
+        // Masked pixels are left out; only where pixels may be unknown is the
+        // share of the zones the gap fractions rest on measured and shown.
+        const bool unknown = Sky->HasUnknownPixels();
+        TCanopyResult result =
+            AnalyseCanopy(Sky->GridRef(), Sky->PhotographRef().BWImageRef(), choice.Zones(),
+                          choice.LensFunction(), Sky->SampleRule().Mask, unknown);
         CanopyThreshold = BWInfo->GetThreshold();
+        std::vector<std::string> status;
+        if (unknown && result.Covered && *result.Covered < 1.0)
+            status.push_back("The gap fractions rest on " +
+                             FormatFixed(*result.Covered * 100, 1, separator) +
+                             "% of the zones' solid angle.");
+        status.insert(status.end(), result.Warnings.begin(), result.Warnings.end());
         Canopy->ShowFigures(CanopyColumnNames(result.Lai2000),
                             CanopyColumnValues(result, CanopyThreshold, std::nullopt, separator),
-                            RingTableLines(result, separator), result.Warnings);
+                            RingTableLines(result, separator), status);
         CanopyResult = std::move(result);
     } catch (const ECanopyError& e) {
         Canopy->ShowProblem(e.what());

@@ -18,11 +18,14 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
+#include <cmath>
+#include <numbers>
 
 namespace zv::test {
 namespace {
 
 constexpr int kLeft = TMainForm::kImageLeft;
+constexpr double kPi = std::numbers::pi;
 constexpr int kTop = TMainForm::kImageTop;
 
 // Canopy grey 40 left of column 400, sky grey 200 right of it: with all
@@ -186,6 +189,45 @@ TEST_F(CanopyWindow, DialogFollowsTheWebTheExposureAndTheReduction) {
     EXPECT_FALSE(Controls(dialog).StatusLabel->text().isEmpty());
     EXPECT_FALSE(Controls(dialog).CopyBtn->isEnabled());
     EXPECT_TRUE(Dialogs.Errors.empty());
+}
+
+// Where pixels may be unknown (here those beyond a 100-degree lens's field)
+// the dialog's figures rest on the known pixels, as the core's, and it says
+// on what share of the zones; with every zone's pixels known it says nothing.
+TEST_F(CanopyWindow, DialogGivesTheZonesCoveredShareWhenPixelsAreUnknown) {
+    Load(WritePhoto("half.bmp", HalfSky));
+    Dialogs.WebAnswers.push_back(TGridLoc{300, 200, 190, 0.0}); // on the 600 x 400 image
+    OpenAnalysis();
+    Choose(Win().AnalysisMenu(), Win().WebNumbers1());
+    TCanopyDialog* dialog = OpenCanopy();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(Text(Controls(dialog).StatusLabel), "");
+    TSky& sky = Win().SkyRef();
+    sky.SetOutsideUnknown(true);
+    const TCanopyChoice choice = dialog->Choice();
+    for (const char* angle : {"100", "180"}) {
+        SCOPED_TRACE(angle);
+        Type(Win().ViewAngleEdit(), angle);
+        Click(Win().ViewAngleApplyBtn());
+        QCoreApplication::processEvents();
+        const TCanopyResult core =
+            AnalyseCanopy(sky.GridRef(), sky.PhotographRef().BWImageRef(), choice.Zones(),
+                          choice.LensFunction(), sky.SampleRule().Mask, true);
+        EXPECT_EQ(Cells(Controls(dialog).EstimatesTable, 0),
+                  CanopyColumnValues(core, Win().BWInfo()->GetThreshold(), std::nullopt, '.'));
+        ASSERT_TRUE(core.Covered);
+        if (std::string(angle) == "100") {
+            // Rings 0-50 of 0-70 known.
+            EXPECT_NEAR(*core.Covered,
+                        (1 - std::cos(50 * kPi / 180)) / (1 - std::cos(70 * kPi / 180)), 1e-12);
+            EXPECT_EQ(Text(Controls(dialog).StatusLabel)
+                          .rfind("The gap fractions rest on 54.3% of the zones' solid angle.\n", 0),
+                      0u);
+        } else {
+            EXPECT_EQ(*core.Covered, 1.0);
+            EXPECT_EQ(Text(Controls(dialog).StatusLabel), "");
+        }
+    }
 }
 
 TEST_F(CanopyWindow, CopyAndSaveGiveTheBlockAndTheRingTable) {
