@@ -111,7 +111,11 @@ std::string MaskUsageText() {
            "                         90 degrees at half the frame's diagonal less 2 pixels\n"
            "                         (--center and --radius still apply)\n"
            "  With a mask or --outside unknown the column covered gives the share of the\n"
-           "  hemisphere the figures rest on; NA where no pixel is known.\n";
+           "  hemisphere the figures rest on, canopy_covered that of the canopy zones'\n"
+           "  solid angle, season_covered that of the season's beam weight, and the sun\n"
+           "  days and the season count their minutes on unknown pixels apart; NA where\n"
+           "  no pixel is known. Under --outside unknown the pixels beyond half the view\n"
+           "  angle (a lens of a narrower field) are unknown too.\n";
 }
 
 } // namespace zv::batch
