@@ -63,6 +63,30 @@ TRow ReadRow(const test::TToolRun& run) {
             StrToFloat(f[4], '.')};
 }
 
+// The one photograph's line of a run, its fields by column name.
+struct TNamedRow {
+    std::vector<std::string> Names;
+    std::vector<std::string> Values;
+    std::string operator[](const std::string& name) const {
+        const auto at = std::find(Names.begin(), Names.end(), name);
+        return at == Names.end() ? std::string("missing") : Values[size_t(at - Names.begin())];
+    }
+};
+
+TNamedRow NamedRow(const test::TToolRun& run) {
+    const std::vector<std::string> lines = test::Split(run.Out, '\n');
+    EXPECT_EQ(lines.size(), 2u) << run.Out << run.Err;
+    TNamedRow row;
+    if (lines.size() == 2) {
+        row.Names = test::Split(lines[0], '\t');
+        row.Values = test::FirstRowFields(run.Out);
+    }
+    EXPECT_EQ(row.Names.size(), row.Values.size());
+    if (row.Values.size() != row.Names.size())
+        row = TNamedRow();
+    return row;
+}
+
 const std::vector<std::string> kWeb = {"--reduction", "100",      "--center", "300",
                                        "200",         "--radius", "180"};
 
@@ -202,25 +226,18 @@ TEST(MaskBatch, SeasonLightRestsOnTheKnownSunCells) {
         RunInProcess(Args(photos.File("a.bmp"), {"--north", "0", "--mask-sector", "90", "270", "0",
                                                  "90", "--season", "48", "06-01", "06-30"}));
     ASSERT_EQ(run.Status, 0) << run.Err;
-    const std::vector<std::string> lines = test::Split(run.Out, '\n');
-    ASSERT_EQ(lines.size(), 2u);
-    const std::vector<std::string> names = test::Split(lines[0], '\t');
-    const std::vector<std::string> values = test::FirstRowFields(run.Out);
-    ASSERT_EQ(names.size(), values.size());
-    ASSERT_EQ(names.back(), "season_covered");
-    const double covered = StrToFloat(values.back(), '.');
+    const TNamedRow row = NamedRow(run);
+    ASSERT_FALSE(row.Names.empty());
+    ASSERT_EQ(row.Names.back(), "season_covered");
+    const double covered = StrToFloat(row.Values.back(), '.');
     EXPECT_GT(covered, 5.0);
     EXPECT_LT(covered, 95.0);
-    const auto value = [&](const std::string& name) {
-        const auto at = std::find(names.begin(), names.end(), name);
-        return at == names.end() ? std::string("missing") : values[size_t(at - names.begin())];
-    };
-    EXPECT_EQ(value("season_dir_pct"), "100.0");
+    EXPECT_EQ(row["season_dir_pct"], "100.0");
     // The sun's minutes over the masked half are neither open nor blocked.
-    const int unknown = std::stoi(value("season_unknown_minutes"));
+    const int unknown = std::stoi(row["season_unknown_minutes"]);
     EXPECT_GT(unknown, 0);
-    EXPECT_EQ(std::stoi(value("season_penetration_minutes")) + unknown,
-              std::stoi(value("season_sun_minutes")));
+    EXPECT_EQ(std::stoi(row["season_penetration_minutes"]) + unknown,
+              std::stoi(row["season_sun_minutes"]));
 }
 
 // A lens of 120 degrees (the settings line's view angle): with outside
@@ -244,28 +261,21 @@ TEST(MaskBatch, PixelsBeyondANarrowLensFieldAreUnknown) {
     unknown.insert(unknown.end(), {"--outside", "unknown"});
     const test::TToolRun run = RunInProcess(unknown);
     ASSERT_EQ(run.Status, 0) << run.Err;
-    const std::vector<std::string> lines = test::Split(run.Out, '\n');
-    ASSERT_EQ(lines.size(), 2u);
-    const std::vector<std::string> names = test::Split(lines[0], '\t');
-    const std::vector<std::string> values = test::FirstRowFields(run.Out);
-    ASSERT_EQ(names.size(), values.size());
-    const auto value = [&](const std::string& name) {
-        const auto at = std::find(names.begin(), names.end(), name);
-        return at == names.end() ? std::string("missing") : values[size_t(at - names.begin())];
-    };
-    EXPECT_EQ(value("openness"), "100.0");
+    const TNamedRow row = NamedRow(run);
+    ASSERT_FALSE(row.Names.empty());
+    EXPECT_EQ(row["openness"], "100.0");
     // The cells up to 57.77 degrees and part of the next ring are known.
-    const double covered = StrToFloat(value("covered"), '.');
+    const double covered = StrToFloat(row["covered"], '.');
     EXPECT_GT(covered, 168.0 / 3.6);
     EXPECT_LT(covered, 208.0 / 3.6);
     // The low sun of the morning and evening is beyond the field.
-    const int unknownMinutes = std::stoi(value("unknown_48_6_21"));
+    const int unknownMinutes = std::stoi(row["unknown_48_6_21"]);
     EXPECT_GT(unknownMinutes, 0);
-    EXPECT_EQ(std::stoi(value("penetration_48_6_21")) + unknownMinutes,
-              std::stoi(value("daylength_48_6_21")));
+    EXPECT_EQ(std::stoi(row["penetration_48_6_21"]) + unknownMinutes,
+              std::stoi(row["daylength_48_6_21"]));
     // Rings 0-60 of 0-75 known: (1 - cos 60) / (1 - cos 75) of their solid angle.
-    EXPECT_EQ(value("canopy_covered"), "67.460");
-    EXPECT_EQ(names.back(), "canopy_covered");
+    EXPECT_EQ(row["canopy_covered"], "67.460");
+    EXPECT_EQ(row.Names.back(), "canopy_covered");
 }
 
 // A bad line fails the photograph it serves, naming the file and the line;
