@@ -117,6 +117,15 @@ void TClientArea::mouseReleaseEvent(QMouseEvent*) {
     Form.Guarded([this] { Form.FormMouseUp(); });
 }
 
+void TClientArea::mouseDoubleClickEvent(QMouseEvent* event) {
+    const QPoint p = Unscrolled(event->position());
+    bool handled = false;
+    Form.Guarded([&] { handled = Form.FormDoubleClick(event->button(), p.x(), p.y()); });
+    // Otherwise a second press, as Qt's default has it.
+    if (!handled)
+        mousePressEvent(event);
+}
+
 void TClientArea::wheelEvent(QWheelEvent* event) {
     QPoint delta = event->angleDelta();
     // Shift turns the wheel sideways, as in most programs.
@@ -150,6 +159,13 @@ void TClientArea::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Minus:
         dr = -1;
         break;
+    case Qt::Key_Escape: {
+        bool dropped = false;
+        Form.Guarded([&] { dropped = Form.FormEscape(); });
+        if (!dropped)
+            QWidget::keyPressEvent(event);
+        return;
+    }
     default:
         QWidget::keyPressEvent(event);
         return;

@@ -80,8 +80,10 @@ void TMainForm::LoadImageFile(const std::string& fileName) {
         } else {
             Sky->PhotographRef().SetRawReading(ChosenRawReading());
             Sky->LoadPhotograph(fileName);
-            if (ImageLoaded)
+            if (ImageLoaded) {
                 SaveSettings();
+                SavePhotographMask();
+            }
             ImageLoaded = true;
             Sky->SetReduction(ReductionPercent);
             ThresholdBarChange();
@@ -97,6 +99,7 @@ void TMainForm::LoadImageFile(const std::string& fileName) {
             ClearSunLabels();
             setWindowTitle(QString::fromLocal8Bit(Format(kCaptionFormat, ImageFileName)));
             MarkSettingsShown();
+            LoadPhotographMask();
             RememberImageFolder(ImageDir);
             ShowCameraRecord();
         }

@@ -312,6 +312,7 @@ void TMainForm::CreateMenu() {
     ResultsTable1 = AddAnalysisItem("Results &table...", &TMainForm::ResultsTableClick);
     CreateCanopyItems();
     CreateCameraItems();
+    CreateMaskItems();
 }
 
 QAction* TMainForm::AddAnalysisItem(const char* caption, void (TMainForm::*handler)(),

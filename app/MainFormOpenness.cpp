@@ -7,15 +7,22 @@
 #include "platform/FilePath.h"
 #include "platform/Format.h"
 
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <cmath>
 
 namespace zv {
 
 namespace {
 
+// A figure with no known pixel to rest on reads NA.
+std::string PercentText(double fraction) {
+    return std::isnan(fraction) ? std::string("NA") : Format("%.1f", fraction * 100);
+}
+
 void SetPercentLabel(QLabel* label, double fraction) {
-    label->setText(QString::fromStdString(Format("%.1f%s", fraction * 100, "%")));
+    label->setText(QString::fromStdString(PercentText(fraction) + "%"));
     label->adjustSize();
 }
 
@@ -33,14 +40,22 @@ void TMainForm::ShowOpenness() {
     SetPercentLabel(MeanOpnLabel, OpennessResult.MeanOpenness);
     SetPercentLabel(SiteFctSOCLabel, OpennessResult.SiteFactorSOC);
     SetPercentLabel(SiteFctUOCLabel, OpennessResult.SiteFactorUOC);
+    // Only where pixels are unknown: the share of the hemisphere behind them.
+    OpennessGroupBox->setTitle(
+        Sky->HasUnknownPixels() && OpennessResult.Covered < 1.0
+            ? QString::fromStdString("Covered " + PercentText(OpennessResult.Covered) + "%")
+            : QString());
     CopyResultBtn->setEnabled(true);
 }
 
 void TMainForm::CopyResultBtnClick() {
     std::string line = Format("%s%s", ImageFileName, kTab);
-    line += Format("%.1f%s", OpennessResult.MeanOpenness * 100, kTab);
-    line += Format("%.1f%s", OpennessResult.SiteFactorSOC * 100, kTab);
-    line += Format("%.1f%s", OpennessResult.SiteFactorUOC * 100, kCrLf);
+    line += PercentText(OpennessResult.MeanOpenness) + kTab;
+    line += PercentText(OpennessResult.SiteFactorSOC) + kTab;
+    line += PercentText(OpennessResult.SiteFactorUOC);
+    if (OpennessResult.Covered < 1.0)
+        line += kTab + PercentText(OpennessResult.Covered);
+    line += kCrLf;
     Dialogs.SetClipboardText(line);
 }
 

@@ -17,7 +17,7 @@ void TMainForm::FormMouseDown(Qt::MouseButton button, int x, int y) {
     const int ix = x - kImageLeft;
     const int iy = y - kImageTop;
     if (button == Qt::LeftButton) {
-        if (!IsInImage(x, y))
+        if (!IsInImage(x, y) || MaskMouseDown(ix, iy))
             return;
         if (Sky->IsOnResizeHandle(ix, iy)) {
             ResizingWeb = true;
@@ -45,6 +45,7 @@ void TMainForm::FormMouseDown(Qt::MouseButton button, int x, int y) {
 void TMainForm::FormMouseMove(int x, int y) {
     if (!IsInImage(x, y))
         return;
+    MaskMouseMove(x - kImageLeft, y - kImageTop);
     if (MovingWeb) {
         Sky->MoveWeb(x - LastX, y - LastY);
         LastX = x;
@@ -62,12 +63,22 @@ void TMainForm::FormMouseMove(int x, int y) {
 }
 
 void TMainForm::FormMouseUp() {
+    MaskMouseUp();
     if (MovingWeb)
         MovingWeb = false;
     else if (ResizingWeb)
         ResizingWeb = false;
     else if (TurningNorth)
         TurningNorth = false;
+}
+
+bool TMainForm::FormDoubleClick(Qt::MouseButton button, int x, int y) {
+    return button == Qt::LeftButton && IsInImage(x, y) &&
+           MaskDoubleClick(x - kImageLeft, y - kImageTop);
+}
+
+bool TMainForm::FormEscape() {
+    return CancelMaskShape();
 }
 
 } // namespace zv

@@ -92,9 +92,15 @@ void TMainForm::RefreshSeason() {
     ComputeSeasonLight(*Sky, SeasonSun, settings, openness, SeasonResult);
     SeasonSettings = settings;
     SeasonShown = true;
-    Season->ShowFigures(
-        SeasonColumnValues(SeasonResult.Period, std::nullopt, FormatSettings().DecimalSeparator),
-        SeasonResult.Days, settings.Units);
+    const char separator = FormatSettings().DecimalSeparator;
+    Season->ShowFigures(SeasonColumnValues(SeasonResult.Period, std::nullopt, separator),
+                        SeasonResult.Days, settings.Units);
+    // Only where pixels are unknown: the share of the direct beam's weight
+    // that falls on known ones.
+    if (Sky->HasUnknownPixels() && SeasonResult.Period.Covered < 1.0)
+        Season->ShowStatus("Direct light rests on " +
+                           FormatFixed(SeasonResult.Period.Covered * 100, 1, separator) +
+                           "% of the beam.");
 }
 
 void TMainForm::DrawSeasonPaths(TCanvas& canvas) {

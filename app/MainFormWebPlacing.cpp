@@ -4,6 +4,8 @@
 #include "app/Zenvale2Main.h"
 
 #include "image/ImageCircle.h"
+#include "image/uPhotograph.h"
+#include "platform/Bitmap.h"
 
 namespace zv {
 
@@ -43,10 +45,32 @@ void TMainForm::FitCircleClick() {
     try {
         Sky->FitWebToImageCircle();
     } catch (const ENoImageCircle& e) {
+        if (e.LooksFullFrame()) {
+            OfferFullFrameWeb(e.what());
+            return;
+        }
         Dialogs.MessageBox("No image circle was found, so the web was not moved.", kFitCaption,
                            TMsgButtons::Ok, e.what());
         return;
     }
+    WebChanged();
+}
+
+void TMainForm::OfferFullFrameWeb(const std::string& reason) {
+    if (Dialogs.MessageBox("The photograph looks full-frame: no image circle was found.\r"
+                           "Put the web on the whole frame, with the pixels off the image "
+                           "unknown?",
+                           kFitCaption, TMsgButtons::YesNo, reason) != TMsgResult::Yes)
+        return;
+    const TBitmap& image = Sky->PhotographRef().ColorImageRef();
+    TGridLoc loc;
+    Sky->GetGridLoc(loc);
+    loc.CenterX = image.Width() / 2;
+    loc.CenterY = image.Height() / 2;
+    loc.Radius = FullFrameRadius(image.Width(), image.Height());
+    Sky->SetGridLoc(loc);
+    OutsideUnknown1->setChecked(true);
+    Sky->SetOutsideUnknown(true);
     WebChanged();
 }
 

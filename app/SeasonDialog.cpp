@@ -274,6 +274,10 @@ void TSeasonDialog::ShowFigures(const std::vector<std::string>& values,
     SaveBtn->setEnabled(true);
 }
 
+void TSeasonDialog::ShowStatus(const std::string& text) {
+    StatusLabel->setText(QString::fromStdString(text));
+}
+
 void TSeasonDialog::ShowProblem(const std::string& text) {
     for (int r = 0; r < FiguresTable->rowCount(); ++r)
         FiguresTable->setItem(r, 0, new QTableWidgetItem(QString()));

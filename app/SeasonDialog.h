@@ -49,6 +49,8 @@ public:
     // The period's figures as the columns write them, and the days.
     void ShowFigures(const std::vector<std::string>& values,
                      const std::vector<TSeasonDayFigures>& days, TSeasonUnits units);
+    // A line under the figures shown, such as the share of the beam they rest on.
+    void ShowStatus(const std::string& text);
     // No figures: why not.
     void ShowProblem(const std::string& text);
     // Whether the photograph's record offers a latitude or a date.

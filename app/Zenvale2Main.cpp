@@ -153,6 +153,7 @@ void TMainForm::FormCreate() {
 }
 
 void TMainForm::Repaint() {
+    SyncMask();
     Client->update();
     CanopyChanged();
 }
@@ -174,9 +175,11 @@ void TMainForm::FormPaint(QPaintEvent* event) {
         Sky->DrawSunTracks(bitmap.Canvas());
         DrawSeasonPaths(bitmap.Canvas());
         QPainter painter(Client);
-        Screen.Paint(painter, bitmap.Image(),
-                     QPoint(kImageLeft, kImageTop) - Client->ScrollOffset(),
-                     event->rect() & Client->ImageArea());
+        const QPoint origin = QPoint(kImageLeft, kImageTop) - Client->ScrollOffset();
+        const QRect exposed = event->rect() & Client->ImageArea();
+        Screen.Paint(painter, bitmap.Image(), origin, exposed);
+        painter.setClipRect(exposed);
+        PaintMask(painter, origin, exposed);
     } catch (const std::exception& e) {
         // A message box inside a paint would paint again; report after it.
         const std::string message = e.what();
@@ -200,8 +203,10 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 }
 
 void TMainForm::FormClose() {
-    if (ImageLoaded)
+    if (ImageLoaded) {
         SaveSettings();
+        SavePhotographMask();
+    }
 }
 
 TBitmap& TMainForm::GetImage() {
@@ -255,6 +260,7 @@ void TMainForm::EnableButtons() {
     FitCircle1->setEnabled(image);
     AutoThresholdMenu->setEnabled(image);
     CanopyStructure1->setEnabled(image);
+    MaskMenu->setEnabled(image);
     ReductionScrollBar->setEnabled(!bw);
     CopyResultBtn->setEnabled(false);
     ClearSunBtn->setEnabled(sun);
@@ -287,6 +293,7 @@ void TMainForm::ClearOpennessLabels() {
         label->setText(QString::fromLatin1(kClearedOpenness));
         label->adjustSize();
     }
+    OpennessGroupBox->setTitle(QString());
 }
 
 void TMainForm::ClearSunLabels() {

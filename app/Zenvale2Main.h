@@ -12,7 +12,9 @@
 #include "model/uSky.h"
 #include "season/SeasonLight.h"
 #include "season/SeasonSun.h"
+#include "web/PixelMask.h"
 
+#include <QImage>
 #include <QMainWindow>
 #include <functional>
 #include <memory>
@@ -27,6 +29,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPaintEvent;
+class QPainter;
 class QPushButton;
 class QRadioButton;
 class QScrollBar;
@@ -225,12 +228,74 @@ private:
     void FormMouseDown(Qt::MouseButton button, int x, int y);
     void FormMouseMove(int x, int y);
     void FormMouseUp();
+    // A double click; false when it is to count as a second press.
+    bool FormDoubleClick(Qt::MouseButton button, int x, int y);
+    // Escape on the image: the shape being drawn is dropped. Whether there was one.
+    bool FormEscape();
+
+    // ---- Mask (menu Analysis) ----
+    // What a left press on the image does while a mask tool is chosen.
+    enum class TMaskTool { None, Sector, Polygon, Circle, Erase };
+    void CreateMaskItems();
+    void MaskToolClick();
+    void ClearMaskClick();
+    void MaskForFolderClick();
+    void OutsideUnknownClick();
+    // Image pixels; whether the press started drawing or erasing.
+    bool MaskMouseDown(int ix, int iy);
+    void MaskMouseMove(int ix, int iy);
+    void MaskMouseUp();
+    bool MaskDoubleClick(int ix, int iy);
+    // Drops the shape being drawn; whether there was one.
+    bool CancelMaskShape();
+    // The photograph's zvl.mask line and NAME.mask.png, after it was loaded.
+    void LoadPhotographMask();
+    // Stores the photograph's mask line when the mask was made or changed.
+    void SavePhotographMask();
+    // The reduction percent that the photograph's zvl.ini line holds, the
+    // pixels its zvl.mask shapes are counted in; current when it has none.
+    int StoredLineReduction() const;
+    // The shapes the line of zvl.mask would hold now.
+    TMaskShapes MaskShapesToStore() const;
+    // Gives the sky model the drawn shapes, with the one being drawn, at the
+    // current reduction, and the mask image at it.
+    void SyncMask();
+    void PaintMask(QPainter& painter, QPoint origin, const QRect& exposed);
+    QMenu* MaskMenu = nullptr;
+    QAction* MaskSectors1 = nullptr; // the four tools: checkable, one at most
+    QAction* MaskPolygons1 = nullptr;
+    QAction* MaskCircles1 = nullptr;
+    QAction* MaskErase1 = nullptr;
+    QAction* MaskClear1 = nullptr;
+    QAction* MaskForFolder1 = nullptr;
+    QAction* OutsideUnknown1 = nullptr; // checkable
+    TMaskTool MaskTool = TMaskTool::None;
+    // The photograph's shapes, in pixels of the image reduced to
+    // MaskReduction percent; the shape being drawn is not among them.
+    TMaskShapes MaskShapes;
+    int MaskReduction = 50;
+    bool MaskEdited = false; // drawn or erased since the photograph was loaded
+    // The press that started the sector or circle being dragged, image pixels.
+    bool MaskDragging = false;
+    int MaskStartX = 0;
+    int MaskStartY = 0;
+    int MaskPointerX = 0;
+    int MaskPointerY = 0;
+    std::vector<TMaskPoint> PolygonPoints; // the polygon being drawn
+    // The photograph's mask image and the reduction it was read at; empty
+    // when there is none.
+    std::string MaskImageFile;
+    int MaskImageReduction = 0;
+    QImage MaskOverlay; // the hatching's buffer, reused between paints
 
     // ---- Placing the web by numbers (menu Analysis) ----
     // The arrow and +/- keys on the image: move by (dx, dy), resize by dr.
     void WebKeyStep(int dx, int dy, int dr);
     void WebNumbersClick();
     void FitCircleClick();
+    // Asks whether the web goes on the whole frame of a photograph that
+    // looks full-frame, the pixels off the image unknown; reason is the fit's.
+    void OfferFullFrameWeb(const std::string& reason);
 
     // ---- Results table (menu Analysis) ----
     void ResultsTableClick();

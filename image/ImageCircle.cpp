@@ -205,13 +205,15 @@ template <typename TRays> TImageCircle FindCircle(const TRays& rays) {
     const int scene = Percentile(inner, innerCount, 0.9); // the sky's level
     const int threshold = surround + kMinRise;
     if (scene <= threshold)
-        throw ENoImageCircle("no image circle: no dark surround, the photograph looks full-frame");
+        throw ENoImageCircle("no image circle: no dark surround, the photograph looks full-frame",
+                             true);
 
     TRim rim;
     FindRim(rays, threshold, rim);
     if (rim.Count < kRays / 4)
         throw ENoImageCircle("no image circle: no dark surround around most of the frame, "
-                             "the photograph looks full-frame");
+                             "the photograph looks full-frame",
+                             true);
     const double minRadius = std::min(rays.Width, rays.Height) / 8.0;
     if (const std::optional<TImageCircle> circle = FitClearRim(rim, minRadius))
         return *circle;
@@ -228,6 +230,10 @@ template <typename TRays> TImageCircle FindCircle(const TRays& rays) {
 }
 
 } // namespace
+
+int32_t FullFrameRadius(int64_t width, int64_t height) {
+    return int32_t(std::lround(std::hypot(double(width) / 2.0, double(height) / 2.0))) - 2;
+}
 
 TImageCircle FindImageCircle(const TBitmap& image) {
     return FindCircle(TBitmapRays(image));

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
+#include <string>
 
 namespace zv {
 
@@ -12,8 +14,20 @@ class TBitmap;
 // and the reason, says which, for the user.
 class ENoImageCircle : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit ENoImageCircle(const std::string& reason, bool looksFullFrame = false)
+        : std::runtime_error(reason), FullFrame(looksFullFrame) {}
+    // No dark surround: the picture fills the frame, as a full-frame fisheye's does.
+    bool LooksFullFrame() const { return FullFrame; }
+
+private:
+    bool FullFrame;
 };
+
+// The radius of 90 degrees on a full-frame fisheye of width x height pixels:
+// half the frame's diagonal, rounded, less 2 pixels, as hemispheR sets it, so
+// that the same photograph gives both programs the same web (2 pixels are
+// 0.1 degree at the horizon).
+int32_t FullFrameRadius(int64_t width, int64_t height);
 
 // The circle of a circular fisheye photograph, in image coordinates with the
 // centre of pixel (x, y) at (x, y).

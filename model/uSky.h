@@ -100,6 +100,10 @@ public:
     // image's size whose black pixels are masked; the photograph is loaded.
     // Throws EInOutError or EImageError with the path and the reason.
     void LoadMaskImage(const std::string& fileName);
+    void ClearMaskImage() {
+        MaskImage.Reset(0, 0);
+        MaskBuilt = false;
+    }
     void SetOutsideUnknown(bool unknown) { OutsideUnknown = unknown; }
     bool GetOutsideUnknown() const { return OutsideUnknown; }
     // The mask under the current web and the rule the analyses sample with;

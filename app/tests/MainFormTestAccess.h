@@ -95,6 +95,14 @@ public:
     TResultsWindow* Results() const { return Form.Results; }
     QWidget* ClientArea() const { return Form.ClientArea(); }
     QLabel* StoredLineNotice() const { return Form.StoredLineNotice; }
+    QMenu* MaskMenu() const { return Form.MaskMenu; }
+    QAction* MaskSectors1() const { return Form.MaskSectors1; }
+    QAction* MaskPolygons1() const { return Form.MaskPolygons1; }
+    QAction* MaskCircles1() const { return Form.MaskCircles1; }
+    QAction* MaskErase1() const { return Form.MaskErase1; }
+    QAction* MaskClear1() const { return Form.MaskClear1; }
+    QAction* MaskForFolder1() const { return Form.MaskForFolder1; }
+    QAction* OutsideUnknown1() const { return Form.OutsideUnknown1; }
     QAction* RawLinearBlue1() const { return Form.RawLinearBlue1; }
     QAction* RawDeveloped1() const { return Form.RawDeveloped1; }
     QLabel* CameraInfoLine() const { return Form.CameraInfoLine; }

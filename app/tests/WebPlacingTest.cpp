@@ -203,7 +203,8 @@ TEST_F(WebPlacingTest, TypedWebIsAppliedAndCancelKeepsIt) {
 }
 
 TEST_F(WebPlacingTest, FitFindsTheCircleOrSaysWhyAndLeavesTheWeb) {
-    // A full-frame photograph: the web stays, a box says why.
+    // A full-frame photograph: a box says why and offers the full frame's
+    // web; unanswered, the web stays.
     ChooseAnalysisItem(*Form, Win().FitCircle1());
     ASSERT_EQ(Dialogs.Boxes.size(), 1u);
     EXPECT_EQ(Dialogs.Boxes[0].Caption, "Fit web to image circle");
@@ -262,8 +263,13 @@ TEST_P(FullSizeFitTest, ReducedImageFailingFallsBackToTheFullSizeRows) {
     Win().ReductionScrollBar()->setValue(GetParam().BarPosition);
     ChooseAnalysisItem(*Form, Win().FitCircle1());
     if (!GetParam().Found) {
+        // A full frame is offered its own web; unanswered, the web stays.
         ASSERT_EQ(Dialogs.Boxes.size(), 1u);
-        EXPECT_EQ(Dialogs.Boxes[0].Text, "No image circle was found, so the web was not moved.");
+        EXPECT_EQ(Dialogs.Boxes[0].Text,
+                  fixture == TFixture::FullFrame
+                      ? "The photograph looks full-frame: no image circle was found.\rPut the "
+                        "web on the whole frame, with the pixels off the image unknown?"
+                      : "No image circle was found, so the web was not moved.");
         EXPECT_FALSE(Dialogs.Boxes[0].Detail.empty());
         EXPECT_EQ(GridLoc().Radius, 200);
         return;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "tools/batch/MaskOptions.h"
 
+#include "image/ImageCircle.h"
 #include "image/uPhotograph.h"
 #include "model/uSky.h"
 #include "platform/Bitmap.h"
@@ -32,10 +33,6 @@ std::string MaskImageOf(const std::string& path) {
 }
 
 } // namespace
-
-int32_t FullFrameRadius(int64_t width, int64_t height) {
-    return int32_t(std::lround(std::hypot(double(width) / 2.0, double(height) / 2.0))) - 2;
-}
 
 bool ReadMaskOption(const std::string& arg, const TOptionValues& values, TMaskOptions& o) {
     if (arg == "--outside") {

@@ -34,9 +34,6 @@ struct TMaskOptions {
 // Reads a mask option; false when arg is none of them. Throws EUsageError.
 bool ReadMaskOption(const std::string& arg, const TOptionValues& values, TMaskOptions& o);
 
-// The full-frame web's radius: half the frame's diagonal less 2 pixels.
-int32_t FullFrameRadius(int64_t width, int64_t height);
-
 // Whether a photograph at path has a mask of its own folder: a zvl.mask
 // beside it or its NAME.mask.png.
 bool HasFolderMask(const std::string& path);

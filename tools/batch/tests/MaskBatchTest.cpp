@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Masks and unknown pixels through the whole tool: the options, the folder's
 // zvl.mask and mask images, the covered column and the NA figures.
+#include "image/ImageCircle.h"
 #include "tools/batch/BatchOptions.h"
 #include "tools/batch/MaskOptions.h"
 #include "tools/batch/tests/TestPhotos.h"
