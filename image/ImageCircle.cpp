@@ -226,6 +226,15 @@ template <typename TRays> TImageCircle FindCircle(const TRays& rays) {
     if (const std::optional<TImageCircle> circle =
             FitRimEnvelope(envelope, minRadius, std::hypot(rays.Width, rays.Height) / 2))
         return *circle;
+    // The picture reaches the frame itself along many rays: a circular
+    // fisheye's frame is dark nearly all round, a cut circle's at its sides.
+    int lit = 0;
+    for (int i = 0; i < kRays; ++i)
+        lit += rays.Brightness(i, rays.Length(i)) > threshold;
+    if (lit >= kRays / 4)
+        throw ENoImageCircle("no image circle: the picture reaches the frame along much of it, "
+                             "the photograph looks full-frame",
+                             true);
     throw ENoImageCircle("no image circle: the rim of the picture is not a clear circle");
 }
 

@@ -127,50 +127,59 @@ INSTANTIATE_TEST_SUITE_P(Horizons, HiddenRimFound,
                                                640, 480, 318.0, 244.0, 220, {.Softness = 6}}));
 
 TEST(ImageCircle, NoCircleGivesItsReason) {
-    const std::function<std::unique_ptr<TBitmap>()> photographs[] = {
+    // Each with whether the reason says it looks full-frame.
+    const std::pair<std::function<std::unique_ptr<TBitmap>()>, bool> photographs[] = {
         // full-frame: canopy and sky up to the frame
-        [] { return Fisheye(400, 300, 200, 150, 400); },
+        {[] { return Fisheye(400, 300, 200, 150, 400); }, true},
+        // full-frame with dark canopy along the left half of the frame
+        {[] { return Shape(400, 300, [](double x, double) { return x > -20; }); }, true},
         // all dark
-        [] {
-            auto image = std::make_unique<TBitmap>(400, 300);
-            for (int y = 0; y < 300; ++y)
-                std::memset(image->ScanLine(y), 2, 400 * 3);
-            return image;
-        },
+        {[] {
+             auto image = std::make_unique<TBitmap>(400, 300);
+             for (int y = 0; y < 300; ++y)
+                 std::memset(image->ScanLine(y), 2, 400 * 3);
+             return image;
+         },
+         true},
         // a light square on a dark surround
-        [] {
-            auto image = std::make_unique<TBitmap>(400, 300);
-            for (int y = 0; y < 300; ++y) {
-                std::memset(image->ScanLine(y), 0, 400 * 3);
-                if (y >= 50 && y < 250)
-                    std::memset(image->ScanLine(y) + 100 * 3, 200, 200 * 3);
-            }
-            return image;
-        },
+        {[] {
+             auto image = std::make_unique<TBitmap>(400, 300);
+             for (int y = 0; y < 300; ++y) {
+                 std::memset(image->ScanLine(y), 0, 400 * 3);
+                 if (y >= 50 && y < 250)
+                     std::memset(image->ScanLine(y) + 100 * 3, 200, 200 * 3);
+             }
+             return image;
+         },
+         false},
         // a light hexagon: its corners lie on a circle, its sides inside it
-        [] {
-            return Shape(400, 300, [](double x, double y) {
-                const double a = std::atan2(y, x), sixth = std::numbers::pi / 3;
-                const double toCorner = a - sixth * std::round(a / sixth);
-                return std::hypot(x, y) * std::cos(toCorner) <= 120 * std::cos(sixth / 2);
-            });
-        },
+        {[] {
+             return Shape(400, 300, [](double x, double y) {
+                 const double a = std::atan2(y, x), sixth = std::numbers::pi / 3;
+                 const double toCorner = a - sixth * std::round(a / sixth);
+                 return std::hypot(x, y) * std::cos(toCorner) <= 120 * std::cos(sixth / 2);
+             });
+         },
+         false},
         // the rim seen in a few directions only
-        [] { return RaggedHorizon(400, 300, 199.5, 149.5, 130, {.GapEvery = 60}); },
+        {[] { return RaggedHorizon(400, 300, 199.5, 149.5, 130, {.GapEvery = 60}); }, false},
         // light reaching the rim on one side only: nothing pins the rest
-        [] {
-            return Shape(400, 300,
-                         [](double x, double y) { return std::hypot(x, y) <= (x > 0 ? 120 : 80); });
-        },
-        [] { return std::make_unique<TBitmap>(8, 8); },
+        {[] {
+             return Shape(400, 300, [](double x, double y) {
+                 return std::hypot(x, y) <= (x > 0 ? 120 : 80);
+             });
+         },
+         false},
+        {[] { return std::make_unique<TBitmap>(8, 8); }, false},
     };
-    for (const auto& make : photographs) {
+    for (const auto& [make, fullFrame] : photographs) {
         const auto image = make();
         try {
             FindImageCircle(*image);
             ADD_FAILURE() << "a circle was found";
         } catch (const ENoImageCircle& e) {
             EXPECT_GT(std::strlen(e.what()), 10u);
+            EXPECT_EQ(e.LooksFullFrame(), fullFrame) << e.what();
         }
     }
 }
