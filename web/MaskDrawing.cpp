@@ -24,6 +24,11 @@ double HorizonClamped(double zenith) {
     return std::isnan(zenith) ? 90.0 : std::clamp(zenith, 0.0, 90.0);
 }
 
+// To the tenth of a degree, as the read-out shows it.
+double Tenth(double degrees) {
+    return std::round(degrees * 10.0) / 10.0;
+}
+
 double Sweep(double from, double to) {
     return Normalize360(to - from);
 }
@@ -37,10 +42,10 @@ TMaskSector SectorFromDrag(const TGrid& grid, double x0, double y0, double x1, d
     const double za = HorizonClamped(a.Zenith);
     const double zb = HorizonClamped(b.Zenith);
     TMaskSector s;
-    s.AzimuthFrom = Normalize180(forward ? a.Azimuth : b.Azimuth);
-    s.AzimuthTo = Normalize180(forward ? b.Azimuth : a.Azimuth);
-    s.ZenithFrom = std::min(za, zb);
-    s.ZenithTo = std::max(za, zb);
+    s.AzimuthFrom = Tenth(Normalize180(forward ? a.Azimuth : b.Azimuth));
+    s.AzimuthTo = Tenth(Normalize180(forward ? b.Azimuth : a.Azimuth));
+    s.ZenithFrom = Tenth(std::min(za, zb));
+    s.ZenithTo = Tenth(std::max(za, zb));
     return s;
 }
 

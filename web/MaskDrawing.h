@@ -12,7 +12,8 @@ class TGrid;
 
 // The sector a drag from (x0, y0) to (x1, y1) spans under the web: the
 // azimuths of the two points, the shorter way round, and their zeniths
-// (clamped to 0..90), in the numbers the web's direction read-out shows.
+// (clamped to 0..90), in the numbers the web's direction read-out shows:
+// azimuths -180..180 (0 for south, + to east), to the tenth of a degree.
 TMaskSector SectorFromDrag(const TGrid& grid, double x0, double y0, double x1, double y1);
 
 // The disc a drag from its centre (x0, y0) to its rim (x1, y1) draws.

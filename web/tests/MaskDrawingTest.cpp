@@ -3,6 +3,7 @@
 #include "web/u3DGeometry.h"
 #include "web/uGrid.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -31,12 +32,14 @@ TEST_P(SectorDrag, BoundsAreTheReadOutsAndHitsAreTheMasksPixels) {
     const TMaskSector s = SectorFromDrag(grid, c.X0, c.Y0, c.X1, c.Y1);
     const TPolar a = grid.DirectionAt(c.X0, c.Y0);
     const TPolar b = grid.DirectionAt(c.X1, c.Y1);
-    const double from = Normalize180(a.Azimuth), to = Normalize180(b.Azimuth);
+    // The read-out's numbers, to the tenth of a degree.
+    const auto tenth = [](double v) { return std::round(v * 10) / 10; };
+    const double from = tenth(Normalize180(a.Azimuth)), to = tenth(Normalize180(b.Azimuth));
     EXPECT_TRUE((s.AzimuthFrom == from && s.AzimuthTo == to) ||
                 (s.AzimuthFrom == to && s.AzimuthTo == from));
     EXPECT_LE(Normalize360(s.AzimuthTo - s.AzimuthFrom), 180.0); // the shorter way round
-    EXPECT_DOUBLE_EQ(s.ZenithFrom, std::min(std::min(a.Zenith, b.Zenith), 90.0));
-    EXPECT_DOUBLE_EQ(s.ZenithTo, std::min(std::max(a.Zenith, b.Zenith), 90.0));
+    EXPECT_DOUBLE_EQ(s.ZenithFrom, tenth(std::min(std::min(a.Zenith, b.Zenith), 90.0)));
+    EXPECT_DOUBLE_EQ(s.ZenithTo, tenth(std::min(std::max(a.Zenith, b.Zenith), 90.0)));
 
     TPixelMask mask;
     mask.Reset(400, 400);
