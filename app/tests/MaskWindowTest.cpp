@@ -183,6 +183,31 @@ TEST_F(MaskWindow, FileErrorsAreShownAndLoseNothing) {
     EXPECT_EQ(ReadFile(Path("zvl.mask")), "a.bmp\tcircle 1 2\r\n");
 }
 
+// NAME.mask.png beside the photograph masks its black pixels, read again at
+// every reduction; zvl.mask is not written for it.
+TEST_F(MaskWindow, MaskImageBesideThePhotographIsHonoured) {
+    const std::string photo = WriteWhitePhoto("sky.bmp");
+    QImage mask(kPhotoWidth, kPhotoHeight, QImage::Format_RGB888);
+    mask.fill(Qt::white);
+    for (int y = 0; y < kPhotoHeight; ++y)
+        for (int x = kPhotoWidth / 2; x < kPhotoWidth; ++x)
+            mask.setPixel(x, y, qRgb(0, 0, 0));
+    ASSERT_TRUE(mask.save(QString::fromStdString(Path("sky.mask.png")), "PNG"));
+    Show(photo);
+    EXPECT_TRUE(Hatched(Paint(), 450, 100));
+    EXPECT_FALSE(Hatched(Paint(), 150, 100));
+    MoveBar(Win().ReductionScrollBar(), 8); // 40 %: the image is 480 x 320
+    const QImage screen = Paint();
+    EXPECT_TRUE(Hatched(screen, 250, 100));
+    EXPECT_FALSE(Hatched(screen, 230, 100));
+    Win().OutsideUnknown1()->trigger();
+    Eval();
+    EXPECT_EQ(Text(Win().MeanOpnLabel()), "100.0%");
+    Show(WriteWhitePhoto("next.bmp"));
+    EXPECT_FALSE(FileExists(Path("zvl.mask")));
+    EXPECT_TRUE(Dialogs.Messages.empty());
+}
+
 // The fit offers a full-frame photograph the full frame's web: its centre,
 // half its diagonal less 2 pixels, and the pixels off the image unknown.
 TEST_F(MaskWindow, FitOffersTheFullFrameWeb) {
