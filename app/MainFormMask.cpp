@@ -85,7 +85,10 @@ void TMainForm::MaskToolClick() {
                : MaskCircles1->isChecked()  ? TMaskTool::Circle
                : MaskErase1->isChecked()    ? TMaskTool::Erase
                                             : TMaskTool::None;
-    Client->setCursor(MaskTool == TMaskTool::None ? Qt::ArrowCursor : Qt::CrossCursor);
+    if (MaskTool == TMaskTool::None)
+        Client->unsetCursor();
+    else
+        Client->setCursor(Qt::CrossCursor);
 }
 
 void TMainForm::ClearMaskClick() {
@@ -123,17 +126,11 @@ bool TMainForm::MaskMouseDown(int ix, int iy) {
         MaskStartX = ix;
         MaskStartY = iy;
         break;
-    case TMaskTool::Polygon: {
-        // A double click's presses place one corner.
-        const TMaskPoint corner = PolygonCorner(Sky->PhotographRef().ColorImageRef(), ix, iy);
-        if (PolygonPoints.empty() || !(PolygonPoints.back() == corner))
-            PolygonPoints.push_back(corner);
+    case TMaskTool::Polygon:
+        AddPolygonCorner(ix, iy);
         break;
-    }
     case TMaskTool::Erase:
-        MaskShapes = ScaledMaskShapes(MaskShapes, ReductionPercent / double(MaskReduction));
-        MaskReduction = ReductionPercent;
-        if (RemoveShapeAt(MaskShapes, Sky->GridRef(), ix, iy))
+        if (RemoveShapeAt(ShapesAtCurrentReduction(), Sky->GridRef(), ix, iy))
             MaskEdited = true;
         break;
     }
@@ -156,13 +153,12 @@ void TMainForm::MaskMouseUp() {
         Repaint();
         return;
     }
-    MaskShapes = ScaledMaskShapes(MaskShapes, ReductionPercent / double(MaskReduction));
-    MaskReduction = ReductionPercent;
+    TMaskShapes& shapes = ShapesAtCurrentReduction();
     if (MaskTool == TMaskTool::Sector)
-        MaskShapes.Sectors.push_back(
+        shapes.Sectors.push_back(
             SectorFromDrag(Sky->GridRef(), MaskStartX, MaskStartY, MaskPointerX, MaskPointerY));
     else
-        MaskShapes.Circles.push_back(
+        shapes.Circles.push_back(
             CircleFromDrag(MaskStartX, MaskStartY, MaskPointerX, MaskPointerY));
     MaskEdited = true;
     Repaint();
@@ -171,19 +167,27 @@ void TMainForm::MaskMouseUp() {
 bool TMainForm::MaskDoubleClick(int ix, int iy) {
     if (MaskTool != TMaskTool::Polygon)
         return false;
-    // The double click's corner, unless its first press placed it already.
-    const TMaskPoint corner = PolygonCorner(Sky->PhotographRef().ColorImageRef(), ix, iy);
-    if (PolygonPoints.empty() || !(PolygonPoints.back() == corner))
-        PolygonPoints.push_back(corner);
+    AddPolygonCorner(ix, iy);
     if (PolygonPoints.size() >= 3) {
-        MaskShapes = ScaledMaskShapes(MaskShapes, ReductionPercent / double(MaskReduction));
-        MaskReduction = ReductionPercent;
-        MaskShapes.Polygons.push_back({PolygonPoints});
+        ShapesAtCurrentReduction().Polygons.push_back({PolygonPoints});
         MaskEdited = true;
     }
     PolygonPoints.clear();
     Repaint();
     return true;
+}
+
+void TMainForm::AddPolygonCorner(int ix, int iy) {
+    // A double click's press and the double click itself place one corner.
+    const TMaskPoint corner = PolygonCorner(Sky->PhotographRef().ColorImageRef(), ix, iy);
+    if (PolygonPoints.empty() || !(PolygonPoints.back() == corner))
+        PolygonPoints.push_back(corner);
+}
+
+TMaskShapes& TMainForm::ShapesAtCurrentReduction() {
+    MaskShapes = ScaledMaskShapes(MaskShapes, ReductionPercent / double(MaskReduction));
+    MaskReduction = ReductionPercent;
+    return MaskShapes;
 }
 
 bool TMainForm::CancelMaskShape() {

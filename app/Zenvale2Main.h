@@ -246,6 +246,10 @@ private:
     void MaskMouseMove(int ix, int iy);
     void MaskMouseUp();
     bool MaskDoubleClick(int ix, int iy);
+    // Image pixel (x, y) as the next corner of the polygon being drawn.
+    void AddPolygonCorner(int ix, int iy);
+    // MaskShapes brought to the current reduction's pixels, to be drawn on.
+    TMaskShapes& ShapesAtCurrentReduction();
     // Drops the shape being drawn; whether there was one.
     bool CancelMaskShape();
     // The photograph's zvl.mask line and NAME.mask.png, after it was loaded.
