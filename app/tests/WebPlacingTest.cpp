@@ -296,6 +296,7 @@ TEST(AnalysisMenu, ItemsNeedAPhotograph) {
     EXPECT_EQ(win.AnalysisMenu()->title().toStdString(), "&Analysis");
     EXPECT_FALSE(win.WebNumbers1()->isEnabled());
     EXPECT_FALSE(win.FitCircle1()->isEnabled());
+    EXPECT_FALSE(win.MaskMenu()->menuAction()->isEnabled());
 }
 
 } // namespace
