@@ -70,16 +70,20 @@ std::string CanopyBlock(const TCanopyResult& result, double threshold, char deci
            Join(CanopyColumnValues(result, threshold, std::nullopt, decimalSeparator)) + "\r\n";
 }
 
+std::vector<std::string> RingColumnNames(size_t segments, bool lai2000) {
+    std::vector<std::string> names = {"from", "to", "centre", "pixels", "sky", "gap_fraction"};
+    for (size_t j = 1; j <= segments; ++j)
+        names.push_back("segment_" + std::to_string(j));
+    if (lai2000)
+        names.push_back("apparent_clumping");
+    return names;
+}
+
 std::vector<std::string> RingTableLines(const TCanopyResult& result, char decimalSeparator) {
     const char s = decimalSeparator;
-    std::vector<std::string> header = {"from", "to", "centre", "pixels", "sky", "gap_fraction"};
     const size_t segments =
         result.Rings.empty() ? 0 : result.Rings.front().SegmentGapFractions.size();
-    for (size_t j = 1; j <= segments; ++j)
-        header.push_back("segment_" + std::to_string(j));
-    if (result.Lai2000)
-        header.push_back("apparent_clumping");
-    std::vector<std::string> lines = {Join(header)};
+    std::vector<std::string> lines = {Join(RingColumnNames(segments, result.Lai2000))};
     for (const TRingResult& ring : result.Rings) {
         std::vector<std::string> fields = {
             FormatFixed(ring.Ring.From, kAngleDecimals, s),

@@ -33,6 +33,9 @@ std::string CanopyCoveredText(const TCanopyResult& result, std::optional<int> de
 // of figures, each ending with CR LF.
 std::string CanopyBlock(const TCanopyResult& result, double threshold, char decimalSeparator);
 
+// The names of the per-ring table's columns: from to centre pixels sky
+// gap_fraction segment_1 ... (and apparent_clumping for a LAI-2000 set).
+std::vector<std::string> RingColumnNames(size_t segments, bool lai2000);
 // The per-ring table: a header line, then per ring its bounds and centre
 // (degrees), pixels, sky pixels, gap fraction P (after the saturation value)
 // and the segments' gap fractions as counted (LAI-2000 sets add the apparent

@@ -74,8 +74,23 @@ int main(int argc, char** argv) {
             return status;
         }
         TTableFile file(options.OutputFile);
-        const int status = RunBatch(options, file.Stream(), std::cerr, zv::IsTerminal(stderr));
+        if (!options.Canopy.RingsToStandardOutput) {
+            const int status = RunBatch(options, file.Stream(), std::cerr, zv::IsTerminal(stderr));
+            file.Commit();
+            return status;
+        }
+        // The table of figures to the file, the rings to standard output.
+        TStandardOutput out;
+        const TRunOutputs outputs{&file.Stream(), zv::EscapeControlCharacters(options.OutputFile),
+                                  &out.Stream()};
+        const int status = RunBatch(options, outputs, std::cerr, zv::IsTerminal(stderr));
         file.Commit();
+        try {
+            out.Finish();
+        } catch (const zv::EInOutError& e) {
+            std::cerr << "standard output: cannot write: " << e.Reason() << "\n";
+            return kExitFailed;
+        }
         return status;
     } catch (const zv::EInOutError& e) {
         const std::string output =

@@ -14,6 +14,7 @@
 #include "tools/batch/MemoryBudget.h"
 #include "tools/batch/PhotoList.h"
 #include "tools/batch/Progress.h"
+#include "tools/batch/RingTable.h"
 #include "tools/batch/RunFiles.h"
 #include "tools/batch/TableLines.h"
 
@@ -255,6 +256,15 @@ bool UseRowFollowers(int workers, unsigned processors) {
 }
 
 int RunBatch(const TBatchOptions& options, std::ostream& out, std::ostream& err, bool progress) {
+    TRunOutputs outputs;
+    (options.Canopy.RingsToStandardOutput ? outputs.Rings : outputs.Table) = &out;
+    if (!options.OutputFile.empty())
+        outputs.TableName = EscapeControlCharacters(options.OutputFile);
+    return RunBatch(options, outputs, err, progress);
+}
+
+int RunBatch(const TBatchOptions& options, const TRunOutputs& outputs, std::ostream& err,
+             bool progress) {
     if (!MakeFolders(options, err))
         return kExitFailed;
     std::vector<std::string> warnings;
@@ -281,7 +291,15 @@ int RunBatch(const TBatchOptions& options, std::ostream& out, std::ostream& err,
         CanopyHeader(options.Canopy, covered) + SeasonHeader(options.Season) +
         (covered && options.Season.Columns ? "\tseason_unknown_minutes\tseason_covered" : "") +
         CameraHeader(options.Camera);
-    out << (csv ? CsvHeader(header) : header) << lineEnd;
+    if (outputs.Table)
+        *outputs.Table << (csv ? CsvHeader(header) : header) << lineEnd;
+    if (outputs.Rings)
+        *outputs.Rings << RingTableHeader(options) << lineEnd;
+    const auto flush = [&] {
+        for (std::ostream* stream : {outputs.Table, outputs.Rings})
+            if (stream)
+                stream->flush();
+    };
 
     const size_t pending =
         size_t(std::count_if(jobs.begin(), jobs.end(), [](const TJob& job) { return !job.Done; }));
@@ -314,8 +332,14 @@ int RunBatch(const TBatchOptions& options, std::ostream& out, std::ostream& err,
                 if (!job.Warning.empty())
                     warn(job.Path + ": warning: " + job.Warning);
                 anyAnalysed = true;
-                const std::string line = TableLine(job.Name, job.Result, options.Decimals, covered);
-                out << (csv ? CsvLine(job.Name, line) : line) << lineEnd;
+                if (outputs.Table) {
+                    const std::string line =
+                        TableLine(job.Name, job.Result, options.Decimals, covered);
+                    *outputs.Table << (csv ? CsvLine(job.Name, line) : line) << lineEnd;
+                }
+                if (outputs.Rings)
+                    WriteRingRows(*outputs.Rings, job.Name, job.Result.Canopy.RingLines,
+                                  options.Format, lineEnd);
                 for (const std::string& warning : job.Result.Canopy.Warnings)
                     warn(job.Path + ": warning: " + warning);
             } else {
@@ -323,18 +347,20 @@ int RunBatch(const TBatchOptions& options, std::ostream& out, std::ostream& err,
                 err << EscapeControlCharacters(job.Path + ": " + job.Result.Error) << "\n";
             }
         }
-        out.flush();
+        flush();
         if (written < jobs.size())
             bar.Show(int(done), current);
     }
     for (std::thread& worker : workers)
         worker.join();
     bar.Clear();
-    out.flush();
-    if (!out) {
-        err << (options.OutputFile.empty() ? std::string("standard output")
-                                           : EscapeControlCharacters(options.OutputFile))
-            << ": cannot write\n";
+    flush();
+    if (outputs.Table && !*outputs.Table) {
+        err << outputs.TableName << ": cannot write\n";
+        return kExitFailed;
+    }
+    if (outputs.Rings && !*outputs.Rings) {
+        err << "standard output: cannot write\n";
         return kExitFailed;
     }
     // A run that analysed nothing (an empty folder, a mistyped pattern) is

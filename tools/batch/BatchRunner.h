@@ -4,6 +4,7 @@
 #include "tools/batch/BatchOptions.h"
 
 #include <ostream>
+#include <string>
 
 namespace zv::batch {
 
@@ -19,6 +20,20 @@ constexpr int kExitUsage = 2;
 // nothing. progress: draw a progress line on err. Returns the exit status: 0,
 // or 1 when a photograph failed or none was analysed.
 int RunBatch(const TBatchOptions& options, std::ostream& out, std::ostream& err, bool progress);
+
+// Where a run writes: the table of figures and the ring table of
+// --gap-fractions -, each when not null. A table that cannot be written is
+// named by TableName (escaped) in the error line, the ring table as
+// "standard output".
+struct TRunOutputs {
+    std::ostream* Table = nullptr;
+    std::string TableName = "standard output";
+    std::ostream* Rings = nullptr;
+};
+// As above; the one-stream form writes the ring table to out in place of the
+// table when the options ask for it.
+int RunBatch(const TBatchOptions& options, const TRunOutputs& outputs, std::ostream& err,
+             bool progress);
 
 // Number of workers for jobs (0: one per processor the process may use) and count photographs.
 int WorkerCount(int jobs, size_t photographs);

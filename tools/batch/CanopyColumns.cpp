@@ -2,6 +2,7 @@
 #include "tools/batch/CanopyColumns.h"
 
 #include "canopy/CanopyAnalysis.h"
+#include "canopy/CanopyReport.h"
 #include "image/uPhotograph.h"
 #include "model/uSky.h"
 #include "platform/Format.h"
@@ -65,6 +66,10 @@ TCanopyPhotoResult AnalyseCanopyOfPhotograph(const TCanopyOptions& options,
     if (!options.GapFractionsDir.empty())
         WriteResultFile(ResultFilePath(options.GapFractionsDir, path, ".gf.tsv"),
                         [&](const std::string& name) { WriteRingTable(name, canopy, '.'); });
+    if (options.RingsToStandardOutput) {
+        result.RingLines = RingTableLines(canopy, '.');
+        result.RingLines.erase(result.RingLines.begin());
+    }
     return result;
 }
 

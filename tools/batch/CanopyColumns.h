@@ -18,6 +18,8 @@ namespace zv::batch {
 struct TCanopyPhotoResult {
     std::vector<std::string> Columns;  // values, in the header's order
     std::vector<std::string> Warnings; // rings left out, a gamma not applied
+    // With --gap-fractions -: the ring table's lines, without its header.
+    std::vector<std::string> RingLines;
 };
 
 // Runs after the photograph's settings are applied and before its openness:

@@ -115,9 +115,12 @@ bool ReadCanopyOption(const std::string& arg, const TOptionValues& values, TCano
          }},
         {"--gap-fractions",
          [&] {
-             o.GapFractionsDir = values.Take(arg);
-             if (o.GapFractionsDir.empty())
+             const std::string folder = values.Take(arg);
+             if (folder.empty())
                  throw EUsageError(arg + " needs a folder name");
+             // As for --files-from; a folder named - is ./-.
+             o.RingsToStandardOutput = folder == "-";
+             o.GapFractionsDir = o.RingsToStandardOutput ? std::string() : folder;
          }},
     };
     const auto reader = readers.find(arg);
@@ -163,7 +166,11 @@ std::string CanopyUsageText() {
            "  --canopy-lens-poly rad|rel C1 [C2 ... C5]\n"
            "                         calibrated lens r/R = C1 u + C2 u^2 + ..., u the zenith\n"
            "                         in radians or divided by 90 degrees\n"
-           "  --gap-fractions DIR    write each photograph's ring table DIR/NAME.gf.tsv\n";
+           "  --gap-fractions DIR    write each photograph's ring table DIR/NAME.gf.tsv\n"
+           "  --gap-fractions -      write every photograph's rings as one table to\n"
+           "                         standard output instead (file, ring, then the\n"
+           "                         columns of NAME.gf.tsv; --format applies); the\n"
+           "                         table of figures then goes only to --output FILE\n";
 }
 
 } // namespace zv::batch

@@ -25,10 +25,13 @@ struct TCanopyOptions {
     TLensFunction Lens; // --canopy-lens, --canopy-lens-poly
     bool LensGiven = false;
     std::string GapFractionsDir; // --gap-fractions DIR
+    // --gap-fractions -: every photograph's rings in one table on standard
+    // output, which then carries no other table.
+    bool RingsToStandardOutput = false;
     // --decimals, when given: it governs the canopy figures too.
     std::optional<int> Decimals;
 
-    bool Analyses() const { return Columns || !GapFractionsDir.empty(); }
+    bool Analyses() const { return Columns || !GapFractionsDir.empty() || RingsToStandardOutput; }
     TZoneSet Zones() const;
 };
 

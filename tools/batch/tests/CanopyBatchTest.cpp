@@ -11,12 +11,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace zv::batch {
 namespace {
 
 using test::ReadFile;
 using test::Split;
 using test::TScratchFolder;
+using test::WriteFile;
 using test::WriteTestJpeg;
 
 using test::RunInProcess;
@@ -121,6 +124,57 @@ TEST_F(CanopyBatch, GapFractionsFileHoldsTheRingTable) {
                         "segment_3\tsegment_4\r");
     EXPECT_EQ(lines[3].substr(0, 18), "40.00\t60.00\t50.00\t");
 }
+
+// Standard output carries every photograph's ring table in one: each row
+// the photograph's name and the ring's number before its line of the
+// .gf.tsv file, whatever the rings; a photograph that fails has no row but
+// its error line, as in the table of figures.
+class StreamedRings : public testing::TestWithParam<std::vector<std::string>> {};
+
+TEST_P(StreamedRings, AreEachPhotographsRingTableAfterItsNameAndRing) {
+    TScratchFolder photos, results;
+    WriteTestJpeg(photos.File("a.jpg"), 5);
+    WriteTestJpeg(photos.File("b, \"c\".jpg"), 7);
+    WriteFile(photos.File("broken.jpg"), "broken");
+    const std::vector<std::string> paths = {photos.File("a.jpg"), photos.File("broken.jpg"),
+                                            photos.File("b, \"c\".jpg")};
+    std::vector<std::string> args = GetParam();
+    args.insert(args.end(), paths.begin(), paths.end());
+    const auto run = [&](std::vector<std::string> options) {
+        options.insert(options.end(), args.begin(), args.end());
+        return RunInProcess(options);
+    };
+    const TRun files = run({"--gap-fractions", results.Path()});
+    const TRun tsv = run({"--gap-fractions", "-"});
+    EXPECT_EQ(tsv.Status, kExitFailed);
+    EXPECT_EQ(tsv.Err, files.Err);
+    EXPECT_EQ(tsv.Err.rfind(photos.File("broken.jpg") + ": ", 0), 0u) << tsv.Err;
+
+    std::string expected;
+    for (const std::string name : {"a", "b, \"c\""}) {
+        const std::vector<std::string> lines =
+            Split(ReadFile(results.File(name + ".gf.tsv")), '\n');
+        if (expected.empty())
+            expected = "file\tring\t" + lines[0].substr(0, lines[0].size() - 1) + "\n";
+        for (size_t k = 1; k < lines.size(); ++k)
+            expected += name + ".jpg\t" + std::to_string(k) + "\t" +
+                        lines[k].substr(0, lines[k].size() - 1) + "\n";
+    }
+    EXPECT_EQ(tsv.Out, expected);
+
+    // As CSV: commas, and the name quoted as in the table of figures.
+    std::string csv = expected;
+    std::replace(csv.begin(), csv.end(), '\t', ',');
+    for (size_t at = 0; (at = csv.find("b, \"c\".jpg", at)) != std::string::npos; at += 14)
+        csv.replace(at, 10, "\"b, \"\"c\"\".jpg\"");
+    EXPECT_EQ(run({"--gap-fractions", "-", "--format", "csv"}).Out, csv);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rings, StreamedRings,
+                         testing::Values(std::vector<std::string>{},
+                                         std::vector<std::string>{"--segments", "4", "--rings", "0",
+                                                                  "60", "3"},
+                                         std::vector<std::string>{"--lai2000", "--canopy"}));
 
 TEST_F(CanopyBatch, AThresholdTheHistogramCannotGiveFailsThePhotograph) {
     // Blue alone at 1/255 puts every pixel in bin 0 or 1: IsoData has no level.

@@ -90,6 +90,29 @@ TEST(BatchExecutable, StandardOutputThatCannotBeWrittenGivesTheReason) {
     EXPECT_EQ(full.Status, 1);
     EXPECT_EQ(full.Err, "standard output: cannot write: No space left on device\n");
 }
+
+// Beside --output the rings still stream: the file holds the table of
+// figures as without them, and a standard output that fails takes nothing
+// from the file.
+TEST(BatchExecutable, RingsOnStandardOutputBesideTheTableFile) {
+    TScratchFolder photos;
+    WriteTestJpeg(photos.File("a.jpg"), 1, 300, 200);
+    const TToolRun plain = RunTool({photos.File("a.jpg"), "--canopy"});
+    const TToolRun both = RunTool(
+        {photos.File("a.jpg"), "--canopy", "--gap-fractions=-", "--output", photos.File("t.tsv")});
+    EXPECT_EQ(both.Status, 0) << both.Err;
+    EXPECT_EQ(ReadFile(photos.File("t.tsv")), plain.Out);
+    const std::vector<std::string> rows = Split(both.Out, '\n');
+    ASSERT_EQ(rows.size(), 8u) << both.Out;
+    EXPECT_EQ(rows[0].rfind("file\tring\tfrom\tto\t", 0), 0u) << rows[0];
+    EXPECT_EQ(rows[7].rfind("a.jpg\t7\t60.00\t70.00\t", 0), 0u) << rows[7];
+
+    const TToolRun full = RunThroughShell(
+        "\"$@\" -q --gap-fractions - --output \"$a.tsv\" \"$a\" >/dev/full", photos.File("a.jpg"));
+    EXPECT_EQ(full.Status, 1);
+    EXPECT_EQ(full.Err, "standard output: cannot write: No space left on device\n");
+    EXPECT_EQ(Split(ReadFile(photos.File("a.jpg.tsv")), '\n').size(), 2u);
+}
 #endif
 
 // The table and the options keep '.', the settings file and the result files
