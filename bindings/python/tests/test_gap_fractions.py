@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
 import shutil
 import subprocess
+import tempfile
 
 import pytest
 
@@ -19,12 +20,14 @@ def tool_ring_table(batch, photo, folder):
     return [line.split("\t") for line in table.read_text().splitlines()]
 
 
-def test_a_row_per_ring_as_the_tools_ring_table(tmp_path, photos, batch):
+def test_a_row_per_ring_as_the_tools_ring_table(tmp_path, photos, batch, monkeypatch):
     # The same file name in two folders: each keeps its own rings.
     other = tmp_path / "other"
     other.mkdir()
     same_name = str(write_bmp(other / "open.bmp", gaps=((100, 100, 60),)))
     files = [photos[0], str(tmp_path / "missing.bmp"), same_name]
+    # The rings come through the tool's standard output: no temporary file.
+    monkeypatch.setattr(tempfile, "tempdir", str(tmp_path / "no temporary folder"))
     rows = zenvale2.gap_fractions(files, **SETTINGS)
 
     header = ["from", "to", "centre", "pixels", "sky", "gap_fraction"] + [

@@ -48,25 +48,18 @@ zv_utf8 <- function(bytes) {
   text
 }
 
-zv_result_stem <- function(path) sub("\\.[^./]*$", "", basename(path))
-
-zv_groups <- function(paths, distinct_stems = FALSE) {
+zv_groups <- function(paths) {
   groups <- integer(length(paths))
   group <- 1L
   size <- 0
-  stems <- new.env(hash = TRUE)
   for (i in seq_along(paths)) {
-    stem <- zv_result_stem(paths[[i]])
     bytes <- nchar(paths[[i]], type = "bytes") + 1
-    if (size > 0 && (size + bytes > zv_argument_bytes_per_run() ||
-                     distinct_stems && exists(paste0("s", stem), envir = stems, inherits = FALSE))) {
+    if (size > 0 && size + bytes > zv_argument_bytes_per_run()) {
       group <- group + 1L
       size <- 0
-      stems <- new.env(hash = TRUE)
     }
     groups[[i]] <- group
     size <- size + bytes
-    assign(paste0("s", stem), TRUE, envir = stems)
   }
   groups
 }
@@ -122,9 +115,9 @@ zv_owner <- function(line, escaped, hex) {
   NULL
 }
 
-# Runs the tool on one group of paths; returns the header, each path's fields
-# (NULL when it failed) and each path's error.
-zv_run <- function(arguments, passed) {
+# Runs the tool on one group of paths; returns the header, the rows' fields,
+# each path's error and the lines that name no path.
+zv_run_tool <- function(arguments, passed) {
   tool <- zv_batch()
   result <- processx::run(tool, c(arguments, "--", passed), error_on_status = FALSE,
                           stdin = NULL, encoding = "UTF-8")
@@ -139,18 +132,46 @@ zv_run <- function(arguments, passed) {
          paste(stderr_lines, collapse = "\n"), call. = FALSE)
   lines <- zv_lines(result$stdout)
   messages <- zv_messages(stderr_lines, passed)
-  analysed <- which(is.na(messages$errors))
-  if (length(lines) == 0L || length(lines) - 1L != length(analysed)) {
-    text <- if (length(messages$general)) messages$general else stderr_lines
-    if (length(text) == 0L)
-      text <- "zenvale2-batch gave a table that matches no photograph"
-    stop(paste(text, collapse = "\n"), call. = FALSE)
-  }
-  for (line in messages$general)
+  if (length(lines) == 0L)
+    zv_fail(messages, stderr_lines, "zenvale2-batch wrote no table")
+  list(header = zv_split(lines[[1]])[[1]], rows = zv_split(lines[-1]),
+       errors = messages$errors, general = messages$general, stderr_lines = stderr_lines)
+}
+
+zv_fail <- function(messages, stderr_lines, fallback) {
+  text <- if (length(messages$general)) messages$general else stderr_lines
+  if (length(text) == 0L)
+    text <- fallback
+  stop(paste(text, collapse = "\n"), call. = FALSE)
+}
+
+# Each path's fields (NULL when it failed) of a list with one per photograph
+# analysed, in the order of the paths; the run's other messages become warnings.
+zv_per_path <- function(run, analysed_items, what) {
+  analysed <- which(is.na(run$errors))
+  if (length(analysed_items) != length(analysed))
+    zv_fail(run, run$stderr_lines, paste("zenvale2-batch gave", what, "that matches no photograph"))
+  for (line in run$general)
     warning(line, call. = FALSE)
-  fields <- vector("list", length(passed))
-  fields[analysed] <- zv_split(lines[-1])
-  list(header = zv_split(lines[[1]])[[1]], fields = fields, errors = messages$errors)
+  fields <- vector("list", length(run$errors))
+  fields[analysed] <- analysed_items
+  fields
+}
+
+# One group's table of figures: the header, each path's fields and error.
+zv_run <- function(arguments, passed) {
+  run <- zv_run_tool(arguments, passed)
+  list(header = run$header, fields = zv_per_path(run, run$rows, "a table"), errors = run$errors)
+}
+
+# One group's ring table: the header, each path's rows of fields and error.
+# A photograph's rows start again at ring 1, in the order of the paths.
+zv_run_rings <- function(arguments, passed) {
+  run <- zv_run_tool(arguments, passed)
+  starts <- vapply(run$rows, function(f) length(f) < 2L || f[[2]] == "1", TRUE)
+  photographs <- unname(split(run$rows, cumsum(starts)))
+  list(header = run$header, rings = zv_per_path(run, photographs, "a ring table"),
+       errors = run$errors)
 }
 
 # Numbers of the table's columns; NA for the tool's NA.
@@ -201,7 +222,9 @@ zv_table <- function(files, arguments) {
 zv_ring_tables <- function(files, arguments) {
   files <- zv_files(files)
   passed <- zv_command_path(files)
-  groups <- zv_groups(passed, distinct_stems = TRUE)
+  groups <- zv_groups(passed)
+  # The tool streams every photograph's rings as one table.
+  arguments <- c(arguments, "--gap-fractions", "-")
   frames <- unlist(lapply(unique(groups), function(g)
     zv_ring_group(files[groups == g], passed[groups == g], arguments)), recursive = FALSE)
   zv_bind(frames)
@@ -209,34 +232,21 @@ zv_ring_tables <- function(files, arguments) {
 
 # The ring rows of one run's photographs: a frame for each.
 zv_ring_group <- function(files, passed, arguments) {
-  # The tool writes each photograph's ring table into a folder; it is read
-  # and removed at once.
-  folder <- tempfile("zenvale2-gf-")
-  dir.create(folder)
-  on.exit(unlink(folder, recursive = TRUE), add = TRUE)
-  run <- zv_run(c(arguments, "--gap-fractions", folder), passed)
+  run <- zv_run_rings(arguments, passed)
   lapply(seq_along(files), function(k) {
-    if (is.null(run$fields[[k]]))
-      return(data.frame(file = files[[k]], ring = NA_integer_, error = run$errors[[k]],
-                        stringsAsFactors = FALSE))
-    table <- zv_split(readLines(file.path(folder, paste0(zv_result_stem(passed[[k]]), ".gf.tsv")),
-                                warn = FALSE))
-    count <- length(table) - 1L
-    rings <- zv_frame(rep(files[[k]], count), table[[1]], table[-1], rep(NA_character_, count))
-    cbind(rings[1], ring = seq_len(count), rings[-1])
+    # A photograph that failed: one row, NA but its error.
+    own <- run$rings[[k]]
+    fields <- if (is.null(own)) list(NULL) else lapply(own, function(f) f[-1])
+    rings <- zv_frame(rep(files[[k]], length(fields)), run$header[-1], fields,
+                      rep(run$errors[[k]], length(fields)))
+    rings$ring <- as.integer(rings$ring)
+    rings
   })
 }
 
-# Rows of frames with different columns: the missing ones are NA.
 zv_bind <- function(frames) {
   if (length(frames) == 0L)
     return(data.frame(file = character(), ring = integer(), error = character(),
                       stringsAsFactors = FALSE))
-  columns <- unique(unlist(lapply(frames, names)))
-  columns <- c(setdiff(columns, "error"), "error")
-  do.call(rbind, lapply(frames, function(f) {
-    for (name in setdiff(columns, names(f)))
-      f[[name]] <- NA_real_
-    f[columns]
-  }))
+  do.call(rbind, frames)
 }

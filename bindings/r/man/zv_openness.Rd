@@ -76,8 +76,9 @@ threshold method \code{threshold}. \code{zv_canopy} adds \code{threshold}, \code
 \code{lai2000}, \code{difn2000} for the LAI-2000 rings). \code{zv_gap_fractions} has
 a row per zenith ring: \code{file}, \code{ring} (from 1), \code{from}, \code{to},
 \code{centre} (degrees), \code{pixels}, \code{sky}, \code{gap_fraction},
-\code{segment_1}, ... and \code{error}; a photograph that failed has one row with
-\code{ring} \code{NA}.
+\code{segment_1}, ... and \code{error}, the one ring table that the tool writes on
+its standard output with \code{--gap-fractions -}; a photograph that failed has one
+row with \code{ring} and the figures \code{NA}.
 }
 \examples{
 if (nzchar(Sys.getenv("ZENVALE2_BATCH")) || nzchar(Sys.which("zenvale2-batch"))) {

@@ -82,7 +82,8 @@ run_tool_tests <- function(tool) {
   expect_error_message(zv_openness(dir), "error", "a folder")
 
   # Gap fractions: a row per ring as the tool's ring table, also for two
-  # photographs of the same name in different folders.
+  # photographs of the same name in different folders, and a row for one
+  # that fails.
   same_name <- write_bmp(file.path(dir, "other", "open.bmp"), list(c(100, 100, 60)))
   rings <- do.call(zv_gap_fractions, c(list(c(open, missing, same_name), rings = c(0, 60, 3),
                                             segments = 4), web))
@@ -90,7 +91,8 @@ run_tool_tests <- function(tool) {
   stopifnot(identical(names(rings), c("file", "ring", header, "error")),
             identical(rings$file, c(rep(open, 3), missing, rep(same_name, 3))),
             identical(rings$ring, c(1:3, NA, 1:3)),
-            identical(rings$error[[4]], "no such file or folder"))
+            identical(rings$error[[4]], "no such file or folder"),
+            all(is.na(unlist(rings[4, header]))))
   for (photo in c(open, same_name)) {
     folder <- tempfile("gf-")
     processx::run(tool, c(web_args, "--rings", "0", "60", "3", "--segments", "4",

@@ -19,11 +19,10 @@ Settings, all optional, by name:
 """
 
 import os
-import tempfile
 
 from ._settings import options
 from ._table import read_messages, split_table, value
-from ._tool import BatchError, SettingError, command_path, path_groups, result_stem, run_batch
+from ._tool import BatchError, SettingError, command_path, path_groups, run_batch
 
 __all__ = ["openness", "canopy", "gap_fractions", "BatchError", "SettingError"]
 __version__ = "0.1.0"
@@ -49,29 +48,61 @@ def _frame(rows, columns, as_frame):
     return pandas.DataFrame.from_records(rows, columns=columns)
 
 
-def _runs(files, distinct_stems=False):
+def _runs(files):
     """The paths of each run of the tool, as given and as passed to it."""
     given = _paths(files)
     passed = [command_path(f) for f in given]
     start = 0
-    for group in path_groups(passed, distinct_stems):
+    for group in path_groups(passed):
         yield given[start:start + len(group)], group
         start += len(group)
 
 
-def _analysed(group, arguments):
-    """The header, each path's fields or None, and each path's error, of one run."""
+def _run(group, arguments):
+    """The header, the lines of fields and each path's error, of one run."""
     stdout, stderr_lines = run_batch(arguments, group)
     header, lines = split_table(stdout)
     errors, general = read_messages(stderr_lines, group)
+    if not header:
+        raise BatchError(_failure(general, stderr_lines, "zenvale2-batch wrote no table"))
+    return header, lines, errors, general, stderr_lines
+
+
+def _failure(general, stderr_lines, fallback):
+    text = "\n".join(general) or b"\n".join(stderr_lines).decode("utf-8", "replace")
+    return text or fallback
+
+
+def _analysed(group, arguments):
+    """The header, each path's fields or None, and each path's error, of one run."""
+    header, lines, errors, general, stderr_lines = _run(group, arguments)
     analysed = [i for i, e in enumerate(errors) if e is None]
-    if not header or len(lines) != len(analysed):
-        text = "\n".join(general) or b"\n".join(stderr_lines).decode("utf-8", "replace")
-        raise BatchError(text or "zenvale2-batch gave a table that matches no photograph")
+    if len(lines) != len(analysed):
+        raise BatchError(_failure(general, stderr_lines,
+                                  "zenvale2-batch gave a table that matches no photograph"))
     fields = [None] * len(group)
     for index, line in zip(analysed, lines):
         fields[index] = line
     return header, fields, errors
+
+
+def _analysed_rings(group, arguments):
+    """The ring table's header, each path's ring lines or None, and each path's error."""
+    header, lines, errors, general, stderr_lines = _run(group, arguments)
+    # A photograph's rows start again at ring 1, in the order of the paths.
+    photographs = []
+    for line in lines:
+        if not photographs or (len(line) > 1 and line[1] == b"1"):
+            photographs.append([])
+        photographs[-1].append(line)
+    analysed = [i for i, e in enumerate(errors) if e is None]
+    if len(photographs) != len(analysed):
+        raise BatchError(_failure(general, stderr_lines,
+                                  "zenvale2-batch gave a ring table that matches no photograph"))
+    rings = [None] * len(group)
+    for index, own in zip(analysed, photographs):
+        rings[index] = own
+    return header, rings, errors
 
 
 def _table(files, settings, extra_options, as_frame):
@@ -106,29 +137,21 @@ def gap_fractions(files, as_frame=False, extra_options=(), **settings):
     """One row per zenith ring of each photograph: file, ring (from 1), from, to, centre
     (degrees), pixels, sky, gap_fraction, segment_1 ... and error; one row with ring None
     for a photograph that failed."""
-    rows, columns = [], ["file", "ring"]
-    arguments = options(settings) + list(extra_options)
-    # The tool writes each photograph's ring table into a folder; it is read
-    # and removed at once.
-    for given, group in _runs(files, distinct_stems=True):
-        with tempfile.TemporaryDirectory(prefix="zenvale2-gf-") as folder:
-            _, fields, errors = _analysed(group, arguments + ["--gap-fractions", folder])
-            for path, line, error in zip(given, fields, errors):
-                name = os.fsdecode(path)
-                if line is None:
-                    rows.append({"file": name, "ring": None, "error": error})
-                    continue
-                stem = result_stem(command_path(path))
-                with open(os.path.join(os.fsencode(folder), stem + b".gf.tsv"), "rb") as f:
-                    header, lines = split_table(f.read())
-                if len(columns) == 2:
-                    columns += header + ["error"]
-                for ring, ring_line in enumerate(lines, start=1):
-                    row = {"file": name, "ring": ring}
-                    row.update((n, value(t.decode())) for n, t in zip(header, ring_line))
-                    row["error"] = None
-                    rows.append(row)
-    if len(columns) == 2:
-        columns.append("error")
+    rows, columns = [], ["file", "ring", "error"]
+    # The tool streams every photograph's rings as one table.
+    arguments = options(settings) + list(extra_options) + ["--gap-fractions", "-"]
+    for given, group in _runs(files):
+        header, rings, errors = _analysed_rings(group, arguments)
+        columns = ["file"] + header[1:] + ["error"]
+        for path, own, error in zip(given, rings, errors):
+            name = os.fsdecode(path)
+            if own is None:
+                rows.append({"file": name, "ring": None, "error": error})
+                continue
+            for line in own:
+                row = {"file": name}
+                row.update((n, value(t.decode())) for n, t in zip(header[1:], line[1:]))
+                row["error"] = None
+                rows.append(row)
     rows = [{name: row.get(name) for name in columns} for row in rows]
     return _frame(rows, columns, as_frame)

@@ -42,25 +42,15 @@ def command_path(path):
     return b"./" + raw if raw.startswith(b"-") else raw
 
 
-def result_stem(path):
-    """The name the tool gives a photograph's result files: its file name without extension."""
-    name = path.rsplit(b"/", 1)[-1]
-    dot = name.rfind(b".")
-    return name[:dot] if dot > 0 else name
-
-
-def path_groups(paths, distinct_stems=False):
-    """The paths in runs of the tool; with distinct_stems no two in a run share a result file."""
-    group, size, stems = [], 0, set()
+def path_groups(paths):
+    """The paths in runs of the tool."""
+    group, size = [], 0
     for path in paths:
-        stem = result_stem(path)
-        if group and (size + len(path) + 1 > ARGUMENT_BYTES_PER_RUN or
-                      (distinct_stems and stem in stems)):
+        if group and size + len(path) + 1 > ARGUMENT_BYTES_PER_RUN:
             yield group
-            group, size, stems = [], 0, set()
+            group, size = [], 0
         group.append(path)
         size += len(path) + 1
-        stems.add(stem)
     if group:
         yield group
 
