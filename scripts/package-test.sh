@@ -10,8 +10,24 @@
 # untouched system is cached in $ZV_CHROOT_CACHE (default
 # ~/.cache/zenvale2/bookworm-minbase; about 1.5 minutes to make the first
 # time) and copied afresh for every run. Not part of scripts/test.sh: too slow.
+#
+# --ci (as CI runs it): a machine that cannot run the test (not root, or
+# /proc cannot be mounted) or a Debian mirror that cannot be reached ends it
+# with status 75, skipped, instead of 1: neither says anything about the
+# code. A step that needs the mirror is tried twice; when it still fails it
+# is a failure unless the mirror then cannot be reached at all.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+ci=false
+if [ "${1:-}" = --ci ]; then
+  ci=true
+  shift
+fi
+[ $# -eq 0 ] || {
+  echo "usage: scripts/package-test.sh [--ci]" >&2
+  exit 2
+}
 
 build_dir="${ZV_PACKAGE_BUILD_DIR:-build-package}"
 cache="${ZV_CHROOT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/zenvale2/bookworm-minbase}"
@@ -23,12 +39,52 @@ fail() {
   echo "package-test.sh: $*" >&2
   exit 1
 }
+cannot_run() {
+  if $ci; then
+    echo "package-test.sh: skipped: $*" >&2
+    exit 75
+  fi
+  fail "$@"
+}
+mirror_reachable() {
+  local release
+  release=$(mktemp)
+  /usr/lib/apt/apt-helper -o Acquire::Retries=2 download-file \
+    "$mirror/dists/bookworm/Release" "$release" >/dev/null 2>&1
+  local status=$?
+  rm -f "$release"
+  return $status
+}
+# Runs a step that needs the mirror: twice, then a failure is the step's
+# own unless the mirror has gone.
+with_mirror() {
+  "$@" && return 0
+  echo "package-test.sh: '$*' failed; once more in 10 seconds" >&2
+  sleep 10
+  "$@" && return 0
+  mirror_reachable || cannot_run "Debian's mirror $mirror cannot be reached ('$*' failed)"
+  fail "'$*' failed"
+}
 
-[ "$(id -u)" -eq 0 ] || fail "run as root (debootstrap and chroot need it)"
-scripts/install-deps.sh
+# debootstrap and the chroot mount /proc, which a container may forbid.
+proc_mountable() {
+  local probe
+  probe=$(mktemp -d)
+  mount -t proc proc "$probe" 2>/dev/null || {
+    rmdir "$probe"
+    return 1
+  }
+  umount "$probe"
+  rmdir "$probe"
+}
+
+[ "$(id -u)" -eq 0 ] || cannot_run "run as root (debootstrap and chroot need it)"
+proc_mountable || cannot_run "this machine cannot mount /proc (debootstrap and the chroot need it)"
+mirror_reachable || cannot_run "Debian's mirror $mirror cannot be reached"
+with_mirror scripts/install-deps.sh
 # dpkg-shlibdeps (dpkg-dev) finds the package's dependencies among the
 # programs, which cpack tells by file(1); lintian checks the package.
-scripts/install-deps.sh debootstrap dpkg-dev file lintian
+with_mirror scripts/install-deps.sh debootstrap dpkg-dev file lintian
 
 # A package build needs none of the test or benchmark libraries: configuring
 # fails should it look for one of them (CMake would warn that the switches went
@@ -53,11 +109,14 @@ lintian --pedantic --display-info --fail-on error,warning,info,pedantic "$deb" \
 grep -v '^running with root privileges' "$build_dir/lintian.txt" || true
 [ $lintian_status -eq 0 ] || fail "lintian found something (status $lintian_status)"
 
+make_system() {
+  rm -rf "$cache.tmp"
+  debootstrap --variant=minbase bookworm "$cache.tmp" "$mirror"
+}
 if [ ! -d "$cache" ]; then
   say "making a minbase Debian 12 system in $cache"
-  rm -rf "$cache.tmp"
   mkdir -p "$(dirname "$cache")"
-  debootstrap --variant=minbase bookworm "$cache.tmp" "$mirror"
+  with_mirror make_system
   mv "$cache.tmp" "$cache"
 fi
 
@@ -78,9 +137,9 @@ say "installing $(basename "$deb") with its dependencies only"
 mkdir -p "$root/tmp/package" "$root/tmp/photos"
 cp "$deb" "$root/tmp/package/"
 cp "$sample" "$root/tmp/photos/"
-in_root apt-get update -qq
-in_root env DEBIAN_FRONTEND=noninteractive \
-  apt-get install -y -qq --no-install-recommends "/tmp/package/$(basename "$deb")" >/dev/null
+with_mirror in_root apt-get -o Acquire::Retries=3 update -qq
+with_mirror in_root env DEBIAN_FRONTEND=noninteractive apt-get -o Acquire::Retries=3 \
+  install -y -qq --no-install-recommends "/tmp/package/$(basename "$deb")" >/dev/null
 
 say "zenvale2 and zenvale2-batch: --version and -h, without a display"
 for program in zenvale2 zenvale2-batch; do
