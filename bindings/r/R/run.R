@@ -225,23 +225,21 @@ zv_ring_tables <- function(files, arguments) {
   groups <- zv_groups(passed)
   # The tool streams every photograph's rings as one table.
   arguments <- c(arguments, "--gap-fractions", "-")
-  frames <- unlist(lapply(unique(groups), function(g)
-    zv_ring_group(files[groups == g], passed[groups == g], arguments)), recursive = FALSE)
-  zv_bind(frames)
+  zv_bind(lapply(unique(groups), function(g)
+    zv_ring_group(files[groups == g], passed[groups == g], arguments)))
 }
 
-# The ring rows of one run's photographs: a frame for each.
+# The ring rows of one run's photographs; a photograph that failed has one
+# row, NA but its error.
 zv_ring_group <- function(files, passed, arguments) {
   run <- zv_run_rings(arguments, passed)
-  lapply(seq_along(files), function(k) {
-    # A photograph that failed: one row, NA but its error.
-    own <- run$rings[[k]]
-    fields <- if (is.null(own)) list(NULL) else lapply(own, function(f) f[-1])
-    rings <- zv_frame(rep(files[[k]], length(fields)), run$header[-1], fields,
-                      rep(run$errors[[k]], length(fields)))
-    rings$ring <- as.integer(rings$ring)
-    rings
-  })
+  own <- lapply(run$rings, function(rows) if (is.null(rows)) list(NULL) else
+    lapply(rows, function(f) f[-1]))
+  counts <- lengths(own)
+  rings <- zv_frame(rep(files, counts), run$header[-1], unlist(own, recursive = FALSE),
+                    rep(run$errors, counts))
+  rings$ring <- as.integer(rings$ring)
+  rings
 }
 
 zv_bind <- function(frames) {
