@@ -142,7 +142,8 @@ void TMainForm::RefreshCanopy() {
                           choice.LensFunction(), Sky->SampleRule().Mask, unknown);
         CanopyThreshold = BWInfo->GetThreshold();
         std::vector<std::string> status;
-        if (unknown && result.Covered && *result.Covered < 1.0)
+        CanopyCoveredShown = unknown && result.Covered && *result.Covered < 1.0;
+        if (CanopyCoveredShown)
             status.push_back("The gap fractions rest on " +
                              FormatFixed(*result.Covered * 100, 1, separator) +
                              "% of the zones' solid angle.");
@@ -159,8 +160,8 @@ void TMainForm::RefreshCanopy() {
 void TMainForm::CanopyCopyClick() {
     RefreshCanopy();
     if (CanopyResult)
-        Dialogs.SetClipboardText(
-            CanopyBlock(*CanopyResult, CanopyThreshold, FormatSettings().DecimalSeparator));
+        Dialogs.SetClipboardText(CanopyBlock(
+            *CanopyResult, CanopyThreshold, FormatSettings().DecimalSeparator, CanopyCoveredShown));
 }
 
 void TMainForm::CanopySaveClick() {

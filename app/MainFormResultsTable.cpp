@@ -47,6 +47,7 @@ void TMainForm::AddResultRow() {
     row.ViewAngle = ViewAngle;
     if (LastSun && LastSunPhotograph == ImageDir + ImageFileName)
         row.Sun = LastSun;
+    row.UnknownPixels = Sky->HasUnknownPixels();
     ResultRows.push_back(row);
     ResultRowKept.push_back(false);
     Results->ShowRows(ResultRows);
@@ -83,10 +84,11 @@ void TMainForm::ResultsSaveClick() {
         return;
     // The lines as zenvale2-batch writes its table: LF line ends.
     const bool saved = SaveResultFile(fileName, [&] {
+        const bool covered = ResultRowsCovered(ResultRows);
         TTextFileWriter file(fileName, TTextFileWriter::TLineEnd::Lf);
-        file.WriteLine(ResultRowsHeader());
+        file.WriteLine(ResultRowsHeader(covered));
         for (const TResultRow& row : ResultRows)
-            file.WriteLine(ResultRowCells(row));
+            file.WriteLine(ResultRowCells(row, covered));
         file.Close();
     });
     if (saved)

@@ -92,12 +92,17 @@ void TMainForm::RefreshSeason() {
     ComputeSeasonLight(*Sky, SeasonSun, settings, openness, SeasonResult);
     SeasonSettings = settings;
     SeasonShown = true;
+    // Where pixels may be unknown, the sun's minutes on them are counted
+    // apart, shown, copied and saved as zenvale2-batch writes them.
+    SeasonUnknown = Sky->HasUnknownPixels();
     const char separator = FormatSettings().DecimalSeparator;
     Season->ShowFigures(SeasonColumnValues(SeasonResult.Period, std::nullopt, separator),
-                        SeasonResult.Days, settings.Units);
+                        SeasonResult.Days, settings.Units,
+                        SeasonUnknown ? std::optional<int32_t>(SeasonResult.Period.UnknownMinutes)
+                                      : std::nullopt);
     // Only where pixels are unknown: the share of the direct beam's weight
     // that falls on known ones.
-    if (Sky->HasUnknownPixels() && SeasonResult.Period.Covered < 1.0)
+    if (SeasonUnknown && SeasonResult.Period.Covered < 1.0)
         Season->ShowStatus("Direct light rests on " +
                            FormatFixed(SeasonResult.Period.Covered * 100, 1, separator) +
                            "% of the beam.");
@@ -117,7 +122,7 @@ void TMainForm::SeasonCopyClick() {
     RefreshSeason();
     if (SeasonShown)
         Dialogs.SetClipboardText(
-            SeasonBlock(SeasonResult.Period, FormatSettings().DecimalSeparator));
+            SeasonBlock(SeasonResult.Period, FormatSettings().DecimalSeparator, SeasonUnknown));
 }
 
 void TMainForm::SeasonSaveClick() {
@@ -135,7 +140,8 @@ void TMainForm::SeasonSaveClick() {
     TSeasonResult result;
     result.Period = SeasonResult.Period;
     result.Days = SeasonResult.Days;
-    SaveResultFile(fileName, [&] { WriteSeasonDays(fileName, result, std::nullopt); });
+    const bool unknown = SeasonUnknown;
+    SaveResultFile(fileName, [&] { WriteSeasonDays(fileName, result, std::nullopt, unknown); });
 }
 
 // The latitude the camera recorded, and the period of its one day: the

@@ -7,6 +7,7 @@
 #include "platform/Format.h"
 #include "sun/uSunInfo.h"
 
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -42,9 +43,18 @@ void TMainForm::DrawSunBtnClick() {
     SetMinutesLabel(SunPenetLabel, track.Penetration);
     LastSun = track;
     LastSunPhotograph = ImageDir + ImageFileName;
+    // Only where pixels may be unknown: the minutes neither penetrating nor
+    // blocked, in the group's title and as a last field of Copy.
+    const bool unknown = Sky->HasUnknownPixels();
+    SunGroupBox->setTitle(unknown
+                              ? QString::fromStdString(Format("Sun: %d min unknown", track.Unknown))
+                              : QStringLiteral("Sun"));
     SunClipboardText =
-        Format("%s%s%.1f%s%d%s%d%s%d%s%d%s", ImageFileName, kTab, track.Latitude, kTab, track.Month,
-               kTab, track.Day, kTab, track.DayLength, kTab, track.Penetration, kCrLf);
+        Format("%s%s%.1f%s%d%s%d%s%d%s%d", ImageFileName, kTab, track.Latitude, kTab, track.Month,
+               kTab, track.Day, kTab, track.DayLength, kTab, track.Penetration);
+    if (unknown)
+        SunClipboardText += Format("%s%d", kTab, track.Unknown);
+    SunClipboardText += kCrLf;
     Repaint();
 }
 

@@ -27,9 +27,7 @@ TResultsWindow::TResultsWindow(QWidget* owner, THandlers handlers)
     Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Table->setSelectionBehavior(QAbstractItemView::SelectRows);
     Table->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    const QStringList header = Fields(ResultRowsHeader());
-    Table->setColumnCount(int(header.size()));
-    Table->setHorizontalHeaderLabels(header);
+    SetHeader(false);
     RemoveBtn = new QPushButton(QStringLiteral("&Remove"), this);
     RemoveBtn->setToolTip(QStringLiteral("Remove the selected rows"));
     CopyBtn = new QPushButton(QStringLiteral("&Copy"), this);
@@ -58,10 +56,19 @@ TResultsWindow::TResultsWindow(QWidget* owner, THandlers handlers)
     connect(SaveBtn, &QPushButton::clicked, this, [this] { Handlers.Save(); });
 }
 
+void TResultsWindow::SetHeader(bool covered) {
+    const QStringList header = Fields(ResultRowsHeader(covered));
+    Table->setColumnCount(int(header.size()));
+    Table->setHorizontalHeaderLabels(header);
+}
+
 void TResultsWindow::ShowRows(const std::vector<TResultRow>& rows) {
+    // The columns follow the rows: a mask's row brings the covered ones.
+    const bool covered = ResultRowsCovered(rows);
+    SetHeader(covered);
     Table->setRowCount(int(rows.size()));
     for (int r = 0; r < int(rows.size()); ++r) {
-        const QStringList cells = Fields(ResultRowCells(rows[size_t(r)]));
+        const QStringList cells = Fields(ResultRowCells(rows[size_t(r)], covered));
         for (int c = 0; c < int(cells.size()); ++c)
             Table->setItem(r, c, new QTableWidgetItem(cells[c]));
     }

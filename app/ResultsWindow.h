@@ -30,6 +30,8 @@ public:
     void ShowRows(const std::vector<TResultRow>& rows);
 
 private:
+    void SetHeader(bool covered);
+
     friend class test::TMainFormTestAccess;
 
     QTableWidget* Table = nullptr;

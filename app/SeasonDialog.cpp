@@ -46,6 +46,9 @@ constexpr TFigureRow kRows[] = {
     {"Sun", "min"},
     {"Direct-beam penetration", "min"},
 };
+// Only where pixels may be unknown, after the others.
+constexpr TFigureRow kUnknownRow = {"Sun on unknown pixels", "min"};
+constexpr int kFigureRows = int(std::size(kRows));
 
 // A number typed with the locale's decimal separator, or with '.'.
 double Number(const QLineEdit* edit) {
@@ -156,20 +159,14 @@ TSeasonDialog::TSeasonDialog(QWidget* owner, THandlers handlers)
     skyLayout->addWidget(label("&Units", UnitsBox, sky), 3, 0);
     skyLayout->addWidget(UnitsBox, 3, 1, 1, 3);
 
-    FiguresTable = new QTableWidget(int(std::size(kRows)), 1, this);
+    FiguresTable = new QTableWidget(0, 1, this);
     FiguresTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FiguresTable->horizontalHeader()->hide();
     FiguresTable->horizontalHeader()->setStretchLastSection(true);
     FiguresTable->setMinimumWidth(300);
-    for (int r = 0; r < int(std::size(kRows)); ++r)
-        FiguresTable->setVerticalHeaderItem(
-            r, new QTableWidgetItem(QString::fromUtf8(kRows[size_t(r)].Name)));
-    // Every figure in view, without scrolling.
     FiguresTable->verticalHeader()->setDefaultSectionSize(FiguresTable->fontMetrics().height() + 6);
-    FiguresTable->setMinimumHeight(FiguresTable->verticalHeader()->defaultSectionSize() *
-                                       int(std::size(kRows)) +
-                                   2 * FiguresTable->frameWidth() + 2);
     FiguresTable->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    SetFigureRows(kFigureRows);
     Chart = new TSeasonChart(this);
     StatusLabel = new QLabel(this);
     StatusLabel->setWordWrap(true);
@@ -258,15 +255,35 @@ void TSeasonDialog::SetSettings(const TSeasonSettings& s) {
     Setting = false;
 }
 
+void TSeasonDialog::SetFigureRows(int rows) {
+    if (FiguresTable->rowCount() == rows)
+        return;
+    FiguresTable->setRowCount(rows);
+    for (int r = 0; r < rows; ++r)
+        FiguresTable->setVerticalHeaderItem(
+            r, new QTableWidgetItem(
+                   QString::fromUtf8(r < kFigureRows ? kRows[size_t(r)].Name : kUnknownRow.Name)));
+    // Every figure in view, without scrolling.
+    FiguresTable->setMinimumHeight(FiguresTable->verticalHeader()->defaultSectionSize() * rows +
+                                   2 * FiguresTable->frameWidth() + 2);
+}
+
 void TSeasonDialog::ShowFigures(const std::vector<std::string>& values,
-                                const std::vector<TSeasonDayFigures>& days, TSeasonUnits units) {
+                                const std::vector<TSeasonDayFigures>& days, TSeasonUnits units,
+                                std::optional<int32_t> unknownMinutes) {
+    SetFigureRows(kFigureRows + (unknownMinutes ? 1 : 0));
     const QString unit = QString::fromStdString(SeasonUnitText(units));
-    for (int r = 0; r < int(std::size(kRows)) && r < int(values.size()); ++r) {
+    for (int r = 0; r < kFigureRows && r < int(values.size()); ++r) {
         const char* own = kRows[size_t(r)].Unit;
         const QString text = QString::fromStdString(values[size_t(r)]) + QLatin1Char(' ') +
                              (*own ? QString::fromUtf8(own) : unit);
         FiguresTable->setItem(r, 0, new QTableWidgetItem(text));
     }
+    if (unknownMinutes)
+        FiguresTable->setItem(kFigureRows, 0,
+                              new QTableWidgetItem(QString::number(*unknownMinutes) +
+                                                   QLatin1Char(' ') +
+                                                   QString::fromUtf8(kUnknownRow.Unit)));
     FiguresTable->resizeColumnsToContents();
     Chart->SetDays(days, SeasonUnitText(units));
     StatusLabel->setText(QString());

@@ -5,7 +5,9 @@
 #include "season/SeasonSettings.h"
 
 #include <QDialog>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,9 +48,11 @@ public:
     TSeasonSettings Settings() const;
     void SetSettings(const TSeasonSettings& settings);
 
-    // The period's figures as the columns write them, and the days.
+    // The period's figures as the columns write them, and the days; where
+    // pixels may be unknown, a last row gives the sun's minutes on them.
     void ShowFigures(const std::vector<std::string>& values,
-                     const std::vector<TSeasonDayFigures>& days, TSeasonUnits units);
+                     const std::vector<TSeasonDayFigures>& days, TSeasonUnits units,
+                     std::optional<int32_t> unknownMinutes = std::nullopt);
     // A line under the figures shown, such as the share of the beam they rest on.
     void ShowStatus(const std::string& text);
     // No figures: why not.
@@ -83,6 +87,9 @@ private:
     QLabel* StatusLabel = nullptr;
     QPushButton* CopyBtn = nullptr;
     QPushButton* SaveBtn = nullptr;
+
+    // As many rows as figures, every one in view.
+    void SetFigureRows(int rows);
 
     THandlers Handlers;
     bool Setting = false; // SetSettings is moving the controls

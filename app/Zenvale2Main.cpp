@@ -301,6 +301,7 @@ void TMainForm::ClearSunLabels() {
         label->setText(QString::fromLatin1(kClearedSun));
         label->adjustSize();
     }
+    SunGroupBox->setTitle(QStringLiteral("Sun"));
 }
 
 TWindowSettings TMainForm::CurrentSettings() const {

@@ -330,6 +330,7 @@ private:
     void CanopySaveClick();
     std::optional<TCanopyResult> CanopyResult; // what the dialog shows
     double CanopyThreshold = 0.0;              // the exposure it was measured with
+    bool CanopyCoveredShown = false;           // the dialog gives the covered share
     bool CanopyStale = true;
     bool CanopyQueued = false;
 
@@ -347,6 +348,7 @@ private:
     TSeasonResult SeasonResult;     // what the dialog shows
     TSeasonSettings SeasonSettings; // what it was computed with
     bool SeasonShown = false;       // SeasonResult holds figures
+    bool SeasonUnknown = false;     // computed where pixels may be unknown
     bool SeasonStale = true;
     bool SeasonQueued = false;
 

@@ -65,9 +65,16 @@ std::string CanopyCoveredText(const TCanopyResult& result, std::optional<int> de
     return Text(percent, decimals.value_or(kDifnDecimals), decimalSeparator);
 }
 
-std::string CanopyBlock(const TCanopyResult& result, double threshold, char decimalSeparator) {
-    return Join(CanopyColumnNames(result.Lai2000)) + "\r\n" +
-           Join(CanopyColumnValues(result, threshold, std::nullopt, decimalSeparator)) + "\r\n";
+std::string CanopyBlock(const TCanopyResult& result, double threshold, char decimalSeparator,
+                        bool covered) {
+    std::vector<std::string> names = CanopyColumnNames(result.Lai2000);
+    std::vector<std::string> values =
+        CanopyColumnValues(result, threshold, std::nullopt, decimalSeparator);
+    if (covered) {
+        names.push_back("canopy_covered");
+        values.push_back(CanopyCoveredText(result, std::nullopt, decimalSeparator));
+    }
+    return Join(names) + "\r\n" + Join(values) + "\r\n";
 }
 
 std::vector<std::string> RingColumnNames(size_t segments, bool lai2000) {

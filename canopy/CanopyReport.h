@@ -30,8 +30,9 @@ std::string CanopyCoveredText(const TCanopyResult& result, std::optional<int> de
                               char decimalSeparator);
 
 // The TAB-separated block for the clipboard: the header line and the line
-// of figures, each ending with CR LF.
-std::string CanopyBlock(const TCanopyResult& result, double threshold, char decimalSeparator);
+// of figures, each ending with CR LF; covered adds canopy_covered last.
+std::string CanopyBlock(const TCanopyResult& result, double threshold, char decimalSeparator,
+                        bool covered = false);
 
 // The names of the per-ring table's columns: from to centre pixels sky
 // gap_fraction segment_1 ... (and apparent_clumping for a LAI-2000 set).

@@ -4,6 +4,7 @@
 #include "platform/EscapeText.h"
 #include "platform/Format.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace zv {
@@ -34,6 +35,10 @@ std::string OpennessCells(const TOpennessResult& result, int decimals) {
            "\t" + Percent(result.SiteFactorUOC, decimals);
 }
 
+std::string CoveredCell(const TOpennessResult& result, int decimals) {
+    return Percent(result.Covered, decimals);
+}
+
 std::string SunDayName(double latitude, int month, int day) {
     // Shortest round trip, so that two days differing in a late decimal get
     // different names.
@@ -51,17 +56,25 @@ std::string WebCircleCells(const TGridLoc& loc) {
            std::to_string(loc.Radius);
 }
 
-std::string ResultRowsHeader() {
-    return "file\ttime\t" + OpennessHeader() + "\tthreshold\tred\tgreen\tblue\t" +
-           WebCircleHeader() +
-           "\tnorth\treduction\tlens\tview_angle\tlatitude\tmonth\tday\tdaylength\tpenetration";
+bool ResultRowsCovered(const std::vector<TResultRow>& rows) {
+    return std::any_of(rows.begin(), rows.end(),
+                       [](const TResultRow& row) { return row.UnknownPixels; });
 }
 
-std::string ResultRowCells(const TResultRow& row) {
+std::string ResultRowsHeader(bool covered) {
+    return "file\ttime\t" + OpennessHeader() + (covered ? "\tcovered" : "") +
+           "\tthreshold\tred\tgreen\tblue\t" + WebCircleHeader() +
+           "\tnorth\treduction\tlens\tview_angle\tlatitude\tmonth\tday\tdaylength\tpenetration" +
+           (covered ? "\tunknown" : "");
+}
+
+std::string ResultRowCells(const TResultRow& row, bool covered) {
     // Escaped as the batch table escapes it: a TAB or line break in a name
     // would otherwise split its row.
     std::string line = EscapeControlCharacters(row.Photograph) + "\t" + row.Time + "\t" +
                        OpennessCells(row.Openness, kWindowDecimals);
+    if (covered)
+        line += "\t" + CoveredCell(row.Openness, kWindowDecimals);
     for (double weight : {row.Exposure.GetThreshold(), row.Exposure.GetRedWeight(),
                           row.Exposure.GetGreenWeight(), row.Exposure.GetBlueWeight()})
         line += "\t" + Weight(weight);
@@ -70,19 +83,23 @@ std::string ResultRowCells(const TResultRow& row) {
     // and the projection they were used with.
     line += "\t" + std::to_string(row.Reduction) + "\t" + std::to_string(row.LensType) + "\t" +
             FormatFixed(row.ViewAngle, 2, '.');
-    if (row.Sun)
+    if (row.Sun) {
         line += "\t" + FormatFixed(row.Sun->Latitude, 1, '.') + "\t" +
                 std::to_string(row.Sun->Month) + "\t" + std::to_string(row.Sun->Day) + "\t" +
                 std::to_string(row.Sun->DayLength) + "\t" + std::to_string(row.Sun->Penetration);
-    else
-        line += "\t\t\t\t\t"; // the sun's five fields left empty
+        if (covered)
+            line += "\t" + std::to_string(row.Sun->Unknown);
+    } else {
+        line += covered ? "\t\t\t\t\t\t" : "\t\t\t\t\t"; // the sun's fields left empty
+    }
     return line;
 }
 
 std::string ResultTableText(const std::vector<TResultRow>& rows, const std::string& lineEnd) {
-    std::string text = ResultRowsHeader() + lineEnd;
+    const bool covered = ResultRowsCovered(rows);
+    std::string text = ResultRowsHeader(covered) + lineEnd;
     for (const TResultRow& row : rows)
-        text += ResultRowCells(row) + lineEnd;
+        text += ResultRowCells(row, covered) + lineEnd;
     return text;
 }
 

@@ -57,9 +57,14 @@ std::vector<std::string> SeasonColumnValues(const TSeasonFigures& f, std::option
             std::to_string(f.PenetrationMinutes)};
 }
 
-std::string SeasonBlock(const TSeasonFigures& period, char decimalSeparator) {
-    return JoinTabs(SeasonColumnNames("")) + "\r\n" +
-           JoinTabs(SeasonColumnValues(period, std::nullopt, decimalSeparator)) + "\r\n";
+std::string SeasonBlock(const TSeasonFigures& period, char decimalSeparator, bool unknownMinutes) {
+    std::vector<std::string> names = SeasonColumnNames("");
+    std::vector<std::string> values = SeasonColumnValues(period, std::nullopt, decimalSeparator);
+    if (unknownMinutes) {
+        names.push_back("unknown_minutes");
+        values.push_back(std::to_string(period.UnknownMinutes));
+    }
+    return JoinTabs(names) + "\r\n" + JoinTabs(values) + "\r\n";
 }
 
 std::vector<std::string> SeasonDayLines(const TSeasonResult& result, std::optional<int> decimals,

@@ -25,8 +25,10 @@ std::string SeasonRadiationText(double value, std::optional<int> decimals, char 
 std::string SeasonPercentText(double value, std::optional<int> decimals, char decimalSeparator);
 
 // The TAB-separated block for the clipboard: the header line and the line of
-// the period's figures, each ending with CR LF.
-std::string SeasonBlock(const TSeasonFigures& period, char decimalSeparator);
+// the period's figures, each ending with CR LF. unknownMinutes adds the
+// minutes on unknown pixels after penetration_minutes, as the day table does.
+std::string SeasonBlock(const TSeasonFigures& period, char decimalSeparator,
+                        bool unknownMinutes = false);
 
 // The per-day table: a header line, then one line per day, TAB-separated,
 // with '.' as the decimal point; lines without line ends. unknownMinutes

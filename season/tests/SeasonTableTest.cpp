@@ -44,6 +44,13 @@ TEST(SeasonTableTest, BlockHasHeaderAndOneLine) {
               "extra\tabove_dir\tabove_dif\tabove_tot\ttrans_dir\ttrans_dif\ttrans_tot\tdir_pct\t"
               "dif_pct\ttot_pct\tsun_minutes\tpenetration_minutes\r\n"
               "321.27\t21.29\t12.50\t33.79\t1.00\t2.13\t3.13\t4.8\t16.0\tNA\t1234\t56\r\n");
+    // Where pixels may be unknown, their minutes close both lines.
+    TSeasonFigures unknown = Sample();
+    unknown.UnknownMinutes = 78;
+    EXPECT_EQ(SeasonBlock(unknown, ',', true),
+              "extra\tabove_dir\tabove_dif\tabove_tot\ttrans_dir\ttrans_dif\ttrans_tot\tdir_pct\t"
+              "dif_pct\ttot_pct\tsun_minutes\tpenetration_minutes\tunknown_minutes\r\n"
+              "321,27\t21,29\t12,50\t33,79\t1,00\t2,13\t3,13\t4,8\t16,0\tNA\t1234\t56\t78\r\n");
 }
 
 TEST(SeasonTableTest, DayLinesFollowTheHeader) {

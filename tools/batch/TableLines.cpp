@@ -30,7 +30,7 @@ std::string TableLine(const std::string& name, const TPhotoResult& result, int d
     std::string line =
         EscapeControlCharacters(name) + "\t" + OpennessCells(result.Openness, decimals);
     if (covered)
-        line += "\t" + FormatFixed(result.Openness.Covered * 100, decimals, '.');
+        line += "\t" + CoveredCell(result.Openness, decimals);
     for (const TSunInfo& sun : result.Suns) {
         line += "\t" + std::to_string(sun.DayLength) + "\t" + std::to_string(sun.Penetration);
         if (covered)
