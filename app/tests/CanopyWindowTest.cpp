@@ -227,6 +227,15 @@ TEST_F(CanopyWindow, DialogGivesTheZonesCoveredShareWhenPixelsAreUnknown) {
             EXPECT_EQ(*core.Covered, 1.0);
             EXPECT_EQ(Text(Controls(dialog).StatusLabel), "");
         }
+        // Copy gives the share where the dialog shows it, as the batch's last
+        // canopy column.
+        Click(Controls(dialog).CopyBtn);
+        const std::string block =
+            CanopyBlock(core, Win().BWInfo()->GetThreshold(), '.', *core.Covered < 1.0);
+        EXPECT_EQ(Dialogs.Clipboard, block);
+        EXPECT_EQ(block.find("\tx\tcanopy_covered\r\n") != std::string::npos, *core.Covered < 1.0);
+        if (*core.Covered < 1.0)
+            EXPECT_EQ(block.substr(block.size() - 9), "\t54.289\r\n");
     }
 }
 

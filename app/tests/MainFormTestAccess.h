@@ -125,6 +125,7 @@ public:
     bool ImageLoaded() const { return Form.ImageLoaded; }
     bool WebVisible() const { return Form.WebVisible; }
     bool SunDrawn() const { return Form.SunDrawn; }
+    const std::optional<TSunInfo>& LastSun() const { return Form.LastSun; }
     bool MovingWeb() const { return Form.MovingWeb; }
     bool ResizingWeb() const { return Form.ResizingWeb; }
     bool TurningNorth() const { return Form.TurningNorth; }

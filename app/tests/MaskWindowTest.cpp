@@ -6,6 +6,7 @@
 
 #include "image/ImageCircle.h"
 #include "platform/FilePath.h"
+#include "platform/Format.h"
 #include "settings/MaskFile.h"
 #include "web/MaskDrawing.h"
 
@@ -87,6 +88,39 @@ TEST_F(MaskWindow, MaskedHalfLeavesTheOpennessOfTheOther) {
     EXPECT_EQ(title.rfind("Covered ", 0), 0u) << title;
     EXPECT_LT(Win().OpennessResult().Covered, 0.5);
     EXPECT_TRUE(Dialogs.Errors.empty());
+}
+
+// A sun minute on a masked or off-image pixel is neither penetrating nor
+// blocked: the Sun group's title gives those minutes and Copy adds them last,
+// only where pixels may be unknown.
+TEST_F(MaskWindow, SunPanelGivesTheMinutesOnUnknownPixels) {
+    Show(WritePhoto("half.bmp", HalfSky));
+    Eval();
+    Click(Win().DrawSunBtn());
+    EXPECT_EQ(Win().SunGroupBox()->title(), "Sun"); // nothing unknown: as always
+    const TSunInfo plain = *Win().LastSun();
+    EXPECT_EQ(Dialogs.Clipboard, "");
+    Click(Win().CopySunBtn());
+    EXPECT_EQ(Dialogs.Clipboard,
+              Format("half.bmp\t35.5\t9\t20\t%d\t%d\r\n", plain.DayLength, plain.Penetration));
+
+    // The canopy half masked and the web's part off the image unknown (where
+    // the sun counted as penetrating), every minute that is not on the sky
+    // half is on unknown pixels.
+    Win().OutsideUnknown1()->trigger();
+    Polygon({{300, 0}, {599, 0}, {599, 399}, {300, 399}});
+    Click(Win().DrawSunBtn());
+    const TSunInfo masked = *Win().LastSun();
+    EXPECT_LT(masked.Penetration, plain.Penetration);
+    EXPECT_GT(masked.Penetration, 0);
+    EXPECT_EQ(masked.Penetration + masked.Unknown, masked.DayLength);
+    EXPECT_EQ(Win().SunGroupBox()->title().toStdString(),
+              Format("Sun: %d min unknown", masked.Unknown));
+    Click(Win().CopySunBtn());
+    EXPECT_EQ(Dialogs.Clipboard, Format("half.bmp\t35.5\t9\t20\t%d\t%d\t%d\r\n", masked.DayLength,
+                                        masked.Penetration, masked.Unknown));
+    Click(Win().ClearSunBtn());
+    EXPECT_EQ(Win().SunGroupBox()->title(), "Sun");
 }
 
 // Each tool makes its shape from the pointer, hatched while the drag is

@@ -176,6 +176,50 @@ TEST_F(ResultsTableTest, RowsCarryReductionLensAndViewAngle) {
         << Dialogs.Clipboard;
 }
 
+// An Eval where pixels may be unknown brings the batch table's covered share
+// after uoc and the sun's unknown minutes after penetration to the whole
+// table: the other rows give their own (all known, 100.0). Without such a
+// row the table is as it always was.
+TEST_F(ResultsTableTest, AMaskedRowBringsCoveredAndUnknownMinutes) {
+    Eval();
+    Win().OutsideUnknown1()->trigger();
+    Click(Win().DrawSunBtn());
+    Eval();
+    ResultsTableClick();
+    Click(Controls().CopyBtn);
+    const std::vector<std::string> copied = Lines(Dialogs.Clipboard, "\r\n");
+    ASSERT_EQ(copied.size(), 3u);
+    EXPECT_EQ(copied[0], "file\ttime\topenness\tsoc\tuoc\tcovered\tthreshold\tred\tgreen\tblue\t"
+                         "center_x\tcenter_y\tradius\tnorth\treduction\tlens\tview_angle\t"
+                         "latitude\tmonth\tday\tdaylength\tpenetration\tunknown");
+    const std::regex row("a\\.bmp\\t[^\\t]+\\t([^\\t]+\\t[^\\t]+\\t[^\\t]+\\t[^\\t]+)\\t"
+                         "0\\.500\\t1\\.000\\t1\\.000\\t1\\.000\\t300\\t300\\t200\\t"
+                         "45\\.000\\t50\\t0\\t180\\.00\\t(.*)");
+    std::smatch match;
+    ASSERT_TRUE(std::regex_match(copied[1], match, row)) << copied[1];
+    EXPECT_EQ(match[1], "81.8\t91.2\t88.9\t100.0");
+    EXPECT_EQ(match[2], "\t\t\t\t\t");
+    ASSERT_TRUE(std::regex_match(copied[2], match, row)) << copied[2];
+    const TOpennessResult& masked = Win().ResultRows()[1].Openness;
+    EXPECT_EQ(match[1], "100.0\t100.0\t100.0\t" + CoveredCell(masked, 1));
+    EXPECT_LT(masked.Covered, 0.9);
+    const TSunInfo& sun = *Win().ResultRows()[1].Sun;
+    EXPECT_GT(sun.Unknown, 0);
+    EXPECT_EQ(match[2], "35.5\t9\t20\t718\t" + std::to_string(sun.Penetration) + "\t" +
+                            std::to_string(sun.Unknown));
+    EXPECT_EQ(sun.Penetration + sun.Unknown, 718);
+    EXPECT_EQ(Controls().Table->columnCount(), 23);
+    EXPECT_EQ(Controls().Table->horizontalHeaderItem(5)->text(), "covered");
+
+    // The row gone, the columns go with it.
+    Controls().Table->selectRow(1);
+    Click(Controls().RemoveBtn);
+    EXPECT_EQ(Controls().Table->columnCount(), 21);
+    Dialogs.SaveAnswers.push_back(Path("r.tsv"));
+    Click(Controls().SaveBtn);
+    EXPECT_EQ(Lines(ReadFile(Path("r.tsv")), "\n").front(), kHeader);
+}
+
 // Like the canopy dialog, the table stays above its main window: a window
 // of the dialog kind, transient for the main window.
 TEST_F(ResultsTableTest, TableWindowStaysAboveTheMainWindow) {

@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace zv::batch::test {
 namespace {
 
@@ -28,8 +30,9 @@ void PrintTo(const TMaskCase& c, std::ostream* os) {
 class MaskWindowEquality : public TWindowEqualityTest<TMaskCase> {};
 
 // Loading the photograph, choosing Outside pixels are unknown, Resume
-// setting, black/white, Eval, a sun day and saving both files give what the
-// tool gives with --outside unknown, the covered share included.
+// setting, black/white, Eval, a sun day and saving both files and the
+// results table give what the tool gives with --outside unknown, the covered
+// share and the sun's minutes on unknown pixels included.
 TEST_P(MaskWindowEquality, ToolGivesTheWindowsFiguresUnderTheMask) {
     const std::string photo = Photos.File("site.jpg");
     WriteTestJpeg(photo, 11);
@@ -58,6 +61,10 @@ TEST_P(MaskWindowEquality, ToolGivesTheWindowsFiguresUnderTheMask) {
     win.MoEdit()->setText("9");
     win.DayEdit()->setText("20");
     win.DrawSunBtnClick();
+    win.CalcOpnBtnClick(); // a results row with the day
+    Dialogs.SaveAnswers.push_back(WindowFiles.File("results.tsv"));
+    win.ResultsTableClick();
+    zv::test::TMainFormTestAccess::Controls(*win.Results()).SaveBtn->click();
     Dialogs.SaveAnswers.push_back(WindowFiles.File("site.zvl"));
     win.MakeOpnFileBtnClick();
     Dialogs.SaveAnswers.push_back(WindowFiles.File("site.sun"));
@@ -74,6 +81,27 @@ TEST_P(MaskWindowEquality, ToolGivesTheWindowsFiguresUnderTheMask) {
     EXPECT_EQ("Covered " + one[4] + "%", win.OpennessGroupBox()->title().toStdString());
     EXPECT_EQ(one[6] + " min",
               label(win.SunPenetLabel()).substr(label(win.SunPenetLabel()).find_first_not_of(' ')));
+    EXPECT_EQ("Sun: " + one[7] + " min unknown", win.SunGroupBox()->title().toStdString());
+    // The saved results table's columns of the tool's, under the same names;
+    // the second row is the one with the day.
+    const std::vector<std::string> table = Split(ReadFile(WindowFiles.File("results.tsv")), '\n');
+    ASSERT_EQ(table.size(), 3u);
+    const std::vector<std::string> names = Split(table[0], '\t');
+    const std::vector<std::string> row = Split(table[2], '\t');
+    ASSERT_EQ(names.size(), row.size());
+    const auto cell = [&](const std::string& name) {
+        const auto at = std::find(names.begin(), names.end(), name);
+        return at == names.end() ? "no " + name : row[size_t(at - names.begin())];
+    };
+    const std::string day = "35.5_9_20";
+    EXPECT_EQ(
+        Split(shown.Out.substr(0, shown.Out.find('\n')), '\t'),
+        (std::vector<std::string>{"file", "openness", "soc", "uoc", "covered", "daylength_" + day,
+                                  "penetration_" + day, "unknown_" + day}));
+    EXPECT_EQ((std::vector<std::string>{cell("file"), cell("openness"), cell("soc"), cell("uoc"),
+                                        cell("covered"), cell("daylength"), cell("penetration"),
+                                        cell("unknown")}),
+              one);
 
     const std::vector<std::string> six = test::FirstRowFields(precise.Out);
     ASSERT_EQ(six.size(), 8u);
@@ -85,7 +113,6 @@ TEST_P(MaskWindowEquality, ToolGivesTheWindowsFiguresUnderTheMask) {
     EXPECT_TRUE(ReadFile(ToolFiles.File("site.zvl")) == ReadFile(WindowFiles.File("site.zvl")));
     EXPECT_TRUE(ReadFile(ToolFiles.File("site.sun")) == ReadFile(WindowFiles.File("site.sun")));
     // Only looked at, the mask is not written again.
-    Dialogs.BoxAnswers.push_back(TMsgResult::Discard); // the results row
     ASSERT_TRUE(Form->close());
     EXPECT_EQ(ReadFile(Photos.File("zvl.mask")), mask);
 }

@@ -8,6 +8,7 @@
 #include "tools/batch/tests/WindowEqualityFixture.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -21,6 +22,7 @@ struct TSeasonCase {
     const char* Line; // settings line after the photograph's name
     TSeasonSettings Settings;
     std::vector<std::string> Options; // the same settings for the tool
+    const char* Mask = nullptr;       // zvl.mask line after the name; outside pixels unknown
 };
 
 void PrintTo(const TSeasonCase& c, std::ostream* os) {
@@ -44,22 +46,36 @@ class SeasonWindowEquality : public TWindowEqualityTest<TSeasonCase> {};
 
 // A user who loads the photograph, resumes its settings and opens Season
 // light... with the same settings sees the tool's figures and saves its day
-// table, byte for byte.
+// table, byte for byte; under a mask, the sun's minutes on unknown pixels
+// and the share of the beam too.
 TEST_P(SeasonWindowEquality, DialogShowsTheToolsFiguresAndSavesItsDays) {
     const TSeasonCase& c = GetParam();
     const std::string photo = Photos.File("site.jpg");
     WriteTestJpeg(photo, 11);
     WriteFile(Photos.File("zvl.ini"), std::string("site.jpg\t") + c.Line + "\r\n");
+    if (c.Mask)
+        WriteFile(Photos.File("zvl.mask"), std::string("site.jpg\t") + c.Mask + "\r\n");
     std::vector<std::string> args = {photo, "--season-file", ToolFiles.Path()};
     args.insert(args.end(), c.Options.begin(), c.Options.end());
+    if (c.Mask)
+        args.insert(args.end(), {"--outside", "unknown"});
     const TToolRun run = RunTool(args);
     ASSERT_EQ(run.Status, 0) << run.Err;
-    const std::vector<std::string> fields = test::FirstRowFields(run.Out);
-    ASSERT_EQ(fields.size(), 16u);
+    std::vector<std::string> fields = test::FirstRowFields(run.Out);
+    // file, openness, soc, uoc, [covered], the season's 12, [unknown minutes, covered]
+    ASSERT_EQ(fields.size(), c.Mask ? 19u : 16u) << run.Out;
+    std::string beamCovered;
+    if (c.Mask) {
+        beamCovered = fields.back();
+        fields.pop_back();
+        fields.erase(fields.begin() + 4); // the hemisphere's covered share
+    }
 
     TAccess win = Win();
     Dialogs.OpenAnswers.push_back(photo);
     win.OpenFileBtnClick();
+    if (c.Mask)
+        win.OutsideUnknown1()->trigger();
     win.ResumeSetBtnClick();
     win.SeasonLight1()->trigger();
     ASSERT_TRUE(win.Season() && win.Season()->isVisible());
@@ -77,8 +93,21 @@ TEST_P(SeasonWindowEquality, DialogShowsTheToolsFiguresAndSavesItsDays) {
     for (int r = 0; r < table->rowCount(); ++r)
         shown.push_back(table->item(r, 0)->text().section(QLatin1Char(' '), 0, 0).toStdString());
     EXPECT_EQ(std::vector<std::string>(fields.begin() + 4, fields.end()), shown);
+    const std::string status = season.StatusLabel->text().toStdString();
+    if (c.Mask) {
+        // The mask keeps the sun off the photograph for part of the period.
+        EXPECT_NE(shown.back(), "0");
+        EXPECT_EQ(status, "Direct light rests on " + beamCovered + "% of the beam.");
+    } else {
+        EXPECT_EQ(status, "");
+    }
+    season.CopyBtn->click();
+    EXPECT_EQ(Dialogs.Clipboard.find("\tpenetration_minutes\tunknown_minutes\r\n") !=
+                  std::string::npos,
+              c.Mask != nullptr);
+    EXPECT_EQ(Dialogs.Clipboard.substr(Dialogs.Clipboard.rfind('\t') + 1), shown.back() + "\r\n");
     const std::string days = ReadFile(ToolFiles.File("site.season.tsv"));
-    EXPECT_FALSE(days.empty());
+    EXPECT_EQ(days.find("\tunknown_minutes\t") != std::string::npos, c.Mask != nullptr);
     EXPECT_TRUE(days == ReadFile(WindowFiles.File("site.season.tsv")));
 }
 
@@ -120,7 +149,12 @@ INSTANTIATE_TEST_SUITE_P(
                                  "--units",
                                  "mj",
                                  "--solar-constant",
-                                 "1361"}}));
+                                 "1361"}},
+                    TSeasonCase{"The growing season at 45 N through a sector and a tripod leg",
+                                "0.500\t1.000\t1.000\t1.000\t600\t500\t420\t0.000\t50\t0\t180.00",
+                                Settings(45.0, {5, 1}, {10, 31}),
+                                {"--season", "45", "05-01", "10-31"},
+                                "sector -40 40 20 70\tpolygon 280 200 320 200 330 400 270 400"}));
 
 } // namespace
 } // namespace zv::batch::test
