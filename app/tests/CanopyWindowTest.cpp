@@ -234,8 +234,9 @@ TEST_F(CanopyWindow, DialogGivesTheZonesCoveredShareWhenPixelsAreUnknown) {
             CanopyBlock(core, Win().BWInfo()->GetThreshold(), '.', *core.Covered < 1.0);
         EXPECT_EQ(Dialogs.Clipboard, block);
         EXPECT_EQ(block.find("\tx\tcanopy_covered\r\n") != std::string::npos, *core.Covered < 1.0);
-        if (*core.Covered < 1.0)
+        if (*core.Covered < 1.0) {
             EXPECT_EQ(block.substr(block.size() - 9), "\t54.289\r\n");
+        }
     }
 }
 
