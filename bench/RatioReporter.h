@@ -16,7 +16,8 @@ struct TRatioGoal {
     double Limit;
 };
 
-// Prints the results and then each goal's ratio, both measured in this run.
+// Prints the results and then each goal's ratio, both measured in this run:
+// of the medians when the benchmarks ran with repetitions.
 class TRatioReporter : public benchmark::ConsoleReporter {
 public:
     explicit TRatioReporter(std::vector<TRatioGoal> goals) : Goals(std::move(goals)) {}
@@ -26,6 +27,7 @@ public:
 private:
     std::vector<TRatioGoal> Goals;
     std::map<std::string, double> Times;
+    std::map<std::string, double> Medians; // by run name, without "_median"
 };
 
 } // namespace zv::bench

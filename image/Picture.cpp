@@ -35,15 +35,17 @@ void TPicture::LoadFromFile(const std::string& fileName, TKind kind, TRawReading
     SampleFormat = TSampleFormat{0, 0, 3, 255};
     if (kind != TKind::Bitmap)
         Decoded.SetSize(0, 0); // a BMP's pixels from before
+    SampleBuffers.Raw.Close(); // it reads the file's bytes in place
     ReadFileBytes(fileName, FileData, [&](int64_t size) {
         if (!beforeRead || beforeRead(size))
             return true;
         Decoded.SetSize(0, 0);
         DrawBuffers = TJpegDecodeBuffers();
+        SampleBuffers.Columns = std::vector<int>();
         return false;
     });
     if (kind == TKind::Png || kind == TKind::Tiff || kind == TKind::Raw) {
-        SampleFormat = ReadSampleFormat(SampleKind(kind), FileData, fileName, raw);
+        SampleFormat = ReadSampleFormat(SampleKind(kind), FileData, fileName, raw, SampleBuffers);
         Width = SampleFormat.Width;
         Height = SampleFormat.Height;
         Bytes = int64_t(FileData.size()) + SampleDecodeBytes(SampleKind(kind), SampleFormat, raw);
@@ -74,7 +76,7 @@ void TPicture::Draw(TBitmap& target, int width, int height, const TRowsDone& row
     }
     if (PictureKind == TKind::Png || PictureKind == TKind::Tiff || PictureKind == TKind::Raw) {
         DrawSamplePicture(SampleKind(PictureKind), FileData, FileName, RawReading, SampleFormat,
-                          target, width, height, samples, rowsDone);
+                          target, width, height, samples, SampleBuffers, rowsDone);
         return;
     }
     if (PictureKind == TKind::Jpeg) {

@@ -3,6 +3,7 @@
 
 #include "image/JpegReader.h"
 #include "image/RawReader.h"
+#include "image/SamplePicture.h"
 #include "image/SampleRows.h"
 #include "platform/Bitmap.h"
 
@@ -80,6 +81,9 @@ private:
     TBitmap Decoded;               // a BMP's pixels
     // Drawing changes nothing the picture shows, only these tables' content.
     mutable TJpegDecodeBuffers DrawBuffers;
+    // A PNG, TIFF or raw picture's: the raw converter opened when the file
+    // was read, so that the first draw unpacks it without opening it again.
+    mutable TSampleDrawBuffers SampleBuffers;
 };
 
 } // namespace zv

@@ -142,17 +142,21 @@ void DecodePng(const std::vector<uint8_t>& data, const std::string& fileName,
     const size_t bytesPerSample = format.MaxValue == 65535 ? 2 : 1;
     const size_t rowBytes = samplesPerRow * bytesPerSample;
     const size_t bufferRows = passes > 1 ? size_t(format.Height) : 1;
-    std::vector<uint8_t> buffer(rowBytes * bufferRows);
+    // Held as 16-bit samples, which libpng writes bytewise: a 16-bit row
+    // goes to the sink as it is.
+    std::vector<uint16_t> buffer((rowBytes * bufferRows + 1) / 2);
+    auto* bytes = reinterpret_cast<uint8_t*>(buffer.data());
     std::vector<png_bytep> rows(bufferRows);
     for (size_t i = 0; i < bufferRows; ++i)
-        rows[i] = buffer.data() + i * rowBytes;
-    std::vector<uint16_t> samples(samplesPerRow);
+        rows[i] = bytes + i * rowBytes;
+    std::vector<uint16_t> samples(bytesPerSample == 2 ? 0 : samplesPerRow);
     auto emit = [&](int y, const uint8_t* row) {
-        if (bytesPerSample == 2)
-            std::memcpy(samples.data(), row, rowBytes);
-        else
-            for (size_t i = 0; i < samplesPerRow; ++i)
-                samples[i] = row[i];
+        if (bytesPerSample == 2) {
+            sink(y, buffer.data() + (row - bytes) / 2);
+            return;
+        }
+        for (size_t i = 0; i < samplesPerRow; ++i)
+            samples[i] = row[i];
         sink(y, samples.data());
     };
     if (!ReadRows(reader, format.Height, passes, rows, emit))

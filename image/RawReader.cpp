@@ -23,13 +23,13 @@ void Check(int code, const std::string& fileName) {
         Fail(fileName, libraw_strerror(code));
 }
 
-// The converter, opened on data (which it reads in place).
-std::unique_ptr<LibRaw> Open(const std::vector<uint8_t>& data, const std::string& fileName) {
-    auto raw = std::make_unique<LibRaw>(LIBRAW_OPTIONS_NONE);
-    if (data.empty())
-        Fail(fileName, "the file is empty");
-    Check(raw->open_buffer(const_cast<uint8_t*>(data.data()), data.size()), fileName);
-    return raw;
+// The output choices of a development, set before every file so that a
+// converter kept from file to file reads each one alike.
+void SetDevelopment(LibRaw& raw) {
+    libraw_output_params_t& p = raw.imgdata.params;
+    p.output_bps = 16;
+    p.use_camera_wb = 1;
+    p.user_flip = 0; // the photograph as the sensor saw it
 }
 
 // Offsets (0 or 1) of the blue photosite inside every 2 x 2 block, or false
@@ -56,7 +56,7 @@ bool FindBlue(LibRaw& raw, int& dy, int& dx) {
     return true;
 }
 
-TSampleFormat Format(LibRaw& raw, TRawReading reading, const std::string& fileName) {
+TSampleFormat FormatOf(LibRaw& raw, TRawReading reading, const std::string& fileName) {
     const libraw_image_sizes_t& s = raw.imgdata.sizes;
     if (reading == TRawReading::LinearBlue) {
         int dy = 0, dx = 0;
@@ -72,54 +72,8 @@ TSampleFormat Format(LibRaw& raw, TRawReading reading, const std::string& fileNa
     return format;
 }
 
-void DecodeLinearBlue(LibRaw& raw, const TSampleFormat& format, const std::string& fileName,
-                      const TSampleRowSink& sink) {
-    Check(raw.unpack(), fileName);
-    const libraw_rawdata_t& rd = raw.imgdata.rawdata;
-    const libraw_image_sizes_t& s = raw.imgdata.sizes;
-    if (rd.raw_image == nullptr)
-        Fail(fileName, "the file holds no single-channel sensor data");
-    int dy = 0, dx = 0;
-    FindBlue(raw, dy, dx);
-    const uint32_t black = raw.imgdata.color.black + raw.imgdata.color.cblack[2];
-    const uint32_t white = raw.imgdata.color.maximum;
-    if (white <= black)
-        Fail(fileName, "its white level is not above its black level");
-    const size_t pitch = s.raw_pitch / sizeof(uint16_t);
-    // Every photosite value's level, so that a pixel costs one look-up.
-    std::vector<uint16_t> levels(65536);
-    for (uint32_t v = 0; v < levels.size(); ++v)
-        levels[v] = LinearLevel(v, black, white);
-    std::vector<uint16_t> row(size_t(format.Width));
-    int rowFrom = -1; // the sensor row that row holds
-    for (int y = 0; y < format.Height; ++y) {
-        // The block's blue row; a last odd row of the picture borrows the
-        // block's from the margin when the sensor has one, else the one above.
-        int by = (y & ~1) + dy;
-        if (by + s.top_margin >= s.raw_height)
-            by -= 2;
-        // The two rows of a block are alike: the second reuses the first.
-        if (by != rowFrom) {
-            const uint16_t* source =
-                rd.raw_image + size_t(by + s.top_margin) * pitch + s.left_margin;
-            for (int x = 0; x < format.Width; ++x) {
-                int bx = (x & ~1) + dx;
-                if (bx + s.left_margin >= s.raw_width)
-                    bx -= 2;
-                row[size_t(x)] = levels[source[bx]];
-            }
-            rowFrom = by;
-        }
-        sink(y, row.data());
-    }
-}
-
 void DecodeDeveloped(LibRaw& raw, const TSampleFormat& format, const std::string& fileName,
                      const TSampleRowSink& sink) {
-    libraw_output_params_t& p = raw.imgdata.params;
-    p.output_bps = 16;
-    p.use_camera_wb = 1;
-    p.user_flip = 0; // the photograph as the sensor saw it
     Check(raw.unpack(), fileName);
     Check(raw.dcraw_process(), fileName);
     int code = LIBRAW_SUCCESS;
@@ -156,18 +110,115 @@ uint16_t LinearLevel(uint32_t raw, uint32_t black, uint32_t white) {
 
 TSampleFormat ReadRawFormat(const std::vector<uint8_t>& data, const std::string& fileName,
                             TRawReading reading) {
-    std::unique_ptr<LibRaw> raw = Open(data, fileName);
-    return Format(*raw, reading, fileName);
+    TRawDecoder decoder;
+    return decoder.Open(data, fileName, reading);
 }
 
 void DecodeRaw(const std::vector<uint8_t>& data, const std::string& fileName, TRawReading reading,
                const TSampleRowSink& sink) {
-    std::unique_ptr<LibRaw> raw = Open(data, fileName);
-    const TSampleFormat format = Format(*raw, reading, fileName);
+    TRawDecoder decoder;
+    decoder.Decode(data, fileName, reading, sink);
+}
+
+TRawDecoder::TRawDecoder() = default;
+
+TRawDecoder::~TRawDecoder() = default;
+
+void TRawDecoder::Close() {
+    Opened = false;
+    if (Raw)
+        Raw->recycle();
+}
+
+TSampleFormat TRawDecoder::Open(const std::vector<uint8_t>& data, const std::string& fileName,
+                                TRawReading reading) {
+    Close();
+    if (data.empty())
+        Fail(fileName, "the file is empty");
+    if (!Raw)
+        Raw = std::make_unique<LibRaw>(LIBRAW_OPTIONS_NONE);
+    SetDevelopment(*Raw);
+    Check(Raw->open_buffer(const_cast<uint8_t*>(data.data()), data.size()), fileName);
+    Format = FormatOf(*Raw, reading, fileName);
+    Reading = reading;
+    Opened = true;
+    return Format;
+}
+
+void TRawDecoder::Decode(const std::vector<uint8_t>& data, const std::string& fileName,
+                         TRawReading reading, const TSampleRowSink& sink) {
+    if (!Opened || reading != Reading)
+        Open(data, fileName, reading);
+    // The sensor data is let go however the decode ends.
+    struct TClose {
+        TRawDecoder& Decoder;
+        ~TClose() { Decoder.Close(); }
+    } close{*this};
+    Opened = false;
     if (reading == TRawReading::LinearBlue)
-        DecodeLinearBlue(*raw, format, fileName, sink);
+        DecodeLinearBlue(Format, fileName, sink);
     else
-        DecodeDeveloped(*raw, format, fileName, sink);
+        DecodeDeveloped(*Raw, Format, fileName, sink);
+}
+
+void TRawDecoder::DecodeLinearBlue(const TSampleFormat& format, const std::string& fileName,
+                                   const TSampleRowSink& sink) {
+    LibRaw& raw = *Raw;
+    Check(raw.unpack(), fileName);
+    const libraw_rawdata_t& rd = raw.imgdata.rawdata;
+    const libraw_image_sizes_t& s = raw.imgdata.sizes;
+    if (rd.raw_image == nullptr)
+        Fail(fileName, "the file holds no single-channel sensor data");
+    int dy = 0, dx = 0;
+    FindBlue(raw, dy, dx);
+    const uint32_t black = raw.imgdata.color.black + raw.imgdata.color.cblack[2];
+    const uint32_t white = raw.imgdata.color.maximum;
+    if (white <= black)
+        Fail(fileName, "its white level is not above its black level");
+    // Every photosite value's level, so that a pixel costs one look-up; kept
+    // for the next file of the same camera.
+    if (Levels.empty() || black != LevelsBlack || white != LevelsWhite) {
+        Levels.resize(65536);
+        for (uint32_t v = 0; v < Levels.size(); ++v)
+            Levels[v] = LinearLevel(v, black, white);
+        LevelsBlack = black;
+        LevelsWhite = white;
+    }
+    const uint16_t* levels = Levels.data();
+    const size_t pitch = s.raw_pitch / sizeof(uint16_t);
+    const int width = format.Width;
+    Row.resize(size_t(width));
+    uint16_t* row = Row.data();
+    int rowFrom = -1; // the sensor row that row holds
+    for (int y = 0; y < format.Height; ++y) {
+        // The block's blue row; a last odd row of the picture borrows the
+        // block's from the margin when the sensor has one, else the one above.
+        int by = (y & ~1) + dy;
+        if (by + s.top_margin >= s.raw_height)
+            by -= 2;
+        // The two rows of a block are alike: the second reuses the first.
+        if (by != rowFrom) {
+            const uint16_t* source =
+                rd.raw_image + size_t(by + s.top_margin) * pitch + s.left_margin;
+            // Both pixels of a block take its blue photosite, in pairs as
+            // far as the sensor holds that photosite; a column beyond
+            // borrows the one two to its left.
+            const int pairs = std::clamp((s.raw_width - s.left_margin - dx + 1) / 2, 0, width / 2);
+            for (int p = 0; p < pairs; ++p) {
+                const uint16_t level = levels[source[2 * p + dx]];
+                row[2 * p] = level;
+                row[2 * p + 1] = level;
+            }
+            for (int x = 2 * pairs; x < width; ++x) {
+                int bx = (x & ~1) + dx;
+                if (bx + s.left_margin >= s.raw_width)
+                    bx -= 2;
+                row[size_t(x)] = levels[source[bx]];
+            }
+            rowFrom = by;
+        }
+        sink(y, row);
+    }
 }
 
 } // namespace zv

@@ -4,8 +4,11 @@
 #include "image/SampleRows.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+class LibRaw;
 
 namespace zv {
 
@@ -32,6 +35,40 @@ TSampleFormat ReadRawFormat(const std::vector<uint8_t>& data, const std::string&
 // scale 0 to 65535. Throws EImageError naming fileName with the reason.
 void DecodeRaw(const std::vector<uint8_t>& data, const std::string& fileName, TRawReading reading,
                const TSampleRowSink& sink);
+
+// ReadRawFormat and DecodeRaw with one converter kept from file to file, so
+// that a load opens its file once: Decode unpacks what Open opened, and opens
+// the file again only when it was decoded already. The converter and the
+// decoder's tables keep their memory; the sensor data is let go after each
+// decode. data must stay unchanged from Open to the Decode calls after it.
+class TRawDecoder {
+public:
+    TRawDecoder();
+    ~TRawDecoder();
+    TRawDecoder(const TRawDecoder&) = delete;
+    TRawDecoder& operator=(const TRawDecoder&) = delete;
+
+    TSampleFormat Open(const std::vector<uint8_t>& data, const std::string& fileName,
+                       TRawReading reading);
+    void Decode(const std::vector<uint8_t>& data, const std::string& fileName, TRawReading reading,
+                const TSampleRowSink& sink);
+    // Lets go of the file opened, so that the next Decode opens it again.
+    void Close();
+
+private:
+    void DecodeLinearBlue(const TSampleFormat& format, const std::string& fileName,
+                          const TSampleRowSink& sink);
+
+    std::unique_ptr<LibRaw> Raw;
+    bool Opened = false; // Open read the header and nothing has been unpacked since
+    TSampleFormat Format;
+    TRawReading Reading = TRawReading::LinearBlue;
+    // Every photosite value's linear level for the black and white below.
+    std::vector<uint16_t> Levels;
+    uint32_t LevelsBlack = 0;
+    uint32_t LevelsWhite = 0;
+    std::vector<uint16_t> Row;
+};
 
 // 65535 * max(0, raw - black) / (white - black) rounded half to even, at most
 // 65535; white must exceed black.

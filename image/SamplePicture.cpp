@@ -9,8 +9,65 @@
 
 namespace zv {
 
+namespace {
+
+// A level of 0 to 65535 on the screen's scale: (v * 255 + 32767) / 65535,
+// which is (v + 128) / 257 as 65535 = 255 * 257, by a multiplication that
+// gives that quotient exactly below 65536 + 128 and vectorises.
+inline uint8_t ScreenLevel(uint32_t v) {
+    return uint8_t(((v + 128) * 65281u) >> 24);
+}
+
+// Levels 0 to 255 are the screen's own.
+inline uint8_t ScreenLevel8(uint32_t v) {
+    return uint8_t(v);
+}
+
+template <uint8_t (*Level)(uint32_t)>
+void ScreenRowOn(const uint16_t* in, int channels, const int* columns, int width, uint8_t* out) {
+    if (channels == 3 && columns == nullptr) {
+        for (int x = 0; x < width; ++x) {
+            out[3 * x] = Level(in[3 * x + 2]); // blue, green, red
+            out[3 * x + 1] = Level(in[3 * x + 1]);
+            out[3 * x + 2] = Level(in[3 * x]);
+        }
+    } else if (channels == 3) {
+        for (int x = 0; x < width; ++x) {
+            const uint16_t* pixel = in + size_t(columns[x]) * 3;
+            out[3 * x] = Level(pixel[2]);
+            out[3 * x + 1] = Level(pixel[1]);
+            out[3 * x + 2] = Level(pixel[0]);
+        }
+    } else if (columns == nullptr) {
+        for (int x = 0; x < width; ++x) {
+            const uint8_t v = Level(in[x]);
+            out[3 * x] = v;
+            out[3 * x + 1] = v;
+            out[3 * x + 2] = v;
+        }
+    } else {
+        for (int x = 0; x < width; ++x) {
+            const uint8_t v = Level(in[columns[x]]);
+            out[3 * x] = v;
+            out[3 * x + 1] = v;
+            out[3 * x + 2] = v;
+        }
+    }
+}
+
+} // namespace
+
+void ScreenRow(const uint16_t* samples, int channels, int maxValue, const int* columns, int width,
+               uint8_t* target) {
+    if (maxValue == 255)
+        ScreenRowOn<ScreenLevel8>(samples, channels, columns, width, target);
+    else
+        ScreenRowOn<ScreenLevel>(samples, channels, columns, width, target);
+}
+
 TSampleFormat ReadSampleFormat(TSampleFileKind kind, const std::vector<uint8_t>& data,
-                               const std::string& fileName, TRawReading raw) {
+                               const std::string& fileName, TRawReading raw,
+                               TSampleDrawBuffers& buffers) {
     switch (kind) {
     case TSampleFileKind::Png:
         return ReadPngFormat(data, fileName);
@@ -19,7 +76,7 @@ TSampleFormat ReadSampleFormat(TSampleFileKind kind, const std::vector<uint8_t>&
     case TSampleFileKind::Raw:
         break;
     }
-    return ReadRawFormat(data, fileName, raw);
+    return buffers.Raw.Open(data, fileName, raw);
 }
 
 int64_t SampleDecodeBytes(TSampleFileKind kind, const TSampleFormat& format, TRawReading raw) {
@@ -42,39 +99,28 @@ int64_t SampleDecodeBytes(TSampleFileKind kind, const TSampleFormat& format, TRa
 void DrawSamplePicture(TSampleFileKind kind, const std::vector<uint8_t>& data,
                        const std::string& fileName, TRawReading raw, const TSampleFormat& source,
                        TBitmap& target, int width, int height, TSampleImage* samples,
-                       const TRowsDone& rowsDone) {
+                       TSampleDrawBuffers& buffers, const TRowsDone& rowsDone) {
     target.SetSize(width, height);
     if (samples)
         samples->SetFormat({width, height, source.Channels, source.MaxValue});
     if (target.Empty())
         return;
     const int channels = source.Channels;
-    std::vector<int> columns(static_cast<size_t>(width));
-    for (int x = 0; x < width; ++x)
-        columns[size_t(x)] = SampleIndex(x, width, source.Width);
-    // The screen's 8-bit rendering of every level, rounded.
-    const uint32_t maxValue = uint32_t(source.MaxValue);
-    std::vector<uint8_t> screen(size_t(maxValue) + 1);
-    for (uint32_t v = 0; v <= maxValue; ++v)
-        screen[v] = uint8_t((v * 255 + maxValue / 2) / maxValue);
     const bool sameWidth = width == source.Width;
+    std::vector<int>& columns = buffers.Columns;
+    if (!sameWidth) {
+        columns.resize(size_t(width));
+        for (int x = 0; x < width; ++x)
+            columns[size_t(x)] = SampleIndex(x, width, source.Width);
+    }
+    const int* sampled = sameWidth ? nullptr : columns.data();
     int next = 0; // the next target row to fill
     auto sink = [&](int sourceRow, const uint16_t* values) {
         int first = next;
         while (next < height && SampleIndex(next, height, source.Height) == sourceRow) {
             uint8_t* out = target.ScanLine(next);
             uint16_t* kept = samples ? samples->Row(next) : nullptr;
-            if (channels == 3) {
-                for (int x = 0; x < width; ++x) {
-                    const uint16_t* in = values + size_t(columns[size_t(x)]) * 3;
-                    out[3 * x] = screen[in[2]]; // blue, green, red
-                    out[3 * x + 1] = screen[in[1]];
-                    out[3 * x + 2] = screen[in[0]];
-                }
-            } else {
-                for (int x = 0; x < width; ++x)
-                    std::memset(out + 3 * x, screen[values[columns[size_t(x)]]], 3);
-            }
+            ScreenRow(values, channels, source.MaxValue, sampled, width, out);
             if (kept && sameWidth) {
                 std::memcpy(kept, values, size_t(width) * channels * sizeof(uint16_t));
             } else if (kept) {
@@ -96,7 +142,7 @@ void DrawSamplePicture(TSampleFileKind kind, const std::vector<uint8_t>& data,
         DecodeTiff(data, fileName, sink);
         break;
     case TSampleFileKind::Raw:
-        DecodeRaw(data, fileName, raw, sink);
+        buffers.Raw.Decode(data, fileName, raw, sink);
         break;
     }
 }

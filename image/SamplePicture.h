@@ -15,9 +15,18 @@ namespace zv {
 // The file kinds whose decoders give rows of samples on their own scale.
 enum class TSampleFileKind { Png, Tiff, Raw };
 
+// What drawing sample pictures keeps from one photograph to the next: the
+// raw converter, opened by ReadSampleFormat for the draw that follows, and
+// the table of sampled columns.
+struct TSampleDrawBuffers {
+    TRawDecoder Raw;
+    std::vector<int> Columns;
+};
+
 // The format that decoding data will give. Throws EImageError naming fileName.
 TSampleFormat ReadSampleFormat(TSampleFileKind kind, const std::vector<uint8_t>& data,
-                               const std::string& fileName, TRawReading raw);
+                               const std::string& fileName, TRawReading raw,
+                               TSampleDrawBuffers& buffers);
 
 // Bytes a decode holds besides the file and the targets: its row buffers, a
 // whole interlaced PNG, the raw converter's sensor data and development.
@@ -32,6 +41,14 @@ int64_t SampleDecodeBytes(TSampleFileKind kind, const TSampleFormat& format, TRa
 void DrawSamplePicture(TSampleFileKind kind, const std::vector<uint8_t>& data,
                        const std::string& fileName, TRawReading raw, const TSampleFormat& source,
                        TBitmap& target, int width, int height, TSampleImage* samples,
-                       const TRowsDone& rowsDone = {});
+                       TSampleDrawBuffers& buffers, const TRowsDone& rowsDone = {});
+
+// Writes width pixels of 8-bit screen colour (blue, green, red; grey as
+// three equal bytes) from samples of channels 1 or 3 (red, green, blue) on
+// the scale 0 to maxValue (255 or 65535): pixel x from sample pixel
+// columns[x], or from pixel x when columns is null. A level v shows as
+// round(v * 255 / maxValue), halves up.
+void ScreenRow(const uint16_t* samples, int channels, int maxValue, const int* columns, int width,
+               uint8_t* target);
 
 } // namespace zv

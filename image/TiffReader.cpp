@@ -196,13 +196,22 @@ void DecodeTiff(const std::vector<uint8_t>& data, const std::string& fileName,
     const TSampleFormat& format = layout.Format;
     std::vector<uint16_t> samples(size_t(format.Width) * size_t(format.Channels));
     if (!layout.Tiled) {
-        std::vector<uint8_t> row(size_t(TIFFScanlineSize(tiff.get())));
-        if (row.size() < size_t(format.Width) * layout.SamplesPerPixel * layout.BytesPerSample)
+        // Held as 16-bit samples, which libtiff writes bytewise: a row of
+        // 16-bit samples with no extra ones goes to the sink as it is.
+        const size_t rowBytes = size_t(TIFFScanlineSize(tiff.get()));
+        if (rowBytes < size_t(format.Width) * layout.SamplesPerPixel * layout.BytesPerSample)
             Fail(fileName, "rows shorter than the picture is wide");
+        std::vector<uint16_t> row((rowBytes + 1) / 2);
+        const auto* bytes = reinterpret_cast<const uint8_t*>(row.data());
+        const bool asRead = layout.BytesPerSample == 2 && layout.SamplesPerPixel == format.Channels;
         for (int y = 0; y < format.Height; ++y) {
             if (TIFFReadScanline(tiff.get(), row.data(), uint32_t(y), 0) < 0)
                 FailRead(source, fileName);
-            TakeChannels(row.data(), layout, format.Width, samples.data());
+            if (asRead) {
+                sink(y, row.data());
+                continue;
+            }
+            TakeChannels(bytes, layout, format.Width, samples.data());
             sink(y, samples.data());
         }
         return;
