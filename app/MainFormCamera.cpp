@@ -74,6 +74,7 @@ void TMainForm::CreateCameraItems() {
         QSettings().setValue(QLatin1String(kRawReadingKey), chosen == RawDeveloped1
                                                                 ? QLatin1String(kDevelopedValue)
                                                                 : QLatin1String("linear-blue"));
+        ApplyRawReading();
     });
 
     // Below the panel, within the window's first size: three short lines,
@@ -97,6 +98,24 @@ void TMainForm::CreateCameraItems() {
 
 TRawReading TMainForm::ChosenRawReading() const {
     return RawDeveloped1->isChecked() ? TRawReading::Developed : TRawReading::LinearBlue;
+}
+
+void TMainForm::ApplyRawReading() {
+    TPhotograph& photograph = Sky->PhotographRef();
+    if (!ImageLoaded || !photograph.IsRaw())
+        return;
+    // Read again from the bytes the photograph keeps, with its web, bars
+    // and reduction; what was measured on the other reading is gone.
+    try {
+        photograph.ReadRawAs(ChosenRawReading());
+    } catch (const std::exception& e) {
+        Dialogs.MessageBox(ImageFileName, "File Open Error", TMsgButtons::Ok, e.what());
+        return;
+    }
+    ClearOpennessLabels();
+    ClearSunLabels();
+    CanopyChanged();
+    Repaint();
 }
 
 void TMainForm::ShowCameraRecord() {

@@ -402,6 +402,8 @@ private:
     void CreateCanopyItems();
     void CreateCameraItems();
     TRawReading ChosenRawReading() const;
+    // The raw photograph on screen read the chosen way at once.
+    void ApplyRawReading();
     // Reads the current photograph's record into the info line.
     void ShowCameraRecord();
     void UseCameraSunDayClick();

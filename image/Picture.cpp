@@ -66,6 +66,16 @@ void TPicture::LoadFromFile(const std::string& fileName, TKind kind, TRawReading
     FileName = fileName;
 }
 
+void TPicture::SetRawReading(TRawReading reading) {
+    if (PictureKind != TKind::Raw || Empty() || reading == RawReading)
+        return;
+    const TSampleFormat format =
+        ReadSampleFormat(TSampleFileKind::Raw, FileData, FileName, reading, SampleBuffers);
+    RawReading = reading;
+    SampleFormat = format;
+    Bytes = int64_t(FileData.size()) + SampleDecodeBytes(TSampleFileKind::Raw, format, reading);
+}
+
 void TPicture::Draw(TBitmap& target, int width, int height, const TRowsDone& rowsDone,
                     TSampleImage* samples, const TSourceRows* sourceRows) const {
     if (samples)

@@ -37,6 +37,11 @@ public:
                       TRawReading raw = TRawReading::LinearBlue,
                       const std::function<bool(int64_t size)>& beforeRead = {});
     bool Empty() const { return Width == 0; }
+    // A raw picture read again from the bytes it keeps, the way reading
+    // says, for the draws after it; the picture stays as it was when the
+    // file cannot be read that way (EImageError). Other kinds ignore it.
+    void SetRawReading(TRawReading reading);
+    TRawReading GetRawReading() const { return RawReading; }
     // Whether the samples have more than 8 bits, so that the black/white rule
     // must read them rather than the 8-bit colour image drawn for the screen.
     bool HighPrecision() const { return SampleFormat.MaxValue > 255; }

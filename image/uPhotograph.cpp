@@ -139,6 +139,25 @@ void TPhotograph::LoadInto(std::unique_ptr<TPicture>& spare, const std::string& 
     BWDirty = !classified || Picture->HighPrecision();
 }
 
+void TPhotograph::ReadRawAs(TRawReading reading) {
+    if (!IsRaw() || Picture->GetRawReading() == reading) {
+        RawReading = reading;
+        return;
+    }
+    const TRawReading previous = Picture->GetRawReading();
+    Picture->SetRawReading(reading);
+    try {
+        Reduce(*Picture);
+    } catch (...) {
+        // The samples may be half drawn: the picture as it was, drawn again.
+        Picture->SetRawReading(previous);
+        Reduce(*Picture);
+        throw;
+    }
+    RawReading = reading;
+    BWDirty = true;
+}
+
 void TPhotograph::StartOver() {
     Picture.reset();
     BWDirty = false;

@@ -77,6 +77,13 @@ public:
     bool HasPicture() const;
     // How camera raw files are read from the next Load on.
     void SetRawReading(TRawReading reading) { RawReading = reading; }
+    // That, and the current picture, when it is a raw file's, read that way
+    // at once from the bytes read at its Load, at the current reduction;
+    // the parameters and everything else stay. On an error (EImageError)
+    // the photograph and its reading stay as they were.
+    void ReadRawAs(TRawReading reading);
+    // Whether the current picture is a camera raw file's.
+    bool IsRaw() const { return HasPicture() && Picture->Kind() == TPicture::TKind::Raw; }
     TRawReading GetRawReading() const { return RawReading; }
     // The reduced samples on their own scale when the picture has more than
     // 8 bits per sample (the black/white rule reads them), else empty.

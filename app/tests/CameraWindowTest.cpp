@@ -48,18 +48,38 @@ protected:
     }
 };
 
-// The reading chosen reaches the next raw photograph loaded and the next
+// The reading chosen applies at once to the raw photograph on screen, with
+// its web, bars and reduction, and to the next one loaded and the next
 // session: linear blue is one channel, the development three.
 TEST_F(CameraWindow, RawReadingIsChosenInTheMenuAndRemembered) {
     const std::string dng = Path("s.dng");
     WriteDng(dng, 120, 100);
     EXPECT_TRUE(Win().RawLinearBlue1()->isChecked());
     Load(dng);
-    EXPECT_EQ(Win().Sky().PhotographRef().HighPrecisionSamples().Format.Channels, 1);
+    const TPhotograph& photograph = Win().Sky().PhotographRef();
+    EXPECT_EQ(photograph.HighPrecisionSamples().Format.Channels, 1);
+    MoveBar(Win().ReductionScrollBar(), 15);
+    MoveBar(Win().ThresholdBar(), 300);
+    Win().SkyRef().SetGridLoc({40, 35, 30, 12.5});
+    const QImage linear = photograph.ColorImageRef().Image().copy();
+    const double threshold = Win().BWInfo()->GetThreshold();
+
     Win().RawDeveloped1()->trigger();
     EXPECT_EQ(QSettings().value(QLatin1String(kRawKey)).toString(), QStringLiteral("developed"));
+    EXPECT_EQ(photograph.HighPrecisionSamples().Format.Channels, 3);
+    EXPECT_EQ(photograph.ColorImageRef().Width(), 90); // still at 75 %
+    EXPECT_NE(photograph.ColorImageRef().Image(), linear);
+    EXPECT_EQ(GridLoc().CenterX, 40);
+    EXPECT_EQ(GridLoc().Radius, 30);
+    EXPECT_EQ(Win().BWInfo()->GetThreshold(), threshold);
+    EXPECT_EQ(Win().ImageFileName(), "s.dng");
+
+    Win().RawLinearBlue1()->trigger();
+    EXPECT_EQ(photograph.HighPrecisionSamples().Format.Channels, 1);
+    EXPECT_EQ(photograph.ColorImageRef().Image(), linear);
+    Win().RawDeveloped1()->trigger();
     Load(dng);
-    EXPECT_EQ(Win().Sky().PhotographRef().HighPrecisionSamples().Format.Channels, 3);
+    EXPECT_EQ(photograph.HighPrecisionSamples().Format.Channels, 3);
 
     Form = std::make_unique<TMainForm>(Dialogs);
     EXPECT_TRUE(Win().RawDeveloped1()->isChecked());

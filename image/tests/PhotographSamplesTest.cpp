@@ -91,5 +91,45 @@ TEST(PhotographSamplesTest, PngAndTiffCopiesOfTheSampleGiveTheSamplesImages) {
     }
 }
 
+// A raw photograph read again the other way is that way's load of the file,
+// at the reduction and with the parameters it had; a photograph of any other
+// kind only takes the reading for its next load.
+TEST(PhotographSamplesTest, RawReadAgainTheOtherWayIsThatWaysLoad) {
+    test::TScratchFolder folder;
+    const std::string dng = folder.File("a.dng");
+    test::WriteDng(dng, 64, 40);
+    TBW_Info params;
+    params.SetValues(0.3, 0.2, 0.5, 1);
+    TPhotograph photo;
+    photo.Load(dng, 75);
+    photo.ApplyBWInfo(params);
+    photo.BWImageRef();
+    for (const TRawReading reading :
+         {TRawReading::Developed, TRawReading::LinearBlue, TRawReading::Developed}) {
+        photo.ReadRawAs(reading);
+        TPhotograph fresh;
+        fresh.SetRawReading(reading);
+        fresh.Load(dng, 75);
+        fresh.ApplyBWInfo(params);
+        EXPECT_EQ(photo.GetRawReading(), reading);
+        EXPECT_EQ(photo.IsLinear(), reading == TRawReading::LinearBlue);
+        EXPECT_EQ(photo.HighPrecisionSamples().Values, fresh.HighPrecisionSamples().Values);
+        EXPECT_TRUE(test::SameImage(photo.ColorImageRef(), fresh.ColorImageRef()));
+        EXPECT_TRUE(test::SameImage(photo.BWImageRef(), fresh.BWImageRef()));
+    }
+
+    const std::string png = folder.File("a.png");
+    TBitmap sample;
+    DecodeSample(sample);
+    WritePng(sample, png, 16);
+    TPhotograph other;
+    other.Load(png, 50);
+    const std::vector<uint16_t> before = other.HighPrecisionSamples().Values;
+    other.ReadRawAs(TRawReading::Developed);
+    EXPECT_FALSE(other.IsRaw());
+    EXPECT_EQ(other.HighPrecisionSamples().Values, before);
+    EXPECT_EQ(other.GetRawReading(), TRawReading::Developed);
+}
+
 } // namespace
 } // namespace zv
