@@ -46,6 +46,7 @@ struct TFiles {
     std::string Png = Scratch.File("sky.png");
     std::string Tiff = Scratch.File("sky.tif");
     std::string Dng = Scratch.File("sky.dng");
+    std::string CompressedDng = Scratch.File("sky-lossless.dng");
     std::vector<uint8_t> PngBytes;
 
     TFiles() {
@@ -53,6 +54,7 @@ struct TFiles {
         zv::test::WriteFile(Png, zv::test::WritePng(rgb, PNG_COLOR_TYPE_RGB, false));
         zv::test::WriteTiff(Tiff, rgb, COMPRESSION_LZW, false);
         zv::test::WriteDng(Dng, 6000, 4000);
+        zv::test::WriteDng(CompressedDng, 6000, 4000, zv::test::TDngData::LosslessJpeg);
         PngBytes = zv::test::ReadBytes(Png);
     }
 };
@@ -106,16 +108,24 @@ void BM_BareTiffDecode(benchmark::State& state) {
 }
 BENCHMARK(BM_BareTiffDecode)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// The raw converter's reading of the file and unpacking of its sensor data.
-void BM_BareRawUnpack(benchmark::State& state) {
+// The raw converter's own decode of the file, as a program that uses it
+// reads a photograph: opening the file (which it reads itself) and unpacking
+// its sensor data, decompressing them when they are, before any choice of
+// what to make of the photosites. The load reads the file too.
+void BM_BareRawUnpack(benchmark::State& state, std::string TFiles::*path) {
     for (auto _ : state) {
         LibRaw raw;
-        raw.open_file(Files().Dng.c_str());
+        raw.open_file((Files().*path).c_str());
         raw.unpack();
         benchmark::DoNotOptimize(raw.imgdata.rawdata.raw_image);
     }
 }
-BENCHMARK(BM_BareRawUnpack)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK_CAPTURE(BM_BareRawUnpack, Plain, &TFiles::Dng)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+BENCHMARK_CAPTURE(BM_BareRawUnpack, LosslessJpeg, &TFiles::CompressedDng)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 // The photograph's whole load at 100 %: the file read, decoded, the 8-bit
 // image for the screen drawn and the 16-bit samples kept.
@@ -135,6 +145,9 @@ BENCHMARK_CAPTURE(BM_PhotographLoad, Tiff, &TFiles::Tiff)
 BENCHMARK_CAPTURE(BM_PhotographLoad, RawLinearBlue, &TFiles::Dng)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
+BENCHMARK_CAPTURE(BM_PhotographLoad, RawLosslessJpegLinearBlue, &TFiles::CompressedDng)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 } // namespace
 
@@ -144,7 +157,10 @@ int main(int argc, char** argv) {
     zv::bench::TRatioReporter reporter({
         {"BM_PhotographLoad/Png/min_time:2.000", "BM_BarePngDecode/min_time:2.000", 1.2},
         {"BM_PhotographLoad/Tiff/min_time:2.000", "BM_BareTiffDecode/min_time:2.000", 1.2},
-        {"BM_PhotographLoad/RawLinearBlue/min_time:2.000", "BM_BareRawUnpack/min_time:2.000", 1.2},
+        {"BM_PhotographLoad/RawLinearBlue/min_time:2.000", "BM_BareRawUnpack/Plain/min_time:2.000",
+         1.2},
+        {"BM_PhotographLoad/RawLosslessJpegLinearBlue/min_time:2.000",
+         "BM_BareRawUnpack/LosslessJpeg/min_time:2.000", 1.2},
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

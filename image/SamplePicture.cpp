@@ -5,6 +5,7 @@
 #include "image/PointSampling.h"
 #include "image/TiffReader.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace zv {
@@ -12,10 +13,10 @@ namespace zv {
 namespace {
 
 // A level of 0 to 65535 on the screen's scale: (v * 255 + 32767) / 65535,
-// which is (v + 128) / 257 as 65535 = 255 * 257, by a multiplication that
-// gives that quotient exactly below 65536 + 128 and vectorises.
+// which is round(v / 257) as 65535 = 255 * 257, here by a multiplication
+// that gives it exactly for every level and vectorises.
 inline uint8_t ScreenLevel(uint32_t v) {
-    return uint8_t(((v + 128) * 65281u) >> 24);
+    return uint8_t((((v * 65281u) >> 16) + 128) >> 8);
 }
 
 // Levels 0 to 255 are the screen's own.
@@ -23,34 +24,50 @@ inline uint8_t ScreenLevel8(uint32_t v) {
     return uint8_t(v);
 }
 
+// Samples to screen levels, in blocks of a fixed count
+// so that the compiler vectorises them at any optimisation level.
+template <uint8_t (*Level)(uint32_t)>
+void ScreenLevels(const uint16_t* in, int count, uint8_t* out) {
+    constexpr int Block = 16;
+    int i = 0;
+    for (; i + Block <= count; i += Block)
+        for (int k = 0; k < Block; ++k)
+            out[i + k] = Level(in[i + k]);
+    for (; i < count; ++i)
+        out[i] = Level(in[i]);
+}
+
 template <uint8_t (*Level)(uint32_t)>
 void ScreenRowOn(const uint16_t* in, int channels, const int* columns, int width, uint8_t* out) {
-    if (channels == 3 && columns == nullptr) {
+    if (columns != nullptr) {
         for (int x = 0; x < width; ++x) {
-            out[3 * x] = Level(in[3 * x + 2]); // blue, green, red
-            out[3 * x + 1] = Level(in[3 * x + 1]);
-            out[3 * x + 2] = Level(in[3 * x]);
-        }
-    } else if (channels == 3) {
-        for (int x = 0; x < width; ++x) {
-            const uint16_t* pixel = in + size_t(columns[x]) * 3;
-            out[3 * x] = Level(pixel[2]);
-            out[3 * x + 1] = Level(pixel[1]);
+            const uint16_t* pixel = in + size_t(columns[x]) * channels;
+            out[3 * x] = Level(pixel[channels == 3 ? 2 : 0]); // blue, green, red
+            out[3 * x + 1] = Level(pixel[channels == 3 ? 1 : 0]);
             out[3 * x + 2] = Level(pixel[0]);
         }
-    } else if (columns == nullptr) {
-        for (int x = 0; x < width; ++x) {
-            const uint8_t v = Level(in[x]);
-            out[3 * x] = v;
-            out[3 * x + 1] = v;
-            out[3 * x + 2] = v;
-        }
-    } else {
-        for (int x = 0; x < width; ++x) {
-            const uint8_t v = Level(in[columns[x]]);
-            out[3 * x] = v;
-            out[3 * x + 1] = v;
-            out[3 * x + 2] = v;
+        return;
+    }
+    // At full width, a stretch of the row at a time: its levels in bulk,
+    // then placed as blue, green, red.
+    constexpr int Stretch = 256;
+    uint8_t levels[Stretch * 3];
+    for (int from = 0; from < width; from += Stretch) {
+        const int count = std::min(Stretch, width - from);
+        ScreenLevels<Level>(in + size_t(from) * channels, count * channels, levels);
+        uint8_t* to = out + size_t(from) * 3;
+        if (channels == 3) {
+            for (int x = 0; x < count; ++x) {
+                to[3 * x] = levels[3 * x + 2];
+                to[3 * x + 1] = levels[3 * x + 1];
+                to[3 * x + 2] = levels[3 * x];
+            }
+        } else {
+            for (int x = 0; x < count; ++x) {
+                to[3 * x] = levels[x];
+                to[3 * x + 1] = levels[x];
+                to[3 * x + 2] = levels[x];
+            }
         }
     }
 }

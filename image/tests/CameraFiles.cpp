@@ -5,6 +5,7 @@
 #include <png.h>
 #include <tiffio.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 
@@ -18,6 +19,56 @@ void WriteBytes(png_structp png, png_bytep data, png_size_t count) {
 }
 
 void FlushNothing(png_structp) {}
+
+// One channel of 16-bit samples as a lossless JPEG (process 14, predictor
+// 1): each sample's difference from its left neighbour (the first of a row
+// from the first of the row above) as its bit length, Huffman coded, and
+// that many bits. The one table gives every length 0 to 16 a 5-bit code,
+// the length itself.
+std::vector<uint8_t> LosslessJpeg(const std::vector<uint16_t>& samples, int width, int height) {
+    std::vector<uint8_t> out;
+    const auto put = [&](std::initializer_list<int> bytes) {
+        for (int b : bytes)
+            out.push_back(uint8_t(b));
+    };
+    put({0xFF, 0xD8});
+    put({0xFF, 0xC4, 0, 2 + 1 + 16 + 17, 0x00});
+    for (int length = 1; length <= 16; ++length)
+        put({length == 5 ? 17 : 0});
+    for (int symbol = 0; symbol <= 16; ++symbol)
+        put({symbol});
+    put({0xFF, 0xC3, 0, 11, 16, height >> 8, height & 255, width >> 8, width & 255, 1, 1, 0x11, 0});
+    put({0xFF, 0xDA, 0, 8, 1, 1, 0x00, 1, 0, 0});
+    uint64_t pending = 0; // bits not yet written, the last ones lowest
+    int count = 0;
+    const auto bits = [&](uint32_t value, int n) {
+        pending = pending << n | (value & ((1u << n) - 1));
+        for (count += n; count >= 8; count -= 8) {
+            const uint8_t byte = uint8_t(pending >> (count - 8));
+            out.push_back(byte);
+            if (byte == 0xFF)
+                out.push_back(0); // a data byte, not a marker
+        }
+    };
+    int above = 1 << 15;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const int value = samples[size_t(y) * width + x];
+            const int diff = value - (x == 0 ? above : samples[size_t(y) * width + x - 1]);
+            if (x == 0)
+                above = value;
+            int length = 0;
+            while ((std::abs(diff) >> length) != 0)
+                ++length;
+            bits(uint32_t(length), 5);
+            if (length > 0)
+                bits(uint32_t(diff < 0 ? diff + (1 << length) - 1 : diff), length);
+        }
+    if (count > 0)
+        bits(0xFF, 8 - count); // padded with ones
+    put({0xFF, 0xD9});
+    return out;
+}
 
 } // namespace
 
@@ -118,7 +169,7 @@ void WriteTiff(const std::string& path, const TSamples& s, uint16_t compression,
     TIFFClose(tiff);
 }
 
-std::vector<uint16_t> WriteDng(const std::string& path, int width, int height) {
+std::vector<uint16_t> WriteDng(const std::string& path, int width, int height, TDngData data) {
     std::vector<uint16_t> sites(size_t(width) * height);
     uint32_t state = 99;
     for (auto& v : sites) {
@@ -138,7 +189,8 @@ std::vector<uint16_t> WriteDng(const std::string& path, int width, int height) {
     TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, uint32_t(height));
     TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, uint16_t(16));
     TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, uint16_t(1));
-    TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
+    TIFFSetField(tiff, TIFFTAG_COMPRESSION,
+                 data == TDngData::Plain ? COMPRESSION_NONE : COMPRESSION_JPEG);
     TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, uint16_t(32803)); // colour filter array
     TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
     TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, uint32_t(height));
@@ -154,8 +206,14 @@ std::vector<uint16_t> WriteDng(const std::string& path, int width, int height) {
     TIFFSetField(tiff, TIFFTAG_WHITELEVEL, 1, &white);
     TIFFSetField(tiff, TIFFTAG_COLORMATRIX1, 9, matrix);
     TIFFSetField(tiff, TIFFTAG_ASSHOTNEUTRAL, 3, neutral);
-    for (int y = 0; y < height; ++y)
-        TIFFWriteScanline(tiff, sites.data() + size_t(y) * width, uint32_t(y), 0);
+    if (data == TDngData::Plain) {
+        for (int y = 0; y < height; ++y)
+            TIFFWriteScanline(tiff, sites.data() + size_t(y) * width, uint32_t(y), 0);
+    } else {
+        // Written as it is: libtiff's own JPEG coding knows no lossless JPEG.
+        std::vector<uint8_t> stream = LosslessJpeg(sites, width, height);
+        TIFFWriteRawStrip(tiff, 0, stream.data(), tmsize_t(stream.size()));
+    }
     TIFFClose(tiff);
     return sites;
 }

@@ -34,9 +34,17 @@ void WriteTiff(const std::string& path, const TSamples& s, uint16_t compression,
 inline constexpr uint16_t DngBlack = 256;
 inline constexpr uint16_t DngWhite = 15000;
 
+// How a DNG holds its photosites.
+enum class TDngData {
+    Plain,
+    // Lossless JPEG: Huffman-coded differences, as most cameras' DNGs hold them.
+    LosslessJpeg,
+};
+
 // A DNG of a synthetic sensor, RGGB, with 14-bit photosites around a black
 // and a white level, some of them saturated; returns the photosites.
-std::vector<uint16_t> WriteDng(const std::string& path, int width, int height);
+std::vector<uint16_t> WriteDng(const std::string& path, int width, int height,
+                               TDngData data = TDngData::Plain);
 
 // file (a JPEG's bytes) with an EXIF record of the given entries: Exiv2 keys
 // and values as Exiv2 reads them ("42/1 2/1 30/1" for a position).

@@ -25,6 +25,7 @@ namespace {
 using test::DngBlack;
 using test::DngWhite;
 using test::MakeSamples;
+using test::TDngData;
 using test::TSamples;
 using test::WriteDng;
 using test::WritePng;
@@ -194,22 +195,27 @@ TEST(LinearLevelTest, ScalesBetweenBlackAndWhiteRoundingHalfToEven) {
             << c.Raw << " " << c.Black << " " << c.White;
 }
 
+// Photosites stored plain or losslessly compressed read alike.
 TEST(RawReaderTest, LinearBlueTakesEachBlocksBluePhotosite) {
-    test::TScratchFolder folder;
-    const int width = 48, height = 30;
-    const std::vector<uint16_t> sites = WriteDng(folder.File("a.dng"), width, height);
-    const std::vector<uint8_t> file = test::ReadBytes(folder.File("a.dng"));
-    const TSampleFormat format = ReadRawFormat(file, "a.dng", TRawReading::LinearBlue);
-    ASSERT_EQ(std::make_tuple(format.Width, format.Height, format.Channels, format.MaxValue),
-              std::make_tuple(width, height, 1, 65535));
-    const TSamples read = Collect(format, [&](const TSampleRowSink& sink) {
-        DecodeRaw(file, "a.dng", TRawReading::LinearBlue, sink);
-    });
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const uint16_t blue = sites[size_t((y | 1)) * width + (x | 1)]; // RGGB: blue at (1,1)
-            ASSERT_EQ(read.At(x, y, 0), LinearLevel(blue, DngBlack, DngWhite)) << x << "," << y;
-        }
+    for (const TDngData data : {TDngData::Plain, TDngData::LosslessJpeg}) {
+        SCOPED_TRACE(int(data));
+        test::TScratchFolder folder;
+        const int width = 48, height = 30;
+        const std::vector<uint16_t> sites = WriteDng(folder.File("a.dng"), width, height, data);
+        const std::vector<uint8_t> file = test::ReadBytes(folder.File("a.dng"));
+        const TSampleFormat format = ReadRawFormat(file, "a.dng", TRawReading::LinearBlue);
+        ASSERT_EQ(std::make_tuple(format.Width, format.Height, format.Channels, format.MaxValue),
+                  std::make_tuple(width, height, 1, 65535));
+        const TSamples read = Collect(format, [&](const TSampleRowSink& sink) {
+            DecodeRaw(file, "a.dng", TRawReading::LinearBlue, sink);
+        });
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const uint16_t blue =
+                    sites[size_t((y | 1)) * width + (x | 1)]; // RGGB: blue at (1,1)
+                ASSERT_EQ(read.At(x, y, 0), LinearLevel(blue, DngBlack, DngWhite)) << x << "," << y;
+            }
+    }
 }
 
 // dcraw -D -4 writes the photosites as they are, as a 16-bit PGM.
@@ -235,20 +241,23 @@ std::vector<uint16_t> PhotositesByDcraw(const std::string& path, int& width, int
 TEST(RawReaderTest, LinearBlueEqualsAnIndependentDecodersPhotosites) {
     if (std::system("command -v dcraw >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "dcraw is not installed";
-    test::TScratchFolder folder;
-    WriteDng(folder.File("a.dng"), 64, 40);
-    int width = 0, height = 0;
-    const std::vector<uint16_t> sites = PhotositesByDcraw(folder.File("a.dng"), width, height);
-    ASSERT_EQ(std::make_tuple(width, height), std::make_tuple(64, 40));
-    const std::vector<uint8_t> file = test::ReadBytes(folder.File("a.dng"));
-    const TSampleFormat format = ReadRawFormat(file, "a.dng", TRawReading::LinearBlue);
-    const TSamples read = Collect(format, [&](const TSampleRowSink& sink) {
-        DecodeRaw(file, "a.dng", TRawReading::LinearBlue, sink);
-    });
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            ASSERT_EQ(read.At(x, y, 0),
-                      LinearLevel(sites[size_t(y | 1) * width + (x | 1)], DngBlack, DngWhite));
+    for (const TDngData data : {TDngData::Plain, TDngData::LosslessJpeg}) {
+        SCOPED_TRACE(int(data));
+        test::TScratchFolder folder;
+        WriteDng(folder.File("a.dng"), 64, 40, data);
+        int width = 0, height = 0;
+        const std::vector<uint16_t> sites = PhotositesByDcraw(folder.File("a.dng"), width, height);
+        ASSERT_EQ(std::make_tuple(width, height), std::make_tuple(64, 40));
+        const std::vector<uint8_t> file = test::ReadBytes(folder.File("a.dng"));
+        const TSampleFormat format = ReadRawFormat(file, "a.dng", TRawReading::LinearBlue);
+        const TSamples read = Collect(format, [&](const TSampleRowSink& sink) {
+            DecodeRaw(file, "a.dng", TRawReading::LinearBlue, sink);
+        });
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                ASSERT_EQ(read.At(x, y, 0),
+                          LinearLevel(sites[size_t(y | 1) * width + (x | 1)], DngBlack, DngWhite));
+    }
 }
 
 TEST(RawReaderTest, DevelopedGivesSixteenBitColourOfTheSameSize) {
