@@ -21,19 +21,21 @@ double WeightedSumOnScale(const TBW_Info& params, uint16_t blue, uint16_t green,
     return ToDouble(sum);
 }
 
-TSampleClassifier::TSampleClassifier(const TBW_Info& params, int maxValue)
+TSampleClassifier::TSampleClassifier(const TBW_Info& params, int maxValue, int channels)
     : Params(params), Level(ThresholdLevelOnScale(params, maxValue)),
-      GreySky(size_t(maxValue) + 1) {
-    for (int v = 0; v <= maxValue; ++v)
-        GreySky[size_t(v)] = IsSky(uint16_t(v), uint16_t(v), uint16_t(v)) ? 1 : 0;
+      GreySky(channels == 1 ? size_t(maxValue) + 1 : 0) {
+    for (size_t v = 0; v < GreySky.size(); ++v)
+        GreySky[v] = IsSky(uint16_t(v), uint16_t(v), uint16_t(v)) ? 1 : 0;
 }
 
 void TSampleClassifier::ClassifyRow(const uint16_t* samples, int channels, uint8_t* target,
                                     int width) const {
     for (int x = 0; x < width; ++x) {
-        const bool sky = channels == 1
-                             ? GreySky[samples[x]] != 0
-                             : IsSky(samples[3 * x + 2], samples[3 * x + 1], samples[3 * x]);
+        const uint16_t* pixel = samples + (channels == 1 ? x : 3 * x);
+        const bool sky =
+            channels == 1 && !GreySky.empty()
+                ? GreySky[pixel[0]] != 0
+                : IsSky(pixel[channels == 1 ? 0 : 2], pixel[channels == 1 ? 0 : 1], pixel[0]);
         std::memset(target + 3 * x, sky ? 255 : 0, 3);
     }
 }

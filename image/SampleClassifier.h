@@ -22,11 +22,14 @@ double WeightedSumOnScale(const TBW_Info& params, uint16_t blue, uint16_t green,
 // pixel by pixel with the formula itself.
 class TSampleClassifier {
 public:
-    TSampleClassifier(const TBW_Info& params, int maxValue);
+    // channels: the samples' (1 or 3); the table of every level is built
+    // for a single channel only, as colour samples never read it.
+    TSampleClassifier(const TBW_Info& params, int maxValue, int channels = 1);
 
     bool IsSky(uint16_t blue, uint16_t green, uint16_t red) const {
         return WeightedSumOnScale(Params, blue, green, red) > Level;
     }
+    // For a classifier of a single channel.
     bool IsGreySky(uint16_t value) const { return GreySky[value] != 0; }
 
     // Writes width pixels of white (sky) or black (canopy), three bytes each,
@@ -37,7 +40,8 @@ public:
 private:
     TBW_Info Params;
     double Level = 0;
-    // Per level 0 to maxValue of a grey source, 1 when it is sky.
+    // Per level 0 to maxValue of a grey source, 1 when it is sky; empty for
+    // colour samples.
     std::vector<uint8_t> GreySky;
 };
 

@@ -290,7 +290,8 @@ void TPhotograph::BuildBWImage() {
         return;
     const TBusyScope busy(BusyIndicator);
     if (HasPicture() && Picture->HighPrecision() && !Samples.Values.empty()) {
-        const TSampleClassifier classifier(BWParams, Samples.Format.MaxValue);
+        const TSampleClassifier classifier(BWParams, Samples.Format.MaxValue,
+                                           Samples.Format.Channels);
         BWImage->SetSize(Samples.Format.Width, Samples.Format.Height);
         for (int y = 0; y < Samples.Format.Height; ++y)
             classifier.ClassifyRow(Samples.Row(y), Samples.Format.Channels, BWImage->ScanLine(y),

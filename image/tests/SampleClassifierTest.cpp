@@ -39,6 +39,10 @@ TEST(SampleClassifierTest, GreyTableHoldsForWeightsOfMixedSigns) {
     classifier.ClassifyRow(row.data(), 1, bw.data(), 3);
     for (int x = 0; x < 3; ++x)
         EXPECT_EQ(bw[size_t(3 * x)], classifier.IsGreySky(row[size_t(x)]) ? 255 : 0);
+    // One made for colour samples has no table and gives grey rows the same.
+    std::vector<uint8_t> colourBw(9, 7);
+    TSampleClassifier(params, 65535, 3).ClassifyRow(row.data(), 1, colourBw.data(), 3);
+    EXPECT_EQ(colourBw, bw);
 }
 
 // Every distinct colour of the sample photograph.
