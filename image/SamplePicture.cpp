@@ -6,6 +6,7 @@
 #include "image/TiffReader.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace zv {
@@ -63,7 +64,18 @@ void ScreenRowOn(const uint16_t* in, int channels, const int* columns, int width
                 to[3 * x + 2] = levels[3 * x];
             }
         } else {
-            for (int x = 0; x < count; ++x) {
+            int x = 0;
+            if constexpr (std::endian::native == std::endian::little) {
+                // Four grey pixels as three words, not twelve byte stores.
+                for (; x + 4 <= count; x += 4) {
+                    const uint32_t a = levels[x], b = levels[x + 1], c = levels[x + 2],
+                                   d = levels[x + 3];
+                    const uint32_t words[3] = {a * 0x010101u | b << 24,
+                                               b * 0x0101u | c * 0x01010000u, c | d * 0x01010100u};
+                    std::memcpy(to + 3 * x, words, sizeof words);
+                }
+            }
+            for (; x < count; ++x) {
                 to[3 * x] = levels[x];
                 to[3 * x + 1] = levels[x];
                 to[3 * x + 2] = levels[x];

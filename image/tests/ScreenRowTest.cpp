@@ -12,6 +12,7 @@ struct TScreenCase {
     int Channels;
     int MaxValue;
     bool Sampled; // every other column, from the right, through a table
+    int Width;    // pixels, or 0: one for every level
 };
 
 class ScreenRowTest : public testing::TestWithParam<TScreenCase> {};
@@ -21,14 +22,15 @@ class ScreenRowTest : public testing::TestWithParam<TScreenCase> {};
 TEST_P(ScreenRowTest, EveryLevelShowsRounded) {
     const TScreenCase c = GetParam();
     const int levels = c.MaxValue + 1;
-    std::vector<uint16_t> samples(size_t(levels) * c.Channels);
-    for (int x = 0; x < levels; ++x)
+    const int pixels = c.Width > 0 ? c.Width : levels;
+    std::vector<uint16_t> samples(size_t(pixels) * c.Channels);
+    for (int x = 0; x < pixels; ++x)
         for (int ch = 0; ch < c.Channels; ++ch) // red, green, blue: each its own level
-            samples[size_t(x) * c.Channels + ch] = uint16_t((x + ch * 101) % levels);
+            samples[size_t(x) * c.Channels + ch] = uint16_t((x * 7 + ch * 101) % levels);
     std::vector<int> columns;
-    for (int x = levels - 1; x >= 0; x -= 2)
+    for (int x = pixels - 1; x >= 0; x -= 2)
         columns.push_back(x);
-    const int width = c.Sampled ? int(columns.size()) : levels;
+    const int width = c.Sampled ? int(columns.size()) : pixels;
     std::vector<uint8_t> screen(size_t(width) * 3 + 1, 0xA5);
     ScreenRow(samples.data(), c.Channels, c.MaxValue, c.Sampled ? columns.data() : nullptr, width,
               screen.data());
@@ -47,12 +49,14 @@ TEST_P(ScreenRowTest, EveryLevelShowsRounded) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, ScreenRowTest,
-                         testing::ValuesIn(std::vector<TScreenCase>{{1, 65535, false},
-                                                                    {3, 65535, false},
-                                                                    {1, 65535, true},
-                                                                    {3, 65535, true},
-                                                                    {1, 255, false},
-                                                                    {3, 255, true}}));
+                         testing::ValuesIn(std::vector<TScreenCase>{{1, 65535, false, 0},
+                                                                    {3, 65535, false, 0},
+                                                                    {1, 65535, true, 0},
+                                                                    {3, 65535, true, 0},
+                                                                    {1, 255, false, 0},
+                                                                    {3, 255, true, 0},
+                                                                    {1, 65535, false, 263},
+                                                                    {3, 255, false, 7}}));
 
 } // namespace
 } // namespace zv
