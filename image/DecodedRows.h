@@ -14,10 +14,15 @@ struct TImageRows {
     ptrdiff_t Stride = 0;
     int ImageWidth = 0;
     int ImageHeight = 0;
+    // Rows held at once when the rows pass through a strip (row y is the
+    // strip's row y % StripRows); 0 when the image holds every row.
+    int StripRows = 0;
 
     int Width() const { return ImageWidth; }
     int Height() const { return ImageHeight; }
-    const uint8_t* ScanLine(int y) const { return First + ptrdiff_t(y) * Stride; }
+    const uint8_t* ScanLine(int y) const {
+        return First + ptrdiff_t(StripRows > 0 ? y % StripRows : y) * Stride;
+    }
 };
 
 // Told the rows of a photograph's colour image as its decode completes them:

@@ -6,6 +6,7 @@
 #include "image/PointSampling.h"
 #include "platform/Errors.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace zv {
@@ -28,14 +29,18 @@ struct TDecodeJob {
     const TRowsDone* RowsDone = nullptr;
     int RowsReported = 0;
     const TSourceRows* SourceRows = nullptr;
+    // Rows of the target held at once (0: all): row y lands in row y % RingRows.
+    int RingRows = 0;
 };
 
 // Rows are handed on in groups that stay within the second-level cache.
 constexpr int kRowsPerReport = 16;
 
 void ReportRows(TDecodeJob& job, int done) {
+    // A strip's rows are handed on before the decode comes round to them again.
+    const bool stripFull = job.RingRows > 0 && done % job.RingRows == 0;
     if (!job.RowsDone || done == job.RowsReported ||
-        (done - job.RowsReported < kRowsPerReport && done < job.TargetHeight))
+        (done - job.RowsReported < kRowsPerReport && done < job.TargetHeight && !stripFull))
         return;
     (*job.RowsDone)(job.RowsReported, done - job.RowsReported);
     job.RowsReported = done;
@@ -124,7 +129,11 @@ bool RunDecode(TDecodeJob& job, TJpegErrorManager& errors) {
     if (job.RowPointers) {
         while (int(cinfo.output_scanline) < sourceHeight) {
             const int done = int(cinfo.output_scanline);
-            jpeg_read_scanlines(&cinfo, job.RowPointers + done, JDIMENSION(sourceHeight - done));
+            // Into a strip, never past its last row in one call.
+            const int slot = job.RingRows > 0 ? done % job.RingRows : done;
+            const int room = job.RingRows > 0 ? job.RingRows - slot : sourceHeight - done;
+            jpeg_read_scanlines(&cinfo, job.RowPointers + slot,
+                                JDIMENSION(std::min(room, sourceHeight - done)));
             ReportRows(job, int(cinfo.output_scanline));
         }
     } else {
@@ -135,8 +144,12 @@ bool RunDecode(TDecodeJob& job, TJpegErrorManager& errors) {
             if (job.SourceRows)
                 (*job.SourceRows)(sy, row);
             for (; y < job.TargetHeight && SampleIndex(y, job.TargetHeight, sourceHeight) == sy;
-                 ++y)
-                SampleRow(row, *job.Offsets, job.TargetRows + y * job.TargetStride);
+                 ++y) {
+                const int slot = job.RingRows > 0 ? y % job.RingRows : y;
+                SampleRow(row, *job.Offsets, job.TargetRows + slot * job.TargetStride);
+                if (job.RingRows > 0)
+                    ReportRows(job, y + 1);
+            }
             ReportRows(job, y);
         }
     }
@@ -179,7 +192,7 @@ TJpegSize ReadJpegHeader(const std::vector<uint8_t>& data, const std::string& fi
 
 void DecodeJpeg(const std::vector<uint8_t>& data, const std::string& fileName, TBitmap& target,
                 int width, int height, const TRowsDone& rowsDone, TJpegDecodeBuffers* buffers,
-                const TSourceRows* sourceRows) {
+                const TSourceRows* sourceRows, int stripRows) {
     TDecodeJob job;
     job.SourceRows = sourceRows;
     if (rowsDone)
@@ -187,17 +200,22 @@ void DecodeJpeg(const std::vector<uint8_t>& data, const std::string& fileName, T
     job.Source = ReadJpegHeader(data, fileName);
     job.Data = data.data();
     job.Size = data.size();
-    target.SetSize(width, height);
-    job.TargetHeight = target.Height();
+    if (stripRows > 0 && rowsDone && width > 0 && height > stripRows) {
+        target.SetSize(width, stripRows);
+        job.RingRows = stripRows;
+    } else {
+        target.SetSize(width, height);
+    }
+    job.TargetHeight = target.Empty() ? 0 : height;
     TJpegDecodeBuffers ownBuffers;
     TJpegDecodeBuffers& rows = buffers ? *buffers : ownBuffers;
     if (!target.Empty()) {
         job.TargetRows = target.ScanLine(0);
         job.TargetStride = target.BytesPerLine();
     }
-    if (target.Width() == job.Source.Width && target.Height() == job.Source.Height) {
-        rows.RowTargets.resize(size_t(job.Source.Height));
-        for (int y = 0; y < job.Source.Height; ++y)
+    if (target.Width() == job.Source.Width && job.TargetHeight == job.Source.Height) {
+        rows.RowTargets.resize(size_t(target.Height()));
+        for (int y = 0; y < target.Height(); ++y)
             rows.RowTargets[size_t(y)] = job.TargetRows + y * job.TargetStride;
         job.RowPointers = rows.RowTargets.data();
     } else {

@@ -46,8 +46,14 @@ using TSourceRows = std::function<void(int y, const uint8_t* row)>;
 // given, are the row tables to use. sourceRows, when given, is told every
 // source row while sampling; a decode at full size tells it nothing, as the
 // target holds every row then.
+// stripRows, when above 0 with rowsDone given and below height, makes target
+// a strip of that many rows instead, for a caller that keeps nothing of the
+// colour rows but what rowsDone makes of them: row y is written to the
+// strip's row y % stripRows, and rowsDone is told every row before the
+// decode writes over it.
 void DecodeJpeg(const std::vector<uint8_t>& data, const std::string& fileName, TBitmap& target,
                 int width, int height, const TRowsDone& rowsDone = {},
-                TJpegDecodeBuffers* buffers = nullptr, const TSourceRows* sourceRows = nullptr);
+                TJpegDecodeBuffers* buffers = nullptr, const TSourceRows* sourceRows = nullptr,
+                int stripRows = 0);
 
 } // namespace zv

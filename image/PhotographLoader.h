@@ -46,6 +46,13 @@ public:
     // a caller that loads another photograph or none after a failed decode,
     // which leaves the colour image undefined.
     void SetDecodeInPlace(bool inPlace) { DecodeInPlace = inPlace; }
+    // Whether each load keeps the colour rows: false for a caller that, after
+    // a load, reads the black/white image and the colour image's size only.
+    // A load of a JPEG picture that classifies while decoding, with no
+    // follower and no observer of its rows, then passes its colour rows
+    // through a strip of a few rows and writes nothing of the colour image,
+    // so that the photograph touches that much memory less.
+    void SetKeepColorImage(bool keep) { KeepColorImage = keep; }
     // Whether each load also tells rows (null: none) its colour rows as they
     // come, after their black/white rows when it classifies them, on the
     // follower's thread when there is one; rows must outlive the loads.
@@ -64,6 +71,7 @@ private:
     TReserveMemory Reserve;
     bool ClassifyWhileDecoding = false;
     bool DecodeInPlace = false;
+    bool KeepColorImage = true;
     TDecodedRows* DecodedRows = nullptr;
     // The last picture once it is no longer current (after StartOver or a
     // failed Load): the next Load reads into it.

@@ -77,7 +77,7 @@ void TPicture::SetRawReading(TRawReading reading) {
 }
 
 void TPicture::Draw(TBitmap& target, int width, int height, const TRowsDone& rowsDone,
-                    TSampleImage* samples, const TSourceRows* sourceRows) const {
+                    TSampleImage* samples, const TSourceRows* sourceRows, int stripRows) const {
     if (samples)
         samples->SetFormat({0, 0, SampleFormat.Channels, SampleFormat.MaxValue});
     if (Empty()) {
@@ -90,7 +90,8 @@ void TPicture::Draw(TBitmap& target, int width, int height, const TRowsDone& row
         return;
     }
     if (PictureKind == TKind::Jpeg) {
-        DecodeJpeg(FileData, FileName, target, width, height, rowsDone, &DrawBuffers, sourceRows);
+        DecodeJpeg(FileData, FileName, target, width, height, rowsDone, &DrawBuffers, sourceRows,
+                   stripRows);
         return;
     }
     if (width == Width && height == Height) {

@@ -70,9 +70,12 @@ public:
     // samples, when given, takes the point-sampled samples on their own
     // scale (PNG, TIFF and raw pictures; the others leave it empty).
     // sourceRows, when given and the size is not the picture's own, is told
-    // every full-size row of a JPEG or BMP picture (TSourceRows).
+    // every full-size row of a JPEG or BMP picture (TSourceRows). stripRows
+    // is for a JPEG picture only: target is then a strip of rows that
+    // rowsDone reads before they are written over (DecodeJpeg).
     void Draw(TBitmap& target, int width, int height, const TRowsDone& rowsDone = {},
-              TSampleImage* samples = nullptr, const TSourceRows* sourceRows = nullptr) const;
+              TSampleImage* samples = nullptr, const TSourceRows* sourceRows = nullptr,
+              int stripRows = 0) const;
 
 private:
     TKind PictureKind = TKind::Jpeg;

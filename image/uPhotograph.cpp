@@ -30,11 +30,15 @@ std::optional<TPicture::TKind> KindOf(const std::string& fileName) {
 // The rows' addresses are taken before the decode starts, so that the thread
 // that does it never touches the bitmaps' objects while the decoder writes.
 struct TRowWork {
+    // source holds every row of a height of target's, or, when stripRows is
+    // above 0, is the strip the decode passes them through.
     TRowWork(const TSkyClassifier* classifier, TBitmap& source, TBitmap& target,
-             TDecodedRows* decodedRows)
+             TDecodedRows* decodedRows, int stripRows = 0)
         : Classifier(classifier),
           DecodedRows(decodedRows), Source{source.Empty() ? nullptr : source.ScanLine(0),
-                                           source.BytesPerLine(), source.Width(), source.Height()},
+                                           source.BytesPerLine(), source.Width(),
+                                           stripRows > 0 ? target.Height() : source.Height(),
+                                           stripRows},
           Target(target.Empty() ? nullptr : target.ScanLine(0)),
           TargetStride(target.BytesPerLine()) {}
     void operator()(int first, int count) const {
@@ -51,6 +55,10 @@ struct TRowWork {
     uint8_t* Target;
     ptrdiff_t TargetStride;
 };
+
+// Rows of the strip a decode passes its colour rows through when nothing
+// keeps them: a multiple of the decoder's groups, small enough for the cache.
+constexpr int kStripRows = 32;
 
 // (size * percent) div 100, truncating toward zero, in 64 bits so that an
 // absurd percent from a settings file cannot overflow; zero or less gives 0.
@@ -194,6 +202,7 @@ void TPhotograph::Reduce(const TPicture& picture, const TPhotographLoader* loade
                           " pixels would need more than 2 GiB of memory");
     // Only a decode that passes every full-size row keeps the rays again.
     RimRaysValid = false;
+    ColorKept = true;
     // A picture of more than 8 bits keeps its reduced samples for the rule.
     const int64_t sampleBytes =
         picture.HighPrecision() ? width * height * picture.GetSampleFormat().Channels * 2 : 0;
@@ -236,6 +245,24 @@ void TPhotograph::Reduce(const TPicture& picture, const TPhotographLoader* loade
     if (classifyWhileDecoding)
         BWImage->SetSize(int(width), int(height));
     target.SetSize(int(width), int(height)); // the decode keeps this size and its memory
+    // Nothing reads the colour rows after the decode: they pass through a
+    // strip that stays in the cache, and the colour image keeps its size
+    // (what the mask and the full frame read of it) without a byte written,
+    // so its pages are never touched.
+    if (classifyWhileDecoding && !decodedRows && !rowFollower && !sourceRows && loader &&
+        !loader->KeepColorImage && picture.Kind() == TPicture::TKind::Jpeg && width > 0 &&
+        height > kStripRows) {
+        if (!Strip)
+            Strip = std::make_unique<TBitmap>();
+        Strip->SetSize(int(width), kStripRows); // the size the decode gives it
+        const TRowWork classify{&CurrentClassifier(), *Strip, *BWImage, nullptr, kStripRows};
+        picture.Draw(*Strip, int(width), int(height), classify, nullptr, nullptr, kStripRows);
+        if (!decodeInPlace)
+            ColorImage->Swap(*Scratch);
+        ColorKept = false;
+        BWDirty = false;
+        return;
+    }
     const TRowWork work{classifyWhileDecoding ? &CurrentClassifier() : nullptr, target, *BWImage,
                         decodedRows};
     if (decodedRows)
@@ -265,6 +292,7 @@ void TPhotograph::FreeBitmaps() {
 }
 
 TBitmap& TPhotograph::GetColorImage() {
+    RestoreColorImage();
     OutImage->Assign(*ColorImage);
     return *OutImage;
 }
@@ -285,10 +313,18 @@ void TPhotograph::ApplyBWInfo(const TBW_Info& info) {
     BWParams.CopyFrom(info);
 }
 
+void TPhotograph::RestoreColorImage() {
+    // Decoded again, whole: only a caller that said it reads no colour rows
+    // after a load should ever get here.
+    if (!ColorKept && HasPicture())
+        Reduce(*Picture);
+}
+
 void TPhotograph::BuildBWImage() {
     if (!BWDirty)
         return;
     const TBusyScope busy(BusyIndicator);
+    RestoreColorImage();
     if (HasPicture() && Picture->HighPrecision() && !Samples.Values.empty()) {
         const TSampleClassifier classifier(BWParams, Samples.Format.MaxValue,
                                            Samples.Format.Channels);

@@ -70,6 +70,8 @@ public:
 
     // Read-only views of the stored images, for code that only reads them
     // (sampling, sun penetration) and need not pay for the working copy.
+    // After a load that keeps no colour rows (TPhotographLoader::
+    // SetKeepColorImage) the colour image has its size but no content.
     const TBitmap& ColorImageRef() const { return *ColorImage; }
     // The black/white image, rebuilt first if stale.
     const TBitmap& BWImageRef();
@@ -120,6 +122,8 @@ private:
     // Replaces ColorImage by picture at the current reduction.
     void Reduce(const TPicture& picture, const TPhotographLoader* loader = nullptr);
     void FreeBitmaps();
+    // Fills the colour image again when the last load kept no colour rows.
+    void RestoreColorImage();
     void BuildBWImage();
     // The kept classifier, set to BWParams.
     const TSkyClassifier& CurrentClassifier();
@@ -141,6 +145,10 @@ private:
     // ColorImage so that a failed decode leaves the images intact. It keeps
     // the previous image's memory, reused when the next one has its size.
     std::unique_ptr<TBitmap> Scratch;
+    // The rows of a decode whose colour rows are not kept (TPhotographLoader::
+    // SetKeepColorImage), and whether ColorImage holds the last decode's rows.
+    std::unique_ptr<TBitmap> Strip;
+    bool ColorKept = true;
     TBusyIndicator BusyIndicator;
     TRawReading RawReading = TRawReading::LinearBlue;
     TSampleImage Samples;

@@ -4,6 +4,7 @@
 #include "image/JpegWriter.h"
 #include "platform/Errors.h"
 
+#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -44,6 +45,39 @@ TEST(JpegTest, SampledDecodeTakesTheMappedFullSizePixels) {
             for (int x = 0; x < w; ++x)
                 ASSERT_EQ(PixelAt(sampled, x, y), PixelAt(*full, x * 50 / w, y * 30 / h))
                     << w << "x" << h << " at " << x << "," << y;
+    }
+}
+
+// Through a strip, every row reaches the caller as the whole decode has it,
+// before the decode writes over it: at full size (the strip's rows taken by
+// the decoder itself), reduced, enlarged (several rows from one source row),
+// and for a strip that does not divide the height.
+TEST(JpegTest, StripDecodeTellsEveryRowBeforeWritingOverIt) {
+    const std::vector<uint8_t> jpeg = EncodeJpeg(*MakeNoise(50, 90, 4), 90);
+    struct TCase {
+        int Width, Height, StripRows;
+    };
+    for (const TCase& c : {TCase{50, 90, 16}, TCase{50, 90, 32}, TCase{50, 90, 7},
+                           TCase{23, 41, 16}, TCase{120, 200, 16}, TCase{50, 90, 1}}) {
+        const std::string what = std::to_string(c.Width) + "x" + std::to_string(c.Height) +
+                                 " through " + std::to_string(c.StripRows) + " rows";
+        TBitmap whole;
+        DecodeJpeg(jpeg, "noise.jpg", whole, c.Width, c.Height);
+        TBitmap strip;
+        TBitmap copy(c.Width, c.Height);
+        int next = 0;
+        const auto take = [&](int first, int count) {
+            ASSERT_EQ(first, next) << what;
+            ASSERT_LE(count, c.StripRows) << what;
+            for (int y = first; y < first + count; ++y)
+                std::memcpy(copy.ScanLine(y), strip.ScanLine(y % c.StripRows), size_t(c.Width) * 3);
+            next = first + count;
+        };
+        DecodeJpeg(jpeg, "noise.jpg", strip, c.Width, c.Height, take, nullptr, nullptr,
+                   c.StripRows);
+        EXPECT_EQ(strip.Height(), c.StripRows) << what;
+        EXPECT_EQ(next, c.Height) << what;
+        EXPECT_TRUE(SameImage(copy, whole)) << what;
     }
 }
 

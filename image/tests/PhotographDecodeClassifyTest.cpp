@@ -59,16 +59,21 @@ TEST_F(PhotographDecodeClassifyTest, GivesTheImageThatClassifyingAfterwardsGives
         bool Classify;
         bool InPlace;
         TRowFollower* Follower;
+        bool KeepColour = true;
     };
-    const TMode modes[] = {{true, false, nullptr},  {true, false, &Follower},
-                           {true, true, nullptr},   {true, true, &Follower},
-                           {false, true, nullptr},  {false, false, nullptr},
-                           {false, true, &Follower}};
+    // Without the colour rows kept, a JPEG classified inline passes them
+    // through a strip: the colour image keeps only its size until asked for.
+    const TMode modes[] = {{true, false, nullptr},        {true, false, &Follower},
+                           {true, true, nullptr},         {true, true, &Follower},
+                           {false, true, nullptr},        {false, false, nullptr},
+                           {false, true, &Follower},      {true, true, nullptr, false},
+                           {true, false, nullptr, false}, {true, true, &Follower, false}};
     for (const TMode& mode : modes) {
         TPhotograph photo; // one photograph for every load, as a batch worker keeps it
         TPhotographLoader loader(mode.Follower);
         loader.SetClassifyWhileDecoding(mode.Classify);
         loader.SetDecodeInPlace(mode.InPlace);
+        loader.SetKeepColorImage(mode.KeepColour);
         for (const TLoad& load : loads) {
             loader.StartOver(photo);
             photo.ApplyBWInfo(*load.Params);
@@ -78,9 +83,20 @@ TEST_F(PhotographDecodeClassifyTest, GivesTheImageThatClassifyingAfterwardsGives
             const std::string what =
                 std::string(load.Name) + " at " + std::to_string(load.Percent) +
                 (mode.Classify ? ", classified while decoding" : "") +
-                (mode.InPlace ? ", in place" : "") + (mode.Follower ? ", on a follower" : "");
-            EXPECT_TRUE(SameImage(photo.ColorImageRef(), expected->Colour)) << what;
+                (mode.InPlace ? ", in place" : "") + (mode.Follower ? ", on a follower" : "") +
+                (mode.KeepColour ? "" : ", colour rows not kept");
+            EXPECT_EQ(photo.ColorImageRef().Width(), expected->Colour.Width()) << what;
+            EXPECT_EQ(photo.ColorImageRef().Height(), expected->Colour.Height()) << what;
+            if (mode.KeepColour) {
+                EXPECT_TRUE(SameImage(photo.ColorImageRef(), expected->Colour)) << what;
+            }
             EXPECT_TRUE(SameImage(photo.BWImageRef(), expected->BW)) << what;
+            // Classified again after a change of the parameters, and the
+            // colour image decoded again when asked for after all.
+            photo.ApplyBWInfo(Dark);
+            EXPECT_TRUE(SameImage(photo.BWImageRef(), Expected(load.Name, load.Percent, Dark)->BW))
+                << what;
+            EXPECT_TRUE(SameImage(photo.GetColorImage(), expected->Colour)) << what;
         }
     }
 }

@@ -179,6 +179,9 @@ public:
         loader.SetDecodedRows(histogramRows);
         // A photograph that fails is not looked at again.
         loader.SetDecodeInPlace(true);
+        // Only the circle fit and an automatic threshold read colour rows
+        // after the decode.
+        loader.SetKeepColorImage(Options.FitCircle || !classify);
         while (true) {
             const size_t taken = NextPending.fetch_add(1);
             if (taken >= Pending.size())
