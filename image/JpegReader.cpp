@@ -129,9 +129,12 @@ bool RunDecode(TDecodeJob& job, TJpegErrorManager& errors) {
     if (job.RowPointers) {
         while (int(cinfo.output_scanline) < sourceHeight) {
             const int done = int(cinfo.output_scanline);
-            // Into a strip, never past its last row in one call.
+            // Into a strip, never past its last row and at most one report's
+            // rows in one call, so that fewer than 2 * kRowsPerReport rows are
+            // written between two reports.
             const int slot = job.RingRows > 0 ? done % job.RingRows : done;
-            const int room = job.RingRows > 0 ? job.RingRows - slot : sourceHeight - done;
+            const int room = job.RingRows > 0 ? std::min(job.RingRows - slot, kRowsPerReport)
+                                              : sourceHeight - done;
             jpeg_read_scanlines(&cinfo, job.RowPointers + slot,
                                 JDIMENSION(std::min(room, sourceHeight - done)));
             ReportRows(job, int(cinfo.output_scanline));

@@ -50,7 +50,9 @@ using TSourceRows = std::function<void(int y, const uint8_t* row)>;
 // a strip of that many rows instead, for a caller that keeps nothing of the
 // colour rows but what rowsDone makes of them: row y is written to the
 // strip's row y % stripRows, and rowsDone is told every row before the
-// decode writes over it.
+// decode writes over it, and before it writes 32 rows more: a caller that
+// hands the rows to another thread makes rowsDone wait until that thread has
+// read all but the last stripRows - 32 of them.
 void DecodeJpeg(const std::vector<uint8_t>& data, const std::string& fileName, TBitmap& target,
                 int width, int height, const TRowsDone& rowsDone = {},
                 TJpegDecodeBuffers* buffers = nullptr, const TSourceRows* sourceRows = nullptr,

@@ -57,8 +57,12 @@ struct TRowWork {
 };
 
 // Rows of the strip a decode passes its colour rows through when nothing
-// keeps them: a multiple of the decoder's groups, small enough for the cache.
+// keeps them: a multiple of the decoder's groups, small enough for the
+// cache; a follower's strip leaves it rows to fall behind by. The decode
+// writes fewer than kRowsBetweenReports rows between two reports (DecodeJpeg).
 constexpr int kStripRows = 32;
+constexpr int kFollowedStripRows = 128;
+constexpr int kRowsBetweenReports = 32;
 
 // (size * percent) div 100, truncating toward zero, in 64 bits so that an
 // absurd percent from a settings file cannot overflow; zero or less gives 0.
@@ -248,15 +252,26 @@ void TPhotograph::Reduce(const TPicture& picture, const TPhotographLoader* loade
     // Nothing reads the colour rows after the decode: they pass through a
     // strip that stays in the cache, and the colour image keeps its size
     // (what the mask and the full frame read of it) without a byte written,
-    // so its pages are never touched.
-    if (classifyWhileDecoding && !decodedRows && !rowFollower && !sourceRows && loader &&
-        !loader->KeepColorImage && picture.Kind() == TPicture::TKind::Jpeg && width > 0 &&
-        height > kStripRows) {
+    // so its pages are never touched. A follower reads from a longer strip,
+    // the decode waiting only when it comes round to rows still unread.
+    const int stripRows = rowFollower ? kFollowedStripRows : kStripRows;
+    if (classifyWhileDecoding && !decodedRows && !sourceRows && loader && !loader->KeepColorImage &&
+        picture.Kind() == TPicture::TKind::Jpeg && width > 0 && height > stripRows) {
         if (!Strip)
             Strip = std::make_unique<TBitmap>();
-        Strip->SetSize(int(width), kStripRows); // the size the decode gives it
-        const TRowWork classify{&CurrentClassifier(), *Strip, *BWImage, nullptr, kStripRows};
-        picture.Draw(*Strip, int(width), int(height), classify, nullptr, nullptr, kStripRows);
+        Strip->SetSize(int(width), stripRows); // the size the decode gives it
+        const TRowWork classify{&CurrentClassifier(), *Strip, *BWImage, nullptr, stripRows};
+        if (rowFollower) {
+            const TRowFollowerScope following(*rowFollower, classify);
+            TRowFollower& follower = *rowFollower;
+            const auto handOn = [&follower, stripRows](int first, int count) {
+                follower.RowsReady(first + count);
+                follower.WaitHandled(first + count + kRowsBetweenReports - stripRows);
+            };
+            picture.Draw(*Strip, int(width), int(height), handOn, nullptr, nullptr, stripRows);
+        } else {
+            picture.Draw(*Strip, int(width), int(height), classify, nullptr, nullptr, stripRows);
+        }
         if (!decodeInPlace)
             ColorImage->Swap(*Scratch);
         ColorKept = false;

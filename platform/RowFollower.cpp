@@ -31,9 +31,14 @@ void TRowFollower::RowsReady(int rows) {
     Wake.notify_one();
 }
 
+void TRowFollower::WaitHandled(int rows) {
+    std::unique_lock<std::mutex> lock(Mutex);
+    Handling.wait(lock, [this, rows] { return Handled >= rows; });
+}
+
 void TRowFollower::Finish() {
     std::unique_lock<std::mutex> lock(Mutex);
-    Idle.wait(lock, [this] { return Handled == Ready; });
+    Handling.wait(lock, [this] { return Handled == Ready; });
     Handler = TRowsDone();
 }
 
@@ -50,8 +55,7 @@ void TRowFollower::Run() {
         handler(first, last - first);
         lock.lock();
         Handled = last;
-        if (Handled == Ready)
-            Idle.notify_all();
+        Handling.notify_all();
     }
 }
 

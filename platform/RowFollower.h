@@ -27,6 +27,9 @@ public:
     // Rows 0 up to rows (not included) are complete; the count never falls
     // within one image.
     void RowsReady(int rows);
+    // Waits until rows 0 up to rows (not included) have been handled, for a
+    // producer that writes its next rows where those were.
+    void WaitHandled(int rows);
     // Waits until every complete row has been handled; the rows written by
     // the handler are then visible to the caller.
     void Finish();
@@ -36,8 +39,8 @@ private:
     void Run();
 
     std::mutex Mutex;
-    std::condition_variable Wake; // rows ready, or stopping
-    std::condition_variable Idle; // every ready row handled
+    std::condition_variable Wake;     // rows ready, or stopping
+    std::condition_variable Handling; // rows handled
     TRowsDone Handler;
     int Ready = 0;
     int Handled = 0;
