@@ -58,6 +58,9 @@ public:
     // follower's thread when there is one; rows must outlive the loads.
     void SetDecodedRows(TDecodedRows* rows) { DecodedRows = rows; }
 
+    // The second thread the loads use, or null.
+    TRowFollower* RowFollower() const { return Follower; }
+
     // TPhotograph::Load(fileName, percent) in this loader's way. The errors
     // are Load's, and those the reservation throws.
     void Load(TPhotograph& photograph, const std::string& fileName, int percent);

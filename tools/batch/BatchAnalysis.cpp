@@ -87,10 +87,12 @@ void Analyse(TSky& sky, const std::string& path, const TWindowSettings& settings
         if (mask->FullFrame || (rule.Mask && !rule.Mask->Empty()))
             sameWeb = false;
     }
-    result.Canopy =
-        AnalyseCanopyOfPhotograph(canopy, settings, path, sky, sameWeb ? histogramRows : nullptr,
-                                  mask && mask->CoveredColumns);
-    sky.Evaluate(result.Openness);
+    // The openness reads the final black/white image as the canopy's zones
+    // do: on the worker's second thread, when it has one, beside them.
+    result.Canopy = AnalyseCanopyOfPhotograph(
+        canopy, settings, path, sky, sameWeb ? histogramRows : nullptr,
+        mask && mask->CoveredColumns, loader ? loader->RowFollower() : nullptr,
+        [&] { sky.Evaluate(result.Openness); });
     if (season && season->Options.Columns) {
         AnalyseSeasonOfPhotograph(*season, sky, result.Openness, result.Season,
                                   result.SeasonColumns);

@@ -6,16 +6,45 @@
 #include "image/uPhotograph.h"
 #include "model/uSky.h"
 #include "platform/Format.h"
+#include "platform/RowFollower.h"
 #include "tools/batch/BatchAnalysis.h"
 
+#include <exception>
 #include <optional>
 
 namespace zv::batch {
 
+namespace {
+
+// Runs task on follower's thread while this thread runs other; returns once
+// both are done, with what task threw thrown here.
+template <class TOther>
+void RunAlongside(TRowFollower& follower, const std::function<void()>& task, TOther&& other) {
+    std::exception_ptr failure;
+    const auto once = [&task, &failure](int, int) {
+        try {
+            task();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    };
+    {
+        const TRowFollowerScope running(follower, once);
+        follower.RowsReady(1);
+        other();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+} // namespace
+
 TCanopyPhotoResult AnalyseCanopyOfPhotograph(const TCanopyOptions& options,
                                              const TWindowSettings& settings,
                                              const std::string& path, TSky& sky,
-                                             const TSkyHistogramRows* histogramRows, bool covered) {
+                                             const TSkyHistogramRows* histogramRows, bool covered,
+                                             TRowFollower* follower,
+                                             const std::function<void()>& alongside) {
     TCanopyPhotoResult result;
     TBW_Info info = settings.BWInfo;
     // Three decimals like the bar, unless a finer source's level lies between
@@ -47,13 +76,26 @@ TCanopyPhotoResult AnalyseCanopyOfPhotograph(const TCanopyOptions& options,
     if (!options.Analyses()) {
         if (options.Method)
             result.Columns = {threshold};
+        if (alongside)
+            alongside();
         return result;
     }
+    // Built here, the mask and the black/white image are only read from now on.
     const TSampleRule rule = sky.SampleRule();
     const bool coveredColumn = covered && options.Columns;
-    const TCanopyResult canopy =
-        AnalyseCanopy(sky.GridRef(), sky.PhotographRef().BWImageRef(), options.Zones(),
-                      options.Lens, rule.Mask, coveredColumn);
+    const TBitmap& bw = sky.PhotographRef().BWImageRef();
+    TCanopyResult canopy;
+    const auto count = [&] {
+        canopy = AnalyseCanopy(sky.GridRef(), bw, options.Zones(), options.Lens, rule.Mask,
+                               coveredColumn);
+    };
+    if (follower && alongside) {
+        RunAlongside(*follower, alongside, count);
+    } else {
+        count();
+        if (alongside)
+            alongside();
+    }
     result.Warnings.insert(result.Warnings.end(), canopy.Warnings.begin(), canopy.Warnings.end());
     if (options.Columns) {
         result.Columns = CanopyColumnValues(canopy, info.GetThreshold(), options.Decimals, '.');

@@ -5,12 +5,14 @@
 #include "settings/SettingsFile.h"
 #include "tools/batch/CanopyOptions.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace zv {
+class TRowFollower;
 class TSky;
-}
+} // namespace zv
 
 namespace zv::batch {
 
@@ -28,11 +30,16 @@ struct TCanopyPhotoResult {
 // histogramRows when it gathered this photograph's histogram. covered adds
 // the share of the zones that the gap fractions rest on after the
 // estimates. Throws on failure.
+// alongside, when given, runs once the black/white image is final: on
+// follower's thread (when given) while this one counts the canopy's zones,
+// else here after them. It may read the sky and its images but not change
+// them; what it throws is thrown here.
 TCanopyPhotoResult AnalyseCanopyOfPhotograph(const TCanopyOptions& options,
                                              const TWindowSettings& settings,
                                              const std::string& path, TSky& sky,
                                              const TSkyHistogramRows* histogramRows = nullptr,
-                                             bool covered = false);
+                                             bool covered = false, TRowFollower* follower = nullptr,
+                                             const std::function<void()>& alongside = {});
 
 // "" or the TAB-led names of the columns the options add; covered as above.
 std::string CanopyHeader(const TCanopyOptions& options, bool covered = false);

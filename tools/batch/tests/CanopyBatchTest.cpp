@@ -7,9 +7,12 @@
 #include "image/uPhotograph.h"
 #include "model/uSky.h"
 #include "platform/Format.h"
+#include "platform/RowFollower.h"
+#include "tools/batch/CanopyColumns.h"
 #include "web/uGrid.h"
 
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 #include <algorithm>
 
@@ -81,6 +84,44 @@ TEST_F(CanopyBatch, ColumnsAreTheCoresFiguresWithTheAutomaticThreshold) {
                                          "600", "500", "--radius", "450"});
     EXPECT_EQ(std::vector<std::string>(typed.begin(), typed.begin() + 4),
               std::vector<std::string>(fields.begin(), fields.begin() + 4));
+}
+
+// The work given to run beside the zone count (the batch's openness) runs
+// once whether the zones are counted or not, on the second thread or here,
+// the canopy's figures do not change with it, and what it throws reaches
+// the caller.
+TEST_F(CanopyBatch, WorkBesideTheZoneCountRunsOnceAndItsFailureReachesTheCaller) {
+    TSky sky;
+    sky.LoadPhotograph(Photos.File("a.jpg"));
+    sky.SetReduction(100);
+    sky.SetGridLoc({600, 500, 450, 45.0});
+    TWindowSettings settings;
+    TCanopyOptions analyses;
+    analyses.Method = TThresholdMethod::Otsu;
+    analyses.Columns = true;
+    TCanopyOptions thresholdOnly;
+    thresholdOnly.Method = TThresholdMethod::Otsu;
+    const std::vector<std::string> alone =
+        AnalyseCanopyOfPhotograph(analyses, settings, Photos.File("a.jpg"), sky).Columns;
+    TRowFollower follower;
+    for (TRowFollower* second : {static_cast<TRowFollower*>(nullptr), &follower})
+        for (const TCanopyOptions* options : {&analyses, &thresholdOnly}) {
+            const std::string what = std::string(second ? "on a second thread" : "here") +
+                                     (options == &analyses ? ", zones counted" : "");
+            int runs = 0;
+            const TCanopyPhotoResult result =
+                AnalyseCanopyOfPhotograph(*options, settings, Photos.File("a.jpg"), sky, nullptr,
+                                          false, second, [&] { ++runs; });
+            EXPECT_EQ(runs, 1) << what;
+            if (options == &analyses) {
+                EXPECT_EQ(result.Columns, alone) << what;
+            }
+            EXPECT_THROW(AnalyseCanopyOfPhotograph(*options, settings, Photos.File("a.jpg"), sky,
+                                                   nullptr, false, second,
+                                                   [] { throw std::runtime_error("beside"); }),
+                         std::runtime_error)
+                << what;
+        }
 }
 
 TEST_F(CanopyBatch, AutomaticThresholdAloneAddsOnlyItsColumn) {
