@@ -21,6 +21,7 @@ class TCanvas;
 class TCells;
 class TGrid;
 class TPhotograph;
+class TRowFollower;
 class TSolarTrack;
 class TSunInfo;
 
@@ -84,7 +85,8 @@ public:
     // them (TPhotograph::SetKeepRimRays). Throws ENoImageCircle and leaves
     // the web as it was when neither shows a clear circle.
     TImageCircle FitWebToImageCircle();
-    void Evaluate(TOpennessResult& result);
+    // beside, when given (an idle follower), samples half of the rows.
+    void Evaluate(TOpennessResult& result, TRowFollower* beside = nullptr);
     // Pixels that are neither sky nor canopy: the mask's shapes, a mask
     // image of the reduced image's size (not 0: masked; empty: none), and
     // whether pixels off the image, and those beyond the lens's field

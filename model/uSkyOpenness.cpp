@@ -26,10 +26,11 @@ double TSky::UOCWeight(double, double skyIrradiance) const {
     return skyIrradiance / std::numbers::pi;
 }
 
-void TSky::Evaluate(TOpennessResult& result) {
+void TSky::Evaluate(TOpennessResult& result, TRowFollower* beside) {
     const TVector3D zenithVector{0.0, 0.0, 1.0};
     const TSampleRule rule = SampleRule();
-    Grid->SampleCells(Photograph->BWImageRef(), *Cells, rule);
+    const TBitmap& bw = Photograph->BWImageRef(); // built first: it may take beside too
+    Grid->SampleCells(bw, *Cells, rule, beside);
 
     double sumOpen = 0.0;
     double numSOC = 0.0;

@@ -15,6 +15,7 @@ class TBitmap;
 class TCanvas;
 class TCells;
 class TPhotograph;
+class TRowFollower;
 
 struct TCellCounts;
 struct TSampleRule;
@@ -70,10 +71,13 @@ public:
 
     // Samples the photograph's black/white image into the cells.
     void SampleCells(TPhotograph& photograph, TCells& cells) const;
-    void SampleCells(const TBitmap& bwImage, TCells& cells) const;
+    // beside, when given (an idle follower), counts half of the rows.
+    void SampleCells(const TBitmap& bwImage, TCells& cells, TRowFollower* beside = nullptr) const;
     // The same with masked pixels, and under OutsideUnknown the pixels off
     // the image, left unknown: a cell's openness rests on its known pixels.
-    void SampleCells(const TBitmap& bwImage, TCells& cells, const TSampleRule& rule) const;
+    // beside as above, for the rule that leaves every pixel known.
+    void SampleCells(const TBitmap& bwImage, TCells& cells, const TSampleRule& rule,
+                     TRowFollower* beside = nullptr) const;
     // The per-cell counts under a rule; Other holds the known canopy pixels.
     TCellCounts CountCells(const TBitmap& bwImage, const TSampleRule& rule) const;
     // The per-cell pixel counts behind SampleCells (fast classification).

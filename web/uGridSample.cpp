@@ -6,6 +6,7 @@
 #include "web/uGrid.h"
 
 #include "platform/Bitmap.h"
+#include "platform/RowFollower.h"
 
 #include <algorithm>
 #include <array>
@@ -69,7 +70,11 @@ TCellBox CellBox(const TGrid& grid, int32_t cell) {
 // and the cells there have openness 0 whatever their pixel count. Cells with
 // no pixel on the image get the count of only part of their pixels, all of
 // them not sky.
-TCellCounts CountCellsOverImage(const TGrid& grid, const TBitmap& image) {
+// Image rows below which the circle's rows on the image are not worth
+// splitting between two threads.
+constexpr int64_t kRowsWorthSplitting = 256;
+
+TCellCounts CountCellsOverImage(const TGrid& grid, const TBitmap& image, TRowFollower* beside) {
     const TGridLoc loc = grid.GetGridLoc();
     if (loc.Radius <= 0 || !std::isfinite(loc.North))
         return grid.CountCells(image);
@@ -92,7 +97,33 @@ TCellCounts CountCellsOverImage(const TGrid& grid, const TBitmap& image) {
     const auto countSpan = [&](int64_t dy, int64_t dxFirst, int64_t dxLast, const uint8_t* sky) {
         classifier.CountSpan(dy, dxFirst, dxLast, sky, counts.Sky.data(), all.data());
     };
-    ForEachSpan(loc, image, TCircleSpans::OnImage, countSpan);
+    const int64_t rowsFirst = std::max<int64_t>(cy - r, 0);
+    const int64_t rowsLast = std::min(cy + r, height - 1);
+    if (beside && rowsLast - rowsFirst >= kRowsWorthSplitting) {
+        // The lower half of the rows on the second thread, into counts of
+        // its own: sums of whole numbers, so the order changes nothing.
+        const int64_t middle = rowsFirst + (rowsLast - rowsFirst) / 2;
+        std::array<int64_t, TGrid::kCellCount> lowerSky{};
+        std::array<int64_t, TGrid::kCellCount> lowerAll{};
+        const auto lowerHalf = [&](int, int) {
+            ForEachSpanInRows(loc, image, TCircleSpans::OnImage, middle + 1, rowsLast,
+                              [&](int64_t dy, int64_t dxFirst, int64_t dxLast, const uint8_t* sky) {
+                                  classifier.CountSpan(dy, dxFirst, dxLast, sky, lowerSky.data(),
+                                                       lowerAll.data());
+                              });
+        };
+        {
+            const TRowFollowerScope following(*beside, lowerHalf);
+            beside->RowsReady(1);
+            ForEachSpanInRows(loc, image, TCircleSpans::OnImage, rowsFirst, middle, countSpan);
+        }
+        for (int i = 0; i < TGrid::kCellCount; ++i) {
+            counts.Sky[size_t(i)] += lowerSky[size_t(i)];
+            all[size_t(i)] += lowerAll[size_t(i)];
+        }
+    } else {
+        ForEachSpan(loc, image, TCircleSpans::OnImage, countSpan);
+    }
 
     // Fixed arrays with a count: at most one box per cell, one span per box.
     std::array<TCellBox, TGrid::kCellCount> boxStore;
@@ -240,9 +271,10 @@ TCellCounts TGrid::CountCells(const TBitmap& bwImage, const TSampleRule& rule) c
     return counts;
 }
 
-void TGrid::SampleCells(const TBitmap& bwImage, TCells& cells, const TSampleRule& rule) const {
+void TGrid::SampleCells(const TBitmap& bwImage, TCells& cells, const TSampleRule& rule,
+                        TRowFollower* beside) const {
     if (rule.IsDefault()) {
-        SampleCells(bwImage, cells);
+        SampleCells(bwImage, cells, beside);
         return;
     }
     if (cells.GetCount() < CellCount)
@@ -259,11 +291,11 @@ void TGrid::SampleCells(const TBitmap& bwImage, TCells& cells, const TSampleRule
     }
 }
 
-void TGrid::SampleCells(const TBitmap& bwImage, TCells& cells) const {
+void TGrid::SampleCells(const TBitmap& bwImage, TCells& cells, TRowFollower* beside) const {
     if (cells.GetCount() < CellCount)
         throw std::invalid_argument("The cell array holds " + std::to_string(cells.GetCount()) +
                                     " cells; the web has " + std::to_string(CellCount));
-    const TCellCounts counts = CountCellsOverImage(*this, bwImage);
+    const TCellCounts counts = CountCellsOverImage(*this, bwImage, beside);
     for (int32_t j = 0; j < CellCount; ++j) {
         TCell& cell = cells.GetCell(j);
         cell.SetVector(PolarToVector(CellDirection(j)));

@@ -88,11 +88,17 @@ void Analyse(TSky& sky, const std::string& path, const TWindowSettings& settings
             sameWeb = false;
     }
     // The openness reads the final black/white image as the canopy's zones
-    // do: on the worker's second thread, when it has one, beside them.
+    // do: on the worker's second thread, when it has one, beside them; with
+    // no zones to count, that thread samples half of the cells' rows.
+    TRowFollower* const second = loader ? loader->RowFollower() : nullptr;
+    const bool zones = canopy.Analyses();
     result.Canopy = AnalyseCanopyOfPhotograph(
         canopy, settings, path, sky, sameWeb ? histogramRows : nullptr,
-        mask && mask->CoveredColumns, loader ? loader->RowFollower() : nullptr,
-        [&] { sky.Evaluate(result.Openness); });
+        mask && mask->CoveredColumns, zones ? second : nullptr,
+        zones ? std::function<void()>([&] { sky.Evaluate(result.Openness); })
+              : std::function<void()>());
+    if (!zones)
+        sky.Evaluate(result.Openness, second);
     if (season && season->Options.Columns) {
         AnalyseSeasonOfPhotograph(*season, sky, result.Openness, result.Season,
                                   result.SeasonColumns);

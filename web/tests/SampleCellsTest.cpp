@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "web/CellClassifier.h"
+#include "web/PixelMask.h"
 #include "web/uCells.h"
 #include "web/uGrid.h"
 
 #include "platform/Bitmap.h"
+#include "platform/RowFollower.h"
 
 #include <cmath>
 #include <cstring>
@@ -277,6 +279,36 @@ std::vector<WebCase> WebsBeyondTheImage() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Webs, WebBeyondTheImageTest, testing::ValuesIn(WebsBeyondTheImage()));
+
+// Half of the rows counted on a second thread give every cell what one
+// thread gives: a circle on the image, one beyond its edges on every side
+// (so that every cell is partly on it), one mostly off it, and one too small
+// to split.
+class SampleCellsBesideTest : public testing::TestWithParam<WebCase> {};
+
+TEST_P(SampleCellsBesideTest, HalfTheRowsOnASecondThreadGiveTheSameCells) {
+    const WebCase& c = GetParam();
+    TGrid grid;
+    grid.SetGridLoc(c.Loc);
+    grid.SetLensType(c.Lens);
+    TBitmap image(700, 600);
+    FillNoise(image);
+    TCells alone(grid.GetCellCount());
+    grid.SampleCells(image, alone);
+    TRowFollower follower;
+    TCells beside(grid.GetCellCount());
+    grid.SampleCells(image, beside, TSampleRule(), &follower);
+    for (int j = 0; j < TGrid::kCellCount; ++j) {
+        EXPECT_EQ(beside.GetCell(j).GetOpenness(), alone.GetCell(j).GetOpenness()) << "cell " << j;
+        EXPECT_EQ(beside.GetCell(j).GetKnown(), alone.GetCell(j).GetKnown()) << "cell " << j;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Webs, SampleCellsBesideTest,
+                         testing::Values(WebCase{{350, 300, 290, 45.0}, 0},
+                                         WebCase{{350, 300, 420, -137.3}, 1},
+                                         WebCase{{-200, 500, 700, 12.5}, 2},
+                                         WebCase{{350, 300, 100, 0.0}, 0}));
 
 class FastClassifierTest : public testing::TestWithParam<WebCase> {};
 
