@@ -24,6 +24,7 @@
 namespace zv {
 
 class TBitmap;
+class TBWImage;
 class TGrid;
 class TPixelMask;
 
@@ -32,6 +33,9 @@ class TPixelMask;
 // Masked pixels (mask, when given) are left out of the zones; with
 // measureCovered the result gives the share of the zones they rest on.
 TCanopyResult AnalyseCanopy(const TGrid& grid, const TBitmap& bwImage, const TZoneSet& zones,
+                            const TLensFunction& lens, const TPixelMask* mask = nullptr,
+                            bool measureCovered = false);
+TCanopyResult AnalyseCanopy(const TGrid& grid, const TBWImage& bwImage, const TZoneSet& zones,
                             const TLensFunction& lens, const TPixelMask* mask = nullptr,
                             bool measureCovered = false);
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "canopy/ZoneCounter.h"
 
+#include "image/BWImage.h"
+#include "platform/Bitmap.h"
 #include "web/CircleSpans.h"
 #include "web/PixelMask.h"
 #include "web/ZoneClassifier.h"
@@ -51,9 +53,11 @@ TZoneCounts EmptyCounts(const TZoneSet& zones) {
     return counts;
 }
 
-TZoneCounts Count(const TGrid& grid, const TBitmap& bwImage, const TZoneSet& zones,
+template <class TImage>
+TZoneCounts Count(const TGrid& grid, const TImage& bwImage, const TZoneSet& zones,
                   const TLensFunction& lens, bool direct, const TPixelMask* mask,
                   bool countUnknown) {
+    const int pixelWidth = int(PixelWidthOf(bwImage));
     CheckZoneSet(zones);
     lens.CheckIncreasing(zones.Rings.back().To);
     TZoneCounts counts = EmptyCounts(zones);
@@ -61,7 +65,7 @@ TZoneCounts Count(const TGrid& grid, const TBitmap& bwImage, const TZoneSet& zon
     if (direct) {
         ForEachSpan(grid.GetGridLoc(), bwImage, TCircleSpans::OnImage,
                     [&](int64_t dy, int64_t dxFirst, int64_t dxLast, const uint8_t* sky) {
-                        for (int64_t dx = dxFirst; dx <= dxLast; ++dx, sky += 3) {
+                        for (int64_t dx = dxFirst; dx <= dxLast; ++dx, sky += pixelWidth) {
                             const int32_t zone = shape.ExactZone(dx, dy);
                             if (zone < 0)
                                 continue;
@@ -92,8 +96,9 @@ TZoneCounts Count(const TGrid& grid, const TBitmap& bwImage, const TZoneSet& zon
                             mask, loc.CenterX, loc.CenterY + dy, dxFirst, dxLast, sky,
                             [&](int64_t first, int64_t last, const uint8_t* run) {
                                 classifier.CountSpan(dy, first, last, run, counts.Sky.data(),
-                                                     counts.Pixels.data());
-                            });
+                                                     counts.Pixels.data(), pixelWidth);
+                            },
+                            pixelWidth);
                     });
         return counts;
     }
@@ -108,16 +113,17 @@ TZoneCounts Count(const TGrid& grid, const TBitmap& bwImage, const TZoneSet& zon
                         return;
                     }
                     int64_t next = dxFirst; // the first offset not yet counted
-                    ForEachUnmaskedRun(mask, loc.CenterX, loc.CenterY + dy, dxFirst, dxLast, sky,
-                                       [&](int64_t first, int64_t last, const uint8_t* run) {
-                                           if (first > next)
-                                               classifier.CountSpan(dy, next, first - 1, nullptr,
-                                                                    nullptr, unknown);
-                                           classifier.CountSpan(dy, first, last, run,
-                                                                counts.Sky.data(),
-                                                                counts.Pixels.data());
-                                           next = last + 1;
-                                       });
+                    ForEachUnmaskedRun(
+                        mask, loc.CenterX, loc.CenterY + dy, dxFirst, dxLast, sky,
+                        [&](int64_t first, int64_t last, const uint8_t* run) {
+                            if (first > next)
+                                classifier.CountSpan(dy, next, first - 1, nullptr, nullptr,
+                                                     unknown);
+                            classifier.CountSpan(dy, first, last, run, counts.Sky.data(),
+                                                 counts.Pixels.data(), pixelWidth);
+                            next = last + 1;
+                        },
+                        pixelWidth);
                     if (next <= dxLast)
                         classifier.CountSpan(dy, next, dxLast, nullptr, nullptr, unknown);
                 });
@@ -127,6 +133,11 @@ TZoneCounts Count(const TGrid& grid, const TBitmap& bwImage, const TZoneSet& zon
 } // namespace
 
 TZoneCounts CountZones(const TGrid& grid, const TBitmap& bwImage, const TZoneSet& zones,
+                       const TLensFunction& lens, const TPixelMask* mask, bool countUnknown) {
+    return Count(grid, bwImage, zones, lens, false, mask, countUnknown);
+}
+
+TZoneCounts CountZones(const TGrid& grid, const TBWImage& bwImage, const TZoneSet& zones,
                        const TLensFunction& lens, const TPixelMask* mask, bool countUnknown) {
     return Count(grid, bwImage, zones, lens, false, mask, countUnknown);
 }

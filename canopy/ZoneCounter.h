@@ -10,6 +10,7 @@
 namespace zv {
 
 class TBitmap;
+class TBWImage;
 class TGrid;
 class TPixelMask;
 
@@ -28,7 +29,7 @@ struct TZoneCounts {
 // (integer offsets within its radius) and that lie on the image, each put in
 // a zone by the direction the web gives its offset (the web's azimuth, and
 // the lens function's zenith of the web's distance). A pixel is sky when the
-// first of its three bytes is not 0.
+// first of its bytes is not 0.
 //
 // Most pixels are put in their zones by the web's fast zone classifier
 // (web/ZoneClassifier.h), which leaves only the pixels near a bound to the
@@ -36,6 +37,10 @@ struct TZoneCounts {
 // Masked pixels (mask, when given, of the image's size) are left out;
 // with countUnknown they and the pixels off the image fill Unknown.
 TZoneCounts CountZones(const TGrid& grid, const TBitmap& bwImage, const TZoneSet& zones,
+                       const TLensFunction& lens, const TPixelMask* mask = nullptr,
+                       bool countUnknown = false);
+// The same on a black/white image of one byte a pixel.
+TZoneCounts CountZones(const TGrid& grid, const TBWImage& bwImage, const TZoneSet& zones,
                        const TLensFunction& lens, const TPixelMask* mask = nullptr,
                        bool countUnknown = false);
 

@@ -112,6 +112,40 @@ __attribute__((target("avx2"))) int ClassifyRowAvx2(const uint16_t* table, unsig
     return x;
 }
 
+// The same eight pixels a step with one byte out each: the sky masks are
+// narrowed to bytes within each half of the register, and the two halves'
+// four bytes make one 8-byte store. Returns the pixels done.
+__attribute__((target("avx2"))) int ClassifyRowToBytesAvx2(const uint16_t* table, unsigned flip,
+                                                           const uint8_t* source, uint8_t* target,
+                                                           int width) {
+    const __m256i pairIndex =
+        _mm256_setr_epi8(0, 1, -1, -1, 3, 4, -1, -1, 6, 7, -1, -1, 9, 10, -1, -1, //
+                         0, 1, -1, -1, 3, 4, -1, -1, 6, 7, -1, -1, 9, 10, -1, -1);
+    const __m256i redIndex =
+        _mm256_setr_epi8(2, -1, -1, -1, 5, -1, -1, -1, 8, -1, -1, -1, 11, -1, -1, -1, //
+                         2, -1, -1, -1, 5, -1, -1, -1, 8, -1, -1, -1, 11, -1, -1, -1);
+    const __m256i low16 = _mm256_set1_epi32(0xFFFF);
+    const __m256i flipMask = _mm256_set1_epi32(int(flip));
+    const int* words = reinterpret_cast<const int*>(table);
+    int x = 0;
+    // The second load reads 28 bytes from the step's start: two pixels more.
+    for (; x + 10 <= width; x += 8, source += 24, target += 8) {
+        const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source));
+        const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + 12));
+        const __m256i pixels = _mm256_inserti128_si256(_mm256_castsi128_si256(first), second, 1);
+        const __m256i pair = _mm256_shuffle_epi8(pixels, pairIndex);
+        const __m256i red = _mm256_xor_si256(_mm256_shuffle_epi8(pixels, redIndex), flipMask);
+        const __m256i firstSky = _mm256_and_si256(_mm256_i32gather_epi32(words, pair, 2), low16);
+        const __m256i sky =
+            _mm256_andnot_si256(_mm256_cmpgt_epi32(firstSky, red), _mm256_set1_epi32(-1));
+        const __m256i narrow = _mm256_packs_epi16(_mm256_packs_epi32(sky, sky), sky);
+        const uint64_t low = uint32_t(_mm_cvtsi128_si32(_mm256_castsi256_si128(narrow)));
+        const uint64_t high = uint32_t(_mm_cvtsi128_si32(_mm256_extracti128_si256(narrow, 1)));
+        StoreWord(target, low | high << 32);
+    }
+    return x;
+}
+
 #endif
 
 } // namespace
@@ -259,6 +293,46 @@ void ClassifyRowByTable(const uint16_t* table, unsigned redFlip, const uint8_t* 
             uint8_t(SkyMask(table, flip, uint64_t(source[1]) << 8 | source[0], source[2]));
         target[0] = target[1] = target[2] = value;
     }
+}
+
+void ClassifyRowToBytesByTable(const uint16_t* table, unsigned redFlip, const uint8_t* source,
+                               uint8_t* target, int width) {
+    const unsigned flip = redFlip;
+    int x = 0;
+#ifdef ZV_HAVE_AVX2_KERNELS
+    if (HasAvx2()) {
+        x = ClassifyRowToBytesAvx2(table, flip, source, target, width);
+        source += size_t(x) * 3;
+        target += size_t(x);
+    }
+#endif
+    // Eight pixels are three words read whole (as in ClassifyRowByTable) and
+    // one word written.
+    for (; x + 8 <= width; x += 8, source += 24, target += 8) {
+        const uint64_t a = LoadWord(source), b = LoadWord(source + 8), c = LoadWord(source + 16);
+        const uint64_t m0 = SkyMask(table, flip, a & 0xFFFF, (a >> 16) & 0xFF);
+        const uint64_t m1 = SkyMask(table, flip, (a >> 24) & 0xFFFF, (a >> 40) & 0xFF);
+        const uint64_t m2 = SkyMask(table, flip, a >> 48, b & 0xFF);
+        const uint64_t m3 = SkyMask(table, flip, (b >> 8) & 0xFFFF, (b >> 24) & 0xFF);
+        const uint64_t m4 = SkyMask(table, flip, (b >> 32) & 0xFFFF, (b >> 48) & 0xFF);
+        const uint64_t m5 = SkyMask(table, flip, b >> 56 | (c & 0xFF) << 8, (c >> 8) & 0xFF);
+        const uint64_t m6 = SkyMask(table, flip, (c >> 16) & 0xFFFF, (c >> 32) & 0xFF);
+        const uint64_t m7 = SkyMask(table, flip, (c >> 40) & 0xFFFF, c >> 56);
+        StoreWord(target, (m0 & 0xFF) | (m1 & 0xFF00) | (m2 & 0xFF0000) | (m3 & 0xFF000000) |
+                              (m4 & 0xFF00000000) | (m5 & 0xFF0000000000) |
+                              (m6 & 0xFF000000000000) | (m7 & 0xFF00000000000000));
+    }
+    for (; x < width; ++x, source += 3, ++target)
+        *target = uint8_t(SkyMask(table, flip, uint64_t(source[1]) << 8 | source[0], source[2]));
+}
+
+void TSkyClassifier::ClassifyRowToBytes(const uint8_t* source, uint8_t* target, int width) const {
+    if (Tabled) {
+        ClassifyRowToBytesByTable(FirstSky.data(), RedFlip, source, target, width);
+        return;
+    }
+    for (int x = 0; x < width; ++x, source += 3)
+        target[x] = IsSkyDirect(source[0], source[1], source[2]) ? 255 : 0;
 }
 
 void TSkyClassifier::ClassifyRow(const uint8_t* source, uint8_t* target, int width) const {

@@ -37,6 +37,10 @@ constexpr size_t kFirstSkyTableSize = kFirstSkyPairs + 1;
 void ClassifyRowByTable(const uint16_t* table, unsigned redFlip, const uint8_t* source,
                         uint8_t* target, int width);
 
+// The same with one byte out a pixel: 255 (sky) or 0 (canopy).
+void ClassifyRowToBytesByTable(const uint16_t* table, unsigned redFlip, const uint8_t* source,
+                               uint8_t* target, int width);
+
 // Classifies pixels by that rule. With finite weights the sum is monotone in
 // the red component for every blue/green pair (both products B * wB and
 // G * wG are exact in extended precision, and rounding is monotone), so the
@@ -62,6 +66,8 @@ public:
     // Writes width pixels of white (sky) or black (canopy) into target from
     // the 24-bit pixels of source.
     void ClassifyRow(const uint8_t* source, uint8_t* target, int width) const;
+    // The same with one byte a pixel out: 255 (sky) or 0 (canopy).
+    void ClassifyRowToBytes(const uint8_t* source, uint8_t* target, int width) const;
 
 private:
     void Build(const TBW_Info& params);

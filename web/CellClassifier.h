@@ -25,12 +25,12 @@ public:
     int32_t CellAt(int64_t dx, int64_t dy) const { return Zones.ZoneAt(dx, dy); }
 
     // Counts the pixels dxFirst..dxLast of the row at offset dy into allCounts
-    // and, where the first of a pixel's three bytes in skyRow is not 0, into
-    // skyCounts. skyRow points at the first pixel's bytes, or is null for
-    // pixels outside the image (none of them is sky).
+    // and, where the first of a pixel's pixelWidth bytes (1 or 3) in skyRow is
+    // not 0, into skyCounts. skyRow points at the first pixel's bytes, or is
+    // null for pixels outside the image (none of them is sky).
     void CountSpan(int64_t dy, int64_t dxFirst, int64_t dxLast, const uint8_t* skyRow,
-                   int64_t* skyCounts, int64_t* allCounts) const {
-        Zones.CountSpan(dy, dxFirst, dxLast, skyRow, skyCounts, allCounts);
+                   int64_t* skyCounts, int64_t* allCounts, int pixelWidth = 3) const {
+        Zones.CountSpan(dy, dxFirst, dxLast, skyRow, skyCounts, allCounts, pixelWidth);
     }
 
     // Fast paths in use (tests check that both paths are exercised).

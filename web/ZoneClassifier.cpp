@@ -84,25 +84,34 @@ uint64_t LoadWord(const uint8_t* p) {
     return word;
 }
 
-// The pixels among count at sky (three bytes each) whose first byte is not
-// 0. Eight pixels are three little-endian words whose first bytes, masked
-// out and merged, fill one word; its non-zero bytes are counted at once.
-int64_t CountSky(const uint8_t* sky, int64_t count) {
+// The pixels among count at sky (pixelWidth bytes each, 1 or 3) whose first
+// byte is not 0. Eight pixels' first bytes fill one word, whose non-zero bytes
+// are counted at once: at three bytes a pixel, three little-endian words with
+// their first bytes masked out and merged.
+int64_t CountSky(const uint8_t* sky, int64_t count, int pixelWidth) {
     static_assert(std::endian::native == std::endian::little, "pixel words are read little-endian");
     constexpr uint64_t kFirst0 = 0x00FF0000FF0000FF; // pixels 0, 1, 2 of the first word
     constexpr uint64_t kFirst1 = 0xFF0000FF0000FF00; // pixels 3, 4, 5 of the second
     constexpr uint64_t kFirst2 = 0x0000FF0000FF0000; // pixels 6, 7 of the third
     constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7F;
     constexpr uint64_t kOnes = 0x0101010101010101;
-    int64_t total = 0;
-    int64_t i = 0;
-    for (; i + 8 <= count; i += 8, sky += 24) {
-        const uint64_t firsts = (LoadWord(sky) & kFirst0) | (LoadWord(sky + 8) & kFirst1) |
-                                (LoadWord(sky + 16) & kFirst2);
+    const auto nonZeroBytes = [](uint64_t firsts) {
         // The top bit of each byte: set where the byte is not 0.
         const uint64_t nonZero = (((firsts & kLow7) + kLow7) | firsts) >> 7 & kOnes;
-        total += int64_t((nonZero * kOnes) >> 56);
+        return int64_t((nonZero * kOnes) >> 56);
+    };
+    int64_t total = 0;
+    int64_t i = 0;
+    if (pixelWidth == 1) {
+        for (; i + 8 <= count; i += 8, sky += 8)
+            total += nonZeroBytes(LoadWord(sky));
+        for (; i < count; ++i, ++sky)
+            total += *sky != 0;
+        return total;
     }
+    for (; i + 8 <= count; i += 8, sky += 24)
+        total += nonZeroBytes((LoadWord(sky) & kFirst0) | (LoadWord(sky + 8) & kFirst1) |
+                              (LoadWord(sky + 16) & kFirst2));
     for (; i < count; ++i, sky += 3)
         total += *sky != 0;
     return total;
@@ -259,22 +268,24 @@ int32_t TZoneClassifier::ZoneAt(int64_t dx, int64_t dy) const {
     return sector < 0 ? Shape.ExactZone(dx, dy) : FirstZone[size_t(ring)] + sector;
 }
 
-void TZoneClassifier::Add(int32_t zone, int64_t count, const uint8_t* sky, int64_t* skyCounts,
-                          int64_t* allCounts) const {
+void TZoneClassifier::Add(int32_t zone, int64_t count, const uint8_t* sky, int pixelWidth,
+                          int64_t* skyCounts, int64_t* allCounts) const {
     if (zone < 0 || zone >= ZoneCount)
         return; // only a pixel beyond the last ring has no zone
     allCounts[zone] += count;
     if (!sky)
         return;
-    skyCounts[zone] += CountSky(sky, count);
+    skyCounts[zone] += CountSky(sky, count, pixelWidth);
 }
 
 void TZoneClassifier::CountSpan(int64_t dy, int64_t dxFirst, int64_t dxLast, const uint8_t* skyRow,
-                                int64_t* skyCounts, int64_t* allCounts) const {
-    const auto pixel = [&](int64_t dx) { return skyRow ? skyRow + (dx - dxFirst) * 3 : nullptr; };
+                                int64_t* skyCounts, int64_t* allCounts, int pixelWidth) const {
+    const auto pixel = [&](int64_t dx) {
+        return skyRow ? skyRow + (dx - dxFirst) * pixelWidth : nullptr;
+    };
     if (!UseFastRings || !UseFastSectors || std::abs(dy) > kFastRadiusLimit) {
         for (int64_t dx = dxFirst; dx <= dxLast; ++dx)
-            Add(Shape.ExactZone(dx, dy), 1, pixel(dx), skyCounts, allCounts);
+            Add(Shape.ExactZone(dx, dy), 1, pixel(dx), pixelWidth, skyCounts, allCounts);
         return;
     }
     // Left of the centre column, on it, right of it: along each part n is
@@ -285,7 +296,7 @@ void TZoneClassifier::CountSpan(int64_t dy, int64_t dxFirst, int64_t dxLast, con
     while (dx <= dxLast) {
         const int64_t partLast = dx < 0 ? std::min<int64_t>(dxLast, -1) : dxLast;
         if (dx == 0 && dy == 0) {
-            Add(Shape.ExactZone(0, 0), 1, pixel(0), skyCounts, allCounts);
+            Add(Shape.ExactZone(0, 0), 1, pixel(0), pixelWidth, skyCounts, allCounts);
             ++dx;
             continue;
         }
@@ -304,11 +315,11 @@ void TZoneClassifier::CountSpan(int64_t dy, int64_t dxFirst, int64_t dxLast, con
         const int64_t nEnd = runLast * runLast + dy2;
         if (TouchesSlowBand(std::min(n, nEnd), std::max(n, nEnd))) {
             for (; dx <= runLast; ++dx)
-                Add(Shape.ExactZone(dx, dy), 1, pixel(dx), skyCounts, allCounts);
+                Add(Shape.ExactZone(dx, dy), 1, pixel(dx), pixelWidth, skyCounts, allCounts);
             continue;
         }
         if (ring >= 0)
-            CountRing(ring, dy, dx, runLast, pixel(dx), skyCounts, allCounts);
+            CountRing(ring, dy, dx, runLast, pixel(dx), pixelWidth, skyCounts, allCounts);
         dx = runLast + 1;
     }
 }
@@ -359,9 +370,11 @@ int64_t TZoneClassifier::GuessRunEnd(int ring, int32_t sector, int64_t dy, int64
 // monotonically between theirs, through less than half a turn, and the exact
 // one stays within its rounding of the true one.
 void TZoneClassifier::CountRing(int ring, int64_t dy, int64_t dxFirst, int64_t dxLast,
-                                const uint8_t* skyRow, int64_t* skyCounts,
+                                const uint8_t* skyRow, int pixelWidth, int64_t* skyCounts,
                                 int64_t* allCounts) const {
-    const auto pixel = [&](int64_t dx) { return skyRow ? skyRow + (dx - dxFirst) * 3 : nullptr; };
+    const auto pixel = [&](int64_t dx) {
+        return skyRow ? skyRow + (dx - dxFirst) * pixelWidth : nullptr;
+    };
     const bool narrow = !Bound.empty() && NarrowSectors[size_t(ring)];
     const int32_t count = SectorCount[size_t(ring)];
     int64_t step = 1;
@@ -381,8 +394,8 @@ void TZoneClassifier::CountRing(int ring, int64_t dy, int64_t dxFirst, int64_t d
         if (sector < 0) {
             // Near a bound: the ring is known, the sector is the exact one.
             // The next pixel most likely lies beside the last run's sector still.
-            Add(FirstZone[size_t(ring)] + Shape.ExactSector(ring, dx, dy), 1, pixel(dx), skyCounts,
-                allCounts);
+            Add(FirstZone[size_t(ring)] + Shape.ExactSector(ring, dx, dy), 1, pixel(dx), pixelWidth,
+                skyCounts, allCounts);
             ++dx;
             continue;
         }
@@ -398,7 +411,8 @@ void TZoneClassifier::CountRing(int ring, int64_t dy, int64_t dxFirst, int64_t d
             good = RunEnd(dx, dxLast, step,
                           [&](int64_t x) { return FastSector(ring, x, dy) == sector; });
         }
-        Add(FirstZone[size_t(ring)] + sector, good - dx + 1, pixel(dx), skyCounts, allCounts);
+        Add(FirstZone[size_t(ring)] + sector, good - dx + 1, pixel(dx), pixelWidth, skyCounts,
+            allCounts);
         step = std::max<int64_t>(1, good - dx + 1);
         previous = sector;
         dx = good + 1;

@@ -69,12 +69,12 @@ public:
     int32_t ZoneAt(int64_t dx, int64_t dy) const;
 
     // Counts the pixels dxFirst..dxLast of the row at offset dy (within the
-    // circle) into allCounts and, where the first of a pixel's three bytes in
-    // skyRow is not 0, into skyCounts; pixels of no zone are left out.
-    // skyRow points at the first pixel's bytes, or is null for pixels outside
-    // the image (none of them is sky).
+    // circle) into allCounts and, where the first of a pixel's pixelWidth
+    // bytes (1 or 3) in skyRow is not 0, into skyCounts; pixels of no zone
+    // are left out. skyRow points at the first pixel's bytes, or is null for
+    // pixels outside the image (none of them is sky).
     void CountSpan(int64_t dy, int64_t dxFirst, int64_t dxLast, const uint8_t* skyRow,
-                   int64_t* skyCounts, int64_t* allCounts) const;
+                   int64_t* skyCounts, int64_t* allCounts, int pixelWidth = 3) const;
 
     // Fast paths in use (tests check that both paths are exercised).
     bool FastRings() const { return UseFastRings; }
@@ -101,8 +101,8 @@ private:
     int64_t GuessRunEnd(int ring, int32_t sector, int64_t dy, int64_t dx, int64_t dxLast,
                         const TSame& same) const;
     void CountRing(int ring, int64_t dy, int64_t dxFirst, int64_t dxLast, const uint8_t* skyRow,
-                   int64_t* skyCounts, int64_t* allCounts) const;
-    void Add(int32_t zone, int64_t count, const uint8_t* sky, int64_t* skyCounts,
+                   int pixelWidth, int64_t* skyCounts, int64_t* allCounts) const;
+    void Add(int32_t zone, int64_t count, const uint8_t* sky, int pixelWidth, int64_t* skyCounts,
              int64_t* allCounts) const;
 
     const TShape& Shape;

@@ -12,6 +12,7 @@
 namespace zv {
 
 class TBitmap;
+class TBWImage;
 class TCanvas;
 class TCells;
 class TPhotograph;
@@ -72,16 +73,23 @@ public:
     // Samples the photograph's black/white image into the cells.
     void SampleCells(TPhotograph& photograph, TCells& cells) const;
     // beside, when given (an idle follower), counts half of the rows.
+    // The black/white image is 24-bit or one byte a pixel (TBWImage): the
+    // same counts either way.
     void SampleCells(const TBitmap& bwImage, TCells& cells, TRowFollower* beside = nullptr) const;
+    void SampleCells(const TBWImage& bwImage, TCells& cells, TRowFollower* beside = nullptr) const;
     // The same with masked pixels, and under OutsideUnknown the pixels off
     // the image, left unknown: a cell's openness rests on its known pixels.
     // beside as above, for the rule that leaves every pixel known.
     void SampleCells(const TBitmap& bwImage, TCells& cells, const TSampleRule& rule,
                      TRowFollower* beside = nullptr) const;
+    void SampleCells(const TBWImage& bwImage, TCells& cells, const TSampleRule& rule,
+                     TRowFollower* beside = nullptr) const;
     // The per-cell counts under a rule; Other holds the known canopy pixels.
     TCellCounts CountCells(const TBitmap& bwImage, const TSampleRule& rule) const;
+    TCellCounts CountCells(const TBWImage& bwImage, const TSampleRule& rule) const;
     // The per-cell pixel counts behind SampleCells (fast classification).
     TCellCounts CountCells(const TBitmap& bwImage) const;
+    TCellCounts CountCells(const TBWImage& bwImage) const;
     // The same counts with CellIndexAt evaluated in full for every pixel.
     TCellCounts CountCellsDirect(const TBitmap& bwImage) const;
 
@@ -103,6 +111,14 @@ public:
     double ZenithOfDistance(double d) const;
 
 private:
+    template <class TImage> TCellCounts CountCellsIn(const TImage& bwImage) const;
+    template <class TImage>
+    TCellCounts CountCellsIn(const TImage& bwImage, const TSampleRule& rule) const;
+    template <class TImage>
+    void SampleCellsIn(const TImage& bwImage, TCells& cells, TRowFollower* beside) const;
+    template <class TImage>
+    void SampleCellsIn(const TImage& bwImage, TCells& cells, const TSampleRule& rule,
+                       TRowFollower* beside) const;
     friend class TCellClassifier;
 
     int32_t CellOfOffset(double dx, double dy) const;

@@ -5,6 +5,7 @@
 #include "web/uCells.h"
 #include "web/uGrid.h"
 
+#include "image/BWImage.h"
 #include "platform/Bitmap.h"
 #include "platform/RowFollower.h"
 
@@ -74,7 +75,8 @@ TCellBox CellBox(const TGrid& grid, int32_t cell) {
 // splitting between two threads.
 constexpr int64_t kRowsWorthSplitting = 256;
 
-TCellCounts CountCellsOverImage(const TGrid& grid, const TBitmap& image, TRowFollower* beside) {
+template <class TImage>
+TCellCounts CountCellsOverImage(const TGrid& grid, const TImage& image, TRowFollower* beside) {
     const TGridLoc loc = grid.GetGridLoc();
     if (loc.Radius <= 0 || !std::isfinite(loc.North))
         return grid.CountCells(image);
@@ -84,6 +86,7 @@ TCellCounts CountCellsOverImage(const TGrid& grid, const TBitmap& image, TRowFol
     const int64_t width = image.Width();
     const int64_t height = image.Height();
     const TCellClassifier classifier(grid);
+    const int pixelWidth = int(PixelWidthOf(image));
     TCellCounts counts;
     std::array<int64_t, TGrid::kCellCount> all{};
 
@@ -95,7 +98,7 @@ TCellCounts CountCellsOverImage(const TGrid& grid, const TBitmap& image, TRowFol
         return {std::max<int64_t>(cx - h, 0) - cx, std::min(cx + h, width - 1) - cx};
     };
     const auto countSpan = [&](int64_t dy, int64_t dxFirst, int64_t dxLast, const uint8_t* sky) {
-        classifier.CountSpan(dy, dxFirst, dxLast, sky, counts.Sky.data(), all.data());
+        classifier.CountSpan(dy, dxFirst, dxLast, sky, counts.Sky.data(), all.data(), pixelWidth);
     };
     const int64_t rowsFirst = std::max<int64_t>(cy - r, 0);
     const int64_t rowsLast = std::min(cy + r, height - 1);
@@ -109,7 +112,7 @@ TCellCounts CountCellsOverImage(const TGrid& grid, const TBitmap& image, TRowFol
             ForEachSpanInRows(loc, image, TCircleSpans::OnImage, middle + 1, rowsLast,
                               [&](int64_t dy, int64_t dxFirst, int64_t dxLast, const uint8_t* sky) {
                                   classifier.CountSpan(dy, dxFirst, dxLast, sky, lowerSky.data(),
-                                                       lowerAll.data());
+                                                       lowerAll.data(), pixelWidth);
                               });
         };
         {
@@ -197,12 +200,22 @@ TCellCounts CountCellsOverImage(const TGrid& grid, const TBitmap& image, TRowFol
 } // namespace
 
 TCellCounts TGrid::CountCells(const TBitmap& bwImage) const {
+    return CountCellsIn(bwImage);
+}
+
+TCellCounts TGrid::CountCells(const TBWImage& bwImage) const {
+    return CountCellsIn(bwImage);
+}
+
+template <class TImage> TCellCounts TGrid::CountCellsIn(const TImage& bwImage) const {
     TCellCounts counts;
     const TCellClassifier classifier(*this);
+    const int pixelWidth = int(PixelWidthOf(bwImage));
     std::array<int64_t, kCellCount> all{};
     ForEachSpan(GetGridLoc(), bwImage, TCircleSpans::All,
                 [&](int64_t dy, int64_t dxFirst, int64_t dxLast, const uint8_t* sky) {
-                    classifier.CountSpan(dy, dxFirst, dxLast, sky, counts.Sky.data(), all.data());
+                    classifier.CountSpan(dy, dxFirst, dxLast, sky, counts.Sky.data(), all.data(),
+                                         pixelWidth);
                 });
     for (int i = 0; i < kCellCount; ++i)
         counts.Other[i] = all[i] - counts.Sky[i];
@@ -224,8 +237,18 @@ TCellCounts TGrid::CountCellsDirect(const TBitmap& bwImage) const {
 }
 
 TCellCounts TGrid::CountCells(const TBitmap& bwImage, const TSampleRule& rule) const {
+    return CountCellsIn(bwImage, rule);
+}
+
+TCellCounts TGrid::CountCells(const TBWImage& bwImage, const TSampleRule& rule) const {
+    return CountCellsIn(bwImage, rule);
+}
+
+template <class TImage>
+TCellCounts TGrid::CountCellsIn(const TImage& bwImage, const TSampleRule& rule) const {
     TCellCounts counts;
     const TCellClassifier classifier(*this);
+    const int pixelWidth = int(PixelWidthOf(bwImage));
     const TGridLoc loc = GetGridLoc();
     std::array<int64_t, kCellCount> all{};
     std::array<int64_t, kCellCount> known{};
@@ -241,7 +264,8 @@ TCellCounts TGrid::CountCells(const TBitmap& bwImage, const TSampleRule& rule) c
         [&](int64_t dy, int64_t dxFirst, int64_t dxLast, const uint8_t* sky) {
             const int64_t y = loc.CenterY + dy;
             if (!mask || y >= mask->Height()) {
-                classifier.CountSpan(dy, dxFirst, dxLast, sky, counts.Sky.data(), known.data());
+                classifier.CountSpan(dy, dxFirst, dxLast, sky, counts.Sky.data(), known.data(),
+                                     pixelWidth);
                 return;
             }
             // Runs of equal mask bytes, each counted whole.
@@ -257,8 +281,8 @@ TCellCounts TGrid::CountCells(const TBitmap& bwImage, const TSampleRule& rule) c
                 if (isMasked)
                     classifier.CountSpan(dy, from, to, nullptr, unused.data(), masked.data());
                 else
-                    classifier.CountSpan(dy, from, to, sky + (from - dxFirst) * 3,
-                                         counts.Sky.data(), known.data());
+                    classifier.CountSpan(dy, from, to, sky + (from - dxFirst) * pixelWidth,
+                                         counts.Sky.data(), known.data(), pixelWidth);
                 from = to + 1;
             }
         });
@@ -273,6 +297,17 @@ TCellCounts TGrid::CountCells(const TBitmap& bwImage, const TSampleRule& rule) c
 
 void TGrid::SampleCells(const TBitmap& bwImage, TCells& cells, const TSampleRule& rule,
                         TRowFollower* beside) const {
+    SampleCellsIn(bwImage, cells, rule, beside);
+}
+
+void TGrid::SampleCells(const TBWImage& bwImage, TCells& cells, const TSampleRule& rule,
+                        TRowFollower* beside) const {
+    SampleCellsIn(bwImage, cells, rule, beside);
+}
+
+template <class TImage>
+void TGrid::SampleCellsIn(const TImage& bwImage, TCells& cells, const TSampleRule& rule,
+                          TRowFollower* beside) const {
     if (rule.IsDefault()) {
         SampleCells(bwImage, cells, beside);
         return;
@@ -292,6 +327,15 @@ void TGrid::SampleCells(const TBitmap& bwImage, TCells& cells, const TSampleRule
 }
 
 void TGrid::SampleCells(const TBitmap& bwImage, TCells& cells, TRowFollower* beside) const {
+    SampleCellsIn(bwImage, cells, beside);
+}
+
+void TGrid::SampleCells(const TBWImage& bwImage, TCells& cells, TRowFollower* beside) const {
+    SampleCellsIn(bwImage, cells, beside);
+}
+
+template <class TImage>
+void TGrid::SampleCellsIn(const TImage& bwImage, TCells& cells, TRowFollower* beside) const {
     if (cells.GetCount() < CellCount)
         throw std::invalid_argument("The cell array holds " + std::to_string(cells.GetCount()) +
                                     " cells; the web has " + std::to_string(CellCount));

@@ -8,6 +8,7 @@
 #include "web/PixelMask.h"
 #include "web/uGrid.h"
 
+#include "image/BWImage.h"
 #include "image/uBW_Info.h"
 #include "platform/Bitmap.h"
 
@@ -39,6 +40,37 @@ struct THalfSky {
                 RightHalf.Mark(x, y);
     }
 };
+
+// The one-byte black/white image counts as the 24-bit one, sky noise under
+// webs on and off the image, masked or not, unknown pixels asked for or not.
+TEST(MaskedZones, OneByteImageCountsAsTheThreeByteImage) {
+    const THalfSky h;
+    TBitmap wide(400, 400);
+    TBWImage narrow;
+    narrow.SetSize(400, 400);
+    uint32_t state = 99;
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 400; ++x) {
+            state = state * 1664525u + 1013904223u;
+            const uint8_t value = (state >> 29) < 5 ? 255 : 0;
+            std::memset(wide.ScanLine(y) + x * 3, value, 3);
+            narrow.ScanLine(y)[x] = value;
+        }
+    const TZoneSet zones = EqualRings(0, 75, 5, 8);
+    for (const TGridLoc& web : {TGridLoc{200, 200, 180, 180.0}, TGridLoc{-20, 60, 180, 33.0}})
+        for (const TPixelMask* mask : {static_cast<const TPixelMask*>(nullptr), &h.RightHalf})
+            for (const bool unknown : {false, true}) {
+                TGrid grid;
+                grid.SetGridLoc(web);
+                const TZoneCounts expected =
+                    CountZones(grid, wide, zones, TLensFunction(), mask, unknown);
+                const TZoneCounts counts =
+                    CountZones(grid, narrow, zones, TLensFunction(), mask, unknown);
+                EXPECT_EQ(counts.Pixels, expected.Pixels);
+                EXPECT_EQ(counts.Sky, expected.Sky);
+                EXPECT_EQ(counts.Unknown, expected.Unknown);
+            }
+}
 
 TEST(MaskedZones, MaskedZonesAreEmptyAndTheOthersAsBefore) {
     const THalfSky h;

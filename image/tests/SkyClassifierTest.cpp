@@ -231,6 +231,29 @@ TEST_P(ClassifyRowTest, LongRowsMatchTheFormulaForAwkwardWeights) {
     }
 }
 
+// One byte a pixel out is the three-byte row's first byte, for every short
+// width and long rows, tabled weights or not, and nothing past the row.
+TEST_P(ClassifyRowTest, OneByteRowsAreTheFirstBytesOfTheThreeByteRows) {
+    for (const TParams& p :
+         {TParams{0.5, 1, 1, 1}, TParams{0.2, -0.25, 0.7, -0.1}, TParams{0.5, 1, 3e-12, 1e12}}) {
+        const TSkyClassifier classifier(Info(p));
+        std::mt19937 random(11);
+        for (const int width : {1, 7, 8, 9, 10, 11, 17, 18, 41, 1003}) {
+            std::vector<uint8_t> row(size_t(width) * 3);
+            for (uint8_t& v : row)
+                v = uint8_t(random());
+            std::vector<uint8_t> wide(row.size());
+            classifier.ClassifyRow(row.data(), wide.data(), width);
+            std::vector<uint8_t> out(size_t(width) + 16, 0x5A);
+            classifier.ClassifyRowToBytes(row.data(), out.data(), width);
+            for (size_t x = 0; x < size_t(width); ++x)
+                ASSERT_EQ(out[x], wide[x * 3]) << "width " << width << " pixel " << x;
+            for (size_t i = size_t(width); i < out.size(); ++i)
+                ASSERT_EQ(out[i], 0x5A) << "width " << width << " byte " << i;
+        }
+    }
+}
+
 // The kernels read nothing beyond the table, even for the last pair (green
 // and blue 255, white sky), with the table's end against an inaccessible page.
 TEST_P(ClassifyRowTest, ReadsNothingBeyondTheTable) {
@@ -250,6 +273,10 @@ TEST_P(ClassifyRowTest, ReadsNothingBeyondTheTable) {
             const uint8_t expected = (row[x * 3 + 2] ^ flip) >= table[pair] ? 255 : 0;
             ASSERT_EQ(out[x * 3], expected) << "flip " << flip << " pixel " << x;
         }
+        std::vector<uint8_t> bytes(64);
+        ClassifyRowToBytesByTable(table, flip, row.data(), bytes.data(), 64);
+        for (size_t x = 0; x < 64; ++x)
+            ASSERT_EQ(bytes[x], out[x * 3]) << "flip " << flip << " pixel " << x;
     }
 }
 

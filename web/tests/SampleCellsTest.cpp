@@ -4,6 +4,7 @@
 #include "web/uCells.h"
 #include "web/uGrid.h"
 
+#include "image/BWImage.h"
 #include "platform/Bitmap.h"
 #include "platform/RowFollower.h"
 
@@ -309,6 +310,48 @@ INSTANTIATE_TEST_SUITE_P(Webs, SampleCellsBesideTest,
                                          WebCase{{350, 300, 420, -137.3}, 1},
                                          WebCase{{-200, 500, 700, 12.5}, 2},
                                          WebCase{{350, 300, 100, 0.0}, 0}));
+
+// The one-byte black/white image gives the counts of the 24-bit one under
+// every rule (the default one with and without a second thread, off-image
+// pixels unknown, a mask), for the same webs.
+TEST_P(SampleCellsBesideTest, OneByteImageGivesTheCountsOfTheThreeByteImage) {
+    const WebCase& c = GetParam();
+    TGrid grid;
+    grid.SetGridLoc(c.Loc);
+    grid.SetLensType(c.Lens);
+    TBitmap wide(700, 600);
+    FillNoise(wide);
+    TBWImage narrow;
+    narrow.SetSize(wide.Width(), wide.Height());
+    for (int y = 0; y < wide.Height(); ++y)
+        for (int x = 0; x < wide.Width(); ++x)
+            narrow.ScanLine(y)[x] = wide.ScanLine(y)[x * 3];
+    TPixelMask mask;
+    mask.Reset(700, 600);
+    for (int y = 100; y < 400; ++y)
+        for (int x = 50 + y % 7; x < 300; x += 3)
+            mask.Mark(x, y);
+    TRowFollower follower;
+    for (const TSampleRule& rule :
+         {TSampleRule(), TSampleRule{true, nullptr}, TSampleRule{false, &mask}}) {
+        const TCellCounts expected = grid.CountCells(wide, rule);
+        const TCellCounts counts = grid.CountCells(narrow, rule);
+        EXPECT_EQ(counts.Sky, expected.Sky);
+        EXPECT_EQ(counts.Other, expected.Other);
+        EXPECT_EQ(counts.Unknown, expected.Unknown);
+        TCells fromWide(grid.GetCellCount());
+        grid.SampleCells(wide, fromWide, rule);
+        TCells fromNarrow(grid.GetCellCount());
+        grid.SampleCells(narrow, fromNarrow, rule, &follower);
+        for (int j = 0; j < TGrid::kCellCount; ++j) {
+            ASSERT_EQ(fromNarrow.GetCell(j).GetOpenness(), fromWide.GetCell(j).GetOpenness()) << j;
+            ASSERT_EQ(fromNarrow.GetCell(j).GetKnown(), fromWide.GetCell(j).GetKnown()) << j;
+        }
+    }
+    const TCellCounts expected = grid.CountCells(wide);
+    EXPECT_EQ(grid.CountCells(narrow).Sky, expected.Sky);
+    EXPECT_EQ(grid.CountCells(narrow).Other, expected.Other);
+}
 
 class FastClassifierTest : public testing::TestWithParam<WebCase> {};
 
