@@ -36,8 +36,13 @@ public:
     // into target from width pixels of channels (1 or 3: red, green, blue)
     // samples.
     void ClassifyRow(const uint16_t* samples, int channels, uint8_t* target, int width) const;
+    // The same with one byte a pixel out.
+    void ClassifyRowToBytes(const uint16_t* samples, int channels, uint8_t* target,
+                            int width) const;
 
 private:
+    bool IsSkyPixel(const uint16_t* pixel, int channels) const;
+
     TBW_Info Params;
     double Level = 0;
     // Per level 0 to maxValue of a grey source, 1 when it is sky; empty for

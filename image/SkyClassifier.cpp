@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "image/SkyClassifier.h"
 
+#include "image/BWImage.h"
 #include "platform/CpuFeatures.h"
 #include "platform/Extended.h"
 #include "platform/Trunc.h"
@@ -357,6 +358,12 @@ void ClassifyBW(const TBitmap& source, const TSkyClassifier& classifier, TBitmap
     target.SetSize(source.Width(), source.Height());
     for (int y = 0; y < source.Height(); ++y)
         classifier.ClassifyRow(source.ScanLine(y), target.ScanLine(y), source.Width());
+}
+
+void ClassifyBW(const TBitmap& source, const TSkyClassifier& classifier, TBWImage& target) {
+    target.SetSize(source.Width(), source.Height());
+    for (int y = 0; y < target.Height(); ++y)
+        classifier.ClassifyRowToBytes(source.ScanLine(y), target.ScanLine(y), source.Width());
 }
 
 } // namespace zv

@@ -9,6 +9,8 @@
 
 namespace zv {
 
+class TBWImage;
+
 // The black/white rule, evaluated exactly as written: threshold level
 // T = trunc(t * ((wR + wG) + wB) * 255) and weighted sum
 // S = (B * wB + G * wG) + R * wR, both in extended precision and compared as
@@ -84,5 +86,7 @@ private:
 // Makes target a black/white image of source's size by the rule.
 void ClassifyBW(const TBitmap& source, const TBW_Info& params, TBitmap& target);
 void ClassifyBW(const TBitmap& source, const TSkyClassifier& classifier, TBitmap& target);
+// The same into one byte a pixel.
+void ClassifyBW(const TBitmap& source, const TSkyClassifier& classifier, TBWImage& target);
 
 } // namespace zv

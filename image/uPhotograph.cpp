@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "image/uPhotograph.h"
 
+#include "image/BWImage.h"
 #include "image/ImageLimits.h"
 #include "image/PhotographLoader.h"
 #include "image/Picture.h"
@@ -32,7 +33,7 @@ std::optional<TPicture::TKind> KindOf(const std::string& fileName) {
 struct TRowWork {
     // source holds every row of a height of target's, or, when stripRows is
     // above 0, is the strip the decode passes them through.
-    TRowWork(const TSkyClassifier* classifier, TBitmap& source, TBitmap& target,
+    TRowWork(const TSkyClassifier* classifier, TBitmap& source, TBWImage& target,
              TDecodedRows* decodedRows, int stripRows = 0)
         : Classifier(classifier),
           DecodedRows(decodedRows), Source{source.Empty() ? nullptr : source.ScanLine(0),
@@ -44,8 +45,8 @@ struct TRowWork {
     void operator()(int first, int count) const {
         if (Classifier)
             for (int y = first; y < first + count; ++y)
-                Classifier->ClassifyRow(Source.ScanLine(y), Target + ptrdiff_t(y) * TargetStride,
-                                        Source.Width());
+                Classifier->ClassifyRowToBytes(
+                    Source.ScanLine(y), Target + ptrdiff_t(y) * TargetStride, Source.Width());
         if (DecodedRows)
             DecodedRows->Rows(first, count);
     }
@@ -89,7 +90,7 @@ bool IsPhotographFileName(const std::string& fileName) {
 }
 
 TPhotograph::TPhotograph()
-    : ColorImage(std::make_unique<TBitmap>()), BWImage(std::make_unique<TBitmap>()),
+    : ColorImage(std::make_unique<TBitmap>()), BWImage(std::make_unique<TBWImage>()),
       OutImage(std::make_unique<TBitmap>()), Scratch(std::make_unique<TBitmap>()) {}
 
 TPhotograph::~TPhotograph() = default;
@@ -300,8 +301,9 @@ void TPhotograph::Reduce(const TPicture& picture, const TPhotographLoader* loade
 }
 
 void TPhotograph::FreeBitmaps() {
-    for (TBitmap* bitmap : {ColorImage.get(), Scratch.get(), BWImage.get(), OutImage.get()})
+    for (TBitmap* bitmap : {ColorImage.get(), Scratch.get(), OutImage.get()})
         bitmap->SetSize(0, 0);
+    BWImage->SetSize(0, 0);
     Samples = TSampleImage();
     BWDirty = true;
 }
@@ -314,11 +316,11 @@ TBitmap& TPhotograph::GetColorImage() {
 
 TBitmap& TPhotograph::GetBWImage() {
     BuildBWImage();
-    OutImage->Assign(*BWImage);
+    BWImage->ExpandInto(*OutImage);
     return *OutImage;
 }
 
-const TBitmap& TPhotograph::BWImageRef() {
+const TBWImage& TPhotograph::BWImageRef() {
     BuildBWImage();
     return *BWImage;
 }
@@ -345,8 +347,8 @@ void TPhotograph::BuildBWImage() {
                                            Samples.Format.Channels);
         BWImage->SetSize(Samples.Format.Width, Samples.Format.Height);
         for (int y = 0; y < Samples.Format.Height; ++y)
-            classifier.ClassifyRow(Samples.Row(y), Samples.Format.Channels, BWImage->ScanLine(y),
-                                   Samples.Format.Width);
+            classifier.ClassifyRowToBytes(Samples.Row(y), Samples.Format.Channels,
+                                          BWImage->ScanLine(y), Samples.Format.Width);
         BWDirty = false;
         return;
     }

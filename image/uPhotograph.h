@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "image/BWImage.h"
 #include "image/CameraRecord.h"
 #include "image/DecodedRows.h"
 #include "image/Picture.h"
@@ -73,8 +74,9 @@ public:
     // After a load that keeps no colour rows (TPhotographLoader::
     // SetKeepColorImage) the colour image has its size but no content.
     const TBitmap& ColorImageRef() const { return *ColorImage; }
-    // The black/white image, rebuilt first if stale.
-    const TBitmap& BWImageRef();
+    // The black/white image, rebuilt first if stale, one byte a pixel
+    // (GetBWImage gives it in 24 bits).
+    const TBWImage& BWImageRef();
     bool IsBWDirty() const { return BWDirty; }
     bool HasPicture() const;
     // How camera raw files are read from the next Load on.
@@ -130,7 +132,7 @@ private:
 
     std::unique_ptr<TPicture> Picture;
     std::unique_ptr<TBitmap> ColorImage;
-    std::unique_ptr<TBitmap> BWImage;
+    std::unique_ptr<TBWImage> BWImage;
     std::unique_ptr<TBitmap> OutImage;
     bool BWDirty = false;
     // The follower of the loader that loaded the picture, if any: it also

@@ -29,7 +29,7 @@ double TSky::UOCWeight(double, double skyIrradiance) const {
 void TSky::Evaluate(TOpennessResult& result, TRowFollower* beside) {
     const TVector3D zenithVector{0.0, 0.0, 1.0};
     const TSampleRule rule = SampleRule();
-    const TBitmap& bw = Photograph->BWImageRef(); // built first: it may take beside too
+    const TBWImage& bw = Photograph->BWImageRef(); // built first: it may take beside too
     Grid->SampleCells(bw, *Cells, rule, beside);
 
     double sumOpen = 0.0;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "model/uSky.h"
 
+#include "image/BWImage.h"
 #include "image/uPhotograph.h"
 #include "platform/Bitmap.h"
 #include "platform/Format.h"
@@ -14,17 +15,17 @@ namespace zv {
 namespace {
 
 // Sky in the black/white image is white, canopy black; a point outside the
-// bitmap reads as clInvalid and so counts as sky.
-bool IsPenetrating(const TGrid& grid, const TCanvas& bw, const TPolar& direction) {
+// image counts as sky.
+bool IsPenetrating(const TGrid& grid, const TBWImage& bw, const TPolar& direction) {
     int32_t x = 0;
     int32_t y = 0;
     grid.DirectionToPoint(direction, x, y);
-    return bw.Pixel(x, y) != 0;
+    return bw.IsOpen(x, y);
 }
 
 // The sun point's pixel under the sampling rule: unknown where masked or,
 // under OutsideUnknown, off the image.
-bool IsUnknown(const TGrid& grid, const TBitmap& bw, const TSampleRule& rule,
+bool IsUnknown(const TGrid& grid, const TBWImage& bw, const TSampleRule& rule,
                const TPolar& direction) {
     int32_t x = 0;
     int32_t y = 0;
@@ -91,7 +92,7 @@ void TSky::ClearSunTracks() {
 
 void TSky::ComputeSunPenetration(TSunInfo& info) {
     // Read from the stored image: only drawing needs the working copy.
-    const TCanvas& bw = Photograph->BWImageRef().Canvas();
+    const TBWImage& bw = Photograph->BWImageRef();
     const TSampleRule rule = SampleRule();
     const bool any = !rule.IsDefault();
     int32_t minutes = 0;
@@ -156,7 +157,7 @@ void TSky::DrawSunTracks(TCanvas& canvas) {
 
 void TSky::SaveSunPenetration(const std::string& fileName) {
     // Fetched before the file is opened, as the minute lines are counted from it.
-    const TCanvas& bw = Photograph->BWImageRef().Canvas();
+    const TBWImage& bw = Photograph->BWImageRef();
     const TSampleRule rule = SampleRule();
     const bool any = !rule.IsDefault();
     TTextFileWriter file(fileName);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "season/SeasonLight.h"
 
+#include "image/BWImage.h"
 #include "platform/Bitmap.h"
 #include "season/SeasonSun.h"
 #include "season/Shares.h"
@@ -9,6 +10,7 @@
 #include "web/uGrid.h"
 
 #include <array>
+#include <type_traits>
 
 namespace zv {
 
@@ -25,24 +27,29 @@ constexpr size_t kMinutesPerShare = 8192;
 constexpr size_t kPrefetchAhead = 12;
 
 // The penetration rule of the sun-track analysis on the black/white image's
-// rows: a pixel that is not black, or a point off the image.
-class TBlackWhite {
+// rows: a pixel that is not black, or a point off the image. The image is a
+// 24-bit bitmap or one byte a pixel (TBWImage).
+template <class TImage> class TBlackWhite {
 public:
-    explicit TBlackWhite(const TBitmap& bw)
+    static constexpr ptrdiff_t kPixelWidth = std::is_same_v<TImage, TBWImage> ? 1 : 3;
+    explicit TBlackWhite(const TImage& bw)
         : Rows(bw.Empty() ? nullptr : bw.ScanLine(0)), Stride(bw.BytesPerLine()), Width(bw.Width()),
           Height(bw.Height()) {}
     bool IsOpen(int32_t x, int32_t y) const {
         if (!Rows || x < 0 || y < 0 || x >= Width || y >= Height)
             return true;
-        const uint8_t* p = Rows + ptrdiff_t(y) * Stride + ptrdiff_t(x) * 3;
-        return (p[0] | p[1] | p[2]) != 0;
+        const uint8_t* p = Rows + ptrdiff_t(y) * Stride + ptrdiff_t(x) * kPixelWidth;
+        if constexpr (kPixelWidth == 1)
+            return p[0] != 0;
+        else
+            return (p[0] | p[1] | p[2]) != 0;
     }
     // Asks for the pixel's bytes ahead of IsOpen: the sun's points lie on
     // rows far apart, each read a fetch from memory.
     void Prefetch(int32_t x, int32_t y) const {
 #if defined(__GNUC__) || defined(__clang__)
         if (Rows && x >= 0 && y >= 0 && x < Width && y < Height)
-            __builtin_prefetch(Rows + ptrdiff_t(y) * Stride + ptrdiff_t(x) * 3);
+            __builtin_prefetch(Rows + ptrdiff_t(y) * Stride + ptrdiff_t(x) * kPixelWidth);
 #else
         (void)x;
         (void)y;
@@ -59,10 +66,10 @@ private:
 // Whether a sun point's pixel is unknown under a sampling rule.
 class TUnknownPixels {
 public:
-    TUnknownPixels(const TBitmap& bw, const TSampleRule& rule)
+    TUnknownPixels(int32_t width, int32_t height, const TSampleRule& rule)
         : Any(!rule.IsDefault()), OutsideUnknown(rule.OutsideUnknown),
-          Mask(rule.Mask && !rule.Mask->Empty() ? rule.Mask : nullptr), Width(bw.Width()),
-          Height(bw.Height()) {}
+          Mask(rule.Mask && !rule.Mask->Empty() ? rule.Mask : nullptr), Width(width),
+          Height(height) {}
     bool At(int32_t x, int32_t y) const {
         if (!Any)
             return false;
@@ -153,9 +160,10 @@ void TSeasonProjection::Update(const TSeasonSun& sun, const TGrid& grid) {
     }
 }
 
-void ComputeSeasonLight(const TSeasonSun& sun, const TSeasonSettings& settings, const TGrid& grid,
-                        const TCells& cells, const TBitmap& bw, double isf, TSeasonResult& result,
-                        const TSampleRule& rule) {
+template <class TImage>
+void ComputeSeasonLightOn(const TSeasonSun& sun, const TSeasonSettings& settings, const TGrid& grid,
+                          const TCells& cells, const TImage& bw, double isf, TSeasonResult& result,
+                          const TSampleRule& rule) {
     std::array<double, TGrid::kCellCount> openness{};
     std::array<bool, TGrid::kCellCount> known{};
     known.fill(true);
@@ -165,8 +173,8 @@ void ComputeSeasonLight(const TSeasonSun& sun, const TSeasonSettings& settings, 
     }
     const TSunCellFinder sunCells(grid);
     const TGridLoc loc = grid.GetGridLoc();
-    const TBlackWhite sky(bw);
-    const TUnknownPixels unknownPixels(bw, rule);
+    const TBlackWhite<TImage> sky(bw);
+    const TUnknownPixels unknownPixels(bw.Width(), bw.Height(), rule);
     const double beam = BeamFractionOf(settings);
     result.Projection.Update(sun, grid);
     const TSeasonProjection& projection = result.Projection;
@@ -224,6 +232,18 @@ void ComputeSeasonLight(const TSeasonSun& sun, const TSeasonSettings& settings, 
         line.Figures = FiguresOf(sums, 1, settings, beam, isf);
     }
     result.Period = FiguresOf(period, int32_t(sun.Days().size()), settings, beam, isf);
+}
+
+void ComputeSeasonLight(const TSeasonSun& sun, const TSeasonSettings& settings, const TGrid& grid,
+                        const TCells& cells, const TBitmap& bw, double isf, TSeasonResult& result,
+                        const TSampleRule& rule) {
+    ComputeSeasonLightOn(sun, settings, grid, cells, bw, isf, result, rule);
+}
+
+void ComputeSeasonLight(const TSeasonSun& sun, const TSeasonSettings& settings, const TGrid& grid,
+                        const TCells& cells, const TBWImage& bw, double isf, TSeasonResult& result,
+                        const TSampleRule& rule) {
+    ComputeSeasonLightOn(sun, settings, grid, cells, bw, isf, result, rule);
 }
 
 } // namespace zv

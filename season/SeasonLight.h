@@ -15,6 +15,7 @@
 namespace zv {
 
 class TBitmap;
+class TBWImage;
 class TCells;
 class TGrid;
 class TSeasonSun;
@@ -99,6 +100,10 @@ struct TSeasonResult {
 // unknown (masked, or off the image under OutsideUnknown) is counted apart.
 void ComputeSeasonLight(const TSeasonSun& sun, const TSeasonSettings& settings, const TGrid& grid,
                         const TCells& cells, const TBitmap& bw, double isf, TSeasonResult& result,
+                        const TSampleRule& rule = {});
+// The same on a black/white image of one byte a pixel.
+void ComputeSeasonLight(const TSeasonSun& sun, const TSeasonSettings& settings, const TGrid& grid,
+                        const TCells& cells, const TBWImage& bw, double isf, TSeasonResult& result,
                         const TSampleRule& rule = {});
 
 } // namespace zv

@@ -37,7 +37,7 @@ protected:
         photo.Load(Folder.File(name), percent);
         auto images = std::make_unique<TImages>();
         images->Colour.Assign(photo.ColorImageRef());
-        images->BW.Assign(photo.BWImageRef());
+        photo.BWImageRef().ExpandInto(images->BW);
         return images;
     }
 

@@ -27,7 +27,7 @@ protected:
         Photo.Load(Folder.File("previous.bmp"));
         Photo.GetBWImage();
         PreviousColor.Assign(Photo.ColorImageRef());
-        PreviousBW.Assign(Photo.BWImageRef());
+        Photo.BWImageRef().ExpandInto(PreviousBW);
     }
     void ExpectPreviousImages() {
         EXPECT_TRUE(SameImage(Photo.ColorImageRef(), PreviousColor));

@@ -83,7 +83,7 @@ TCanopyPhotoResult AnalyseCanopyOfPhotograph(const TCanopyOptions& options,
     // Built here, the mask and the black/white image are only read from now on.
     const TSampleRule rule = sky.SampleRule();
     const bool coveredColumn = covered && options.Columns;
-    const TBitmap& bw = sky.PhotographRef().BWImageRef();
+    const TBWImage& bw = sky.PhotographRef().BWImageRef();
     TCanopyResult canopy;
     const auto count = [&] {
         canopy = AnalyseCanopy(sky.GridRef(), bw, options.Zones(), options.Lens, rule.Mask,
