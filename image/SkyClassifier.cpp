@@ -6,6 +6,7 @@
 #include "platform/Extended.h"
 #include "platform/Trunc.h"
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -113,9 +114,20 @@ __attribute__((target("avx2"))) int ClassifyRowAvx2(const uint16_t* table, unsig
     return x;
 }
 
-// The same eight pixels a step with one byte out each: the sky masks are
-// narrowed to bytes within each half of the register, and the two halves'
-// four bytes make one 8-byte store. Returns the pixels done.
+// Per set of eight canopy bits, the eight bytes of those pixels: 0 where the
+// bit is set, 255 where it is not.
+constexpr std::array<uint64_t, 256> kSkyBytesOfCanopyBits = [] {
+    std::array<uint64_t, 256> table{};
+    for (unsigned bits = 0; bits < 256; ++bits)
+        for (unsigned i = 0; i < 8; ++i)
+            if (!(bits >> i & 1))
+                table[bits] |= uint64_t(0xFF) << (8 * i);
+    return table;
+}();
+
+// The same eight pixels a step with one byte out each: the canopy lanes'
+// sign bits make one byte, and a table gives its eight bytes for one 8-byte
+// store. Returns the pixels done.
 __attribute__((target("avx2"))) int ClassifyRowToBytesAvx2(const uint16_t* table, unsigned flip,
                                                            const uint8_t* source, uint8_t* target,
                                                            int width) {
@@ -137,12 +149,9 @@ __attribute__((target("avx2"))) int ClassifyRowToBytesAvx2(const uint16_t* table
         const __m256i pair = _mm256_shuffle_epi8(pixels, pairIndex);
         const __m256i red = _mm256_xor_si256(_mm256_shuffle_epi8(pixels, redIndex), flipMask);
         const __m256i firstSky = _mm256_and_si256(_mm256_i32gather_epi32(words, pair, 2), low16);
-        const __m256i sky =
-            _mm256_andnot_si256(_mm256_cmpgt_epi32(firstSky, red), _mm256_set1_epi32(-1));
-        const __m256i narrow = _mm256_packs_epi16(_mm256_packs_epi32(sky, sky), sky);
-        const uint64_t low = uint32_t(_mm_cvtsi128_si32(_mm256_castsi256_si128(narrow)));
-        const uint64_t high = uint32_t(_mm_cvtsi128_si32(_mm256_extracti128_si256(narrow, 1)));
-        StoreWord(target, low | high << 32);
+        const unsigned canopy =
+            unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(firstSky, red))));
+        StoreWord(target, kSkyBytesOfCanopyBits[canopy]);
     }
     return x;
 }
