@@ -14,7 +14,11 @@ void TBWImage::SetSize(int width, int height) {
     }
     const size_t size = size_t(width) * size_t(height);
     if (size > Capacity) {
-        Pixels.reset(); // the old block goes before the new one is taken
+        // The old block goes before the new one is taken; should that fail
+        // (std::bad_alloc), the image is left empty.
+        Pixels.reset();
+        Capacity = 0;
+        W = H = 0;
         // Not value-initialised: every pixel is written by the classification,
         // and pages nobody writes are never faulted in.
         Pixels.reset(new uint8_t[size]);
