@@ -72,6 +72,22 @@ inline uint64_t SkyMask(const uint16_t* table, unsigned flip, uint64_t greenBlue
     return 0u - uint64_t((unsigned(red) ^ flip) >= table[greenBlue]);
 }
 
+// The sky masks (all ones for sky, zero for canopy) of eight B G R pixels,
+// read as three little-endian 64-bit words:
+// B0 G0 R0 B1 G1 R1 B2 G2 | R2 B3 G3 R3 B4 G4 R4 B5 | G5 R5 B6 G6 R6 B7 G7 R7.
+inline void SkyMasksOfEight(const uint16_t* table, unsigned flip, const uint8_t* source,
+                            uint64_t (&m)[8]) {
+    const uint64_t a = LoadWord(source), b = LoadWord(source + 8), c = LoadWord(source + 16);
+    m[0] = SkyMask(table, flip, a & 0xFFFF, (a >> 16) & 0xFF);
+    m[1] = SkyMask(table, flip, (a >> 24) & 0xFFFF, (a >> 40) & 0xFF);
+    m[2] = SkyMask(table, flip, a >> 48, b & 0xFF);
+    m[3] = SkyMask(table, flip, (b >> 8) & 0xFFFF, (b >> 24) & 0xFF);
+    m[4] = SkyMask(table, flip, (b >> 32) & 0xFFFF, (b >> 48) & 0xFF);
+    m[5] = SkyMask(table, flip, b >> 56 | (c & 0xFF) << 8, (c >> 8) & 0xFF);
+    m[6] = SkyMask(table, flip, (c >> 16) & 0xFFFF, (c >> 32) & 0xFF);
+    m[7] = SkyMask(table, flip, (c >> 40) & 0xFFFF, c >> 56);
+}
+
 #ifdef ZV_HAVE_AVX2_KERNELS
 
 // Eight pixels per step with the table read by one gather: two 16-byte loads
@@ -279,24 +295,16 @@ void ClassifyRowByTable(const uint16_t* table, unsigned redFlip, const uint8_t* 
         target += size_t(x) * 3;
     }
 #endif
-    // Eight pixels are three little-endian 64-bit words, read and written
-    // whole: B0 G0 R0 B1 G1 R1 B2 G2 | R2 B3 G3 R3 B4 G4 R4 B5 | G5 R5 B6 G6 R6 B7 G7 R7.
+    // Eight pixels are three words read and three written whole.
     for (; x + 8 <= width; x += 8, source += 24, target += 24) {
-        const uint64_t a = LoadWord(source), b = LoadWord(source + 8), c = LoadWord(source + 16);
-        const uint64_t m0 = SkyMask(table, flip, a & 0xFFFF, (a >> 16) & 0xFF);
-        const uint64_t m1 = SkyMask(table, flip, (a >> 24) & 0xFFFF, (a >> 40) & 0xFF);
-        const uint64_t m2 = SkyMask(table, flip, a >> 48, b & 0xFF);
-        const uint64_t m3 = SkyMask(table, flip, (b >> 8) & 0xFFFF, (b >> 24) & 0xFF);
-        const uint64_t m4 = SkyMask(table, flip, (b >> 32) & 0xFFFF, (b >> 48) & 0xFF);
-        const uint64_t m5 = SkyMask(table, flip, b >> 56 | (c & 0xFF) << 8, (c >> 8) & 0xFF);
-        const uint64_t m6 = SkyMask(table, flip, (c >> 16) & 0xFFFF, (c >> 32) & 0xFF);
-        const uint64_t m7 = SkyMask(table, flip, (c >> 40) & 0xFFFF, c >> 56);
-        StoreWord(target, (m0 & 0x0000000000FFFFFF) | (m1 & 0x0000FFFFFF000000) |
-                              (m2 & 0xFFFF000000000000));
-        StoreWord(target + 8, (m2 & 0x00000000000000FF) | (m3 & 0x00000000FFFFFF00) |
-                                  (m4 & 0x00FFFFFF00000000) | (m5 & 0xFF00000000000000));
-        StoreWord(target + 16, (m5 & 0x000000000000FFFF) | (m6 & 0x000000FFFFFF0000) |
-                                   (m7 & 0xFFFFFF0000000000));
+        uint64_t m[8];
+        SkyMasksOfEight(table, flip, source, m);
+        StoreWord(target, (m[0] & 0x0000000000FFFFFF) | (m[1] & 0x0000FFFFFF000000) |
+                              (m[2] & 0xFFFF000000000000));
+        StoreWord(target + 8, (m[2] & 0x00000000000000FF) | (m[3] & 0x00000000FFFFFF00) |
+                                  (m[4] & 0x00FFFFFF00000000) | (m[5] & 0xFF00000000000000));
+        StoreWord(target + 16, (m[5] & 0x000000000000FFFF) | (m[6] & 0x000000FFFFFF0000) |
+                                   (m[7] & 0xFFFFFF0000000000));
     }
     for (; x < width; ++x, source += 3, target += 3) {
         const uint8_t value =
@@ -319,18 +327,12 @@ void ClassifyRowToBytesByTable(const uint16_t* table, unsigned redFlip, const ui
     // Eight pixels are three words read whole (as in ClassifyRowByTable) and
     // one word written.
     for (; x + 8 <= width; x += 8, source += 24, target += 8) {
-        const uint64_t a = LoadWord(source), b = LoadWord(source + 8), c = LoadWord(source + 16);
-        const uint64_t m0 = SkyMask(table, flip, a & 0xFFFF, (a >> 16) & 0xFF);
-        const uint64_t m1 = SkyMask(table, flip, (a >> 24) & 0xFFFF, (a >> 40) & 0xFF);
-        const uint64_t m2 = SkyMask(table, flip, a >> 48, b & 0xFF);
-        const uint64_t m3 = SkyMask(table, flip, (b >> 8) & 0xFFFF, (b >> 24) & 0xFF);
-        const uint64_t m4 = SkyMask(table, flip, (b >> 32) & 0xFFFF, (b >> 48) & 0xFF);
-        const uint64_t m5 = SkyMask(table, flip, b >> 56 | (c & 0xFF) << 8, (c >> 8) & 0xFF);
-        const uint64_t m6 = SkyMask(table, flip, (c >> 16) & 0xFFFF, (c >> 32) & 0xFF);
-        const uint64_t m7 = SkyMask(table, flip, (c >> 40) & 0xFFFF, c >> 56);
-        StoreWord(target, (m0 & 0xFF) | (m1 & 0xFF00) | (m2 & 0xFF0000) | (m3 & 0xFF000000) |
-                              (m4 & 0xFF00000000) | (m5 & 0xFF0000000000) |
-                              (m6 & 0xFF000000000000) | (m7 & 0xFF00000000000000));
+        uint64_t m[8];
+        SkyMasksOfEight(table, flip, source, m);
+        StoreWord(target, (m[0] & 0xFF) | (m[1] & 0xFF00) | (m[2] & 0xFF0000) |
+                              (m[3] & 0xFF000000) | (m[4] & 0xFF00000000) |
+                              (m[5] & 0xFF0000000000) | (m[6] & 0xFF000000000000) |
+                              (m[7] & 0xFF00000000000000));
     }
     for (; x < width; ++x, source += 3, ++target)
         *target = uint8_t(SkyMask(table, flip, uint64_t(source[1]) << 8 | source[0], source[2]));
