@@ -12,8 +12,11 @@
 #   a corner of the photograph;
 # - $ZV_BENCH_JOBS (4, 8 and the processors) jobs over $ZV_BENCH_PHOTOS (32)
 #   photographs: the speed-up over one job against that of as many djpeg
-#   processes over the same files, run alongside, and the same table from
-#   every run; the peak memory of one job.
+#   processes over the same files, the four runs (one job, one djpeg, the
+#   jobs, as many djpegs) made in turn for each repeat, and the same table
+#   from every run; the peak memory of one job.
+# Wall times come from the shell's microsecond clock: /usr/bin/time rounds
+# to 10 ms, a fifth of the gap the scaling limit looks at.
 # Each line gives its limit and says OVER when the figure exceeds it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -35,8 +38,11 @@ canopy=(--canopy --rings 0 70 7 --segments 8 --threshold otsu --gamma 2.2 --weig
 
 # Prints "seconds peak_kib" of one command, its output to $work/out.
 measure() {
-  /usr/bin/time -f "%e %M" -o "$work/time" "$@" >"$work/out"
-  cat "$work/time"
+  local start=$EPOCHREALTIME kib
+  /usr/bin/time -f "%M" -o "$work/time" "$@" >"$work/out"
+  local end=$EPOCHREALTIME
+  kib=$(cat "$work/time")
+  awk -v a="$start" -v b="$end" -v k="$kib" 'BEGIN { printf "%.3f %s\n", b - a, k }'
 }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
 median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
@@ -79,19 +85,30 @@ mkdir "$work/many"
 "$photos" make "$work/many" "$count" 6000 4000
 printf '%s\n' "$work"/many/*.jpg >"$work/list"
 djpegs() { measure xargs -a "$work/list" -P "$1" -n 1 djpeg -outfile /dev/null; }
-read -r one one_kib < <(measure "$tool" --jobs 1 --reduction 100 "${web[@]}" "${day[@]}" "$work/many")
-cp "$work/out" "$work/one.tsv"
-read -r djpeg_one _ < <(djpegs 1)
+ours() { measure "$tool" --jobs "$1" --reduction 100 "${web[@]}" "${day[@]}" "$work/many"; }
+# Every run's table against that of the first run of one job.
+same_table() {
+  [ -e "$work/one.tsv" ] || cp "$work/out" "$work/one.tsv"
+  cmp -s "$work/out" "$work/one.tsv" || { echo "tables differ between 1 and $1 jobs"; exit 1; }
+}
 for jobs in $job_counts; do
-  read -r all all_kib < <(measure "$tool" --jobs "$jobs" --reduction 100 "${web[@]}" "${day[@]}" \
-    "$work/many")
-  cmp -s "$work/out" "$work/one.tsv" || { echo "tables differ between 1 and $jobs jobs"; exit 1; }
-  read -r djpeg_all _ < <(djpegs "$jobs")
-  speedup=$(ratio "$one" "$all")
-  ceiling=$(ratio "$djpeg_one" "$djpeg_all")
-  share=$(ratio "$speedup" "$ceiling")
+  # Each repeat measures its own baselines, so that a drift of the
+  # machine's speed moves both sides of its ratio alike.
+  shares=()
+  for ((i = 0; i < repeat; i++)); do
+    read -r one _ < <(ours 1)
+    same_table 1
+    read -r djpeg_one _ < <(djpegs 1)
+    read -r all all_kib < <(ours "$jobs")
+    same_table "$jobs"
+    read -r djpeg_all _ < <(djpegs "$jobs")
+    speedup=$(ratio "$one" "$all")
+    ceiling=$(ratio "$djpeg_one" "$djpeg_all")
+    shares+=("$(ratio "$speedup" "$ceiling")")
+  done
+  share=$(median "${shares[@]}")
   echo "${count} x 6000x4000, --jobs ${jobs}: ${all} s (1 job ${one} s), speed-up ${speedup};" \
     "djpeg x ${jobs}: ${djpeg_all} s (1: ${djpeg_one} s), speed-up ${ceiling};" \
-    "ratio ${share} (at least 0.9): $(verdict_least "$share" 0.9);" \
+    "ratio ${share} (runs: ${shares[*]}) (at least 0.9): $(verdict_least "$share" 0.9);" \
     "peak memory per job $(ratio "$all_kib" "$jobs") KiB"
 done
