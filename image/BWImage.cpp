@@ -7,17 +7,22 @@ namespace zv {
 
 void TBWImage::SetSize(int width, int height) {
     if (width <= 0 || height <= 0) {
-        Pixels.Reset();
+        Pixels.reset();
+        Capacity = 0;
         W = H = 0;
         return;
     }
     const size_t size = size_t(width) * size_t(height);
-    if (size > Pixels.Size()) {
+    if (size > Capacity) {
         // The old block goes before the new one is taken; should that fail
         // (std::bad_alloc), the image is left empty.
-        Pixels.Reset();
+        Pixels.reset();
+        Capacity = 0;
         W = H = 0;
-        Pixels = TLargeBlock(size);
+        // Not value-initialised: every pixel is written by the classification,
+        // and pages nobody writes are never faulted in.
+        Pixels.reset(new uint8_t[size]);
+        Capacity = size;
     }
     W = width;
     H = height;
@@ -25,6 +30,7 @@ void TBWImage::SetSize(int width, int height) {
 
 void TBWImage::Swap(TBWImage& other) {
     std::swap(Pixels, other.Pixels);
+    std::swap(Capacity, other.Capacity);
     std::swap(W, other.W);
     std::swap(H, other.H);
 }

@@ -2,10 +2,10 @@
 #pragma once
 
 #include "platform/Bitmap.h"
-#include "platform/LargeBlock.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 namespace zv {
 
@@ -33,8 +33,8 @@ public:
     void Swap(TBWImage& other);
 
     // Row y (0 = top); the caller keeps y within the height.
-    uint8_t* ScanLine(int y) { return Pixels.Data() + ptrdiff_t(y) * W; }
-    const uint8_t* ScanLine(int y) const { return Pixels.Data() + ptrdiff_t(y) * W; }
+    uint8_t* ScanLine(int y) { return Pixels.get() + ptrdiff_t(y) * W; }
+    const uint8_t* ScanLine(int y) const { return Pixels.get() + ptrdiff_t(y) * W; }
     // Whether the point lets light through: sky, or off the image.
     bool IsOpen(int32_t x, int32_t y) const {
         return x < 0 || y < 0 || x >= W || y >= H || ScanLine(y)[x] != 0;
@@ -44,10 +44,8 @@ public:
     void ExpandInto(TBitmap& target) const;
 
 private:
-    // On huge pages where there are any: a worker keeps one image for all
-    // its photographs, and faulting it in 4 KiB at a time costs every worker
-    // of the run at once.
-    TLargeBlock Pixels;
+    std::unique_ptr<uint8_t[]> Pixels;
+    size_t Capacity = 0;
     int W = 0;
     int H = 0;
 };

@@ -4,7 +4,6 @@
 #include "image/ImageLimits.h"
 #include "platform/AtomicFile.h"
 #include "platform/Errors.h"
-#include "platform/LargeBlock.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -115,14 +114,14 @@ void ReadFileBytes(const std::string& fileName, std::vector<uint8_t>& bytes,
     // one more allocation for every file.
     std::setvbuf(file.get(), nullptr, _IONBF, 0);
     try {
-        if (expected > bytes.capacity() && expected >= kLargeBlockGrain) {
+        if (expected > bytes.capacity()) {
             // Room for a somewhat larger file too, so that the files of one
             // camera, a little larger or smaller each, fit the buffer of the
-            // first; bytes beyond a file's size are never touched. On huge
-            // pages, as the buffer is kept from file to file.
+            // first instead of doubling it (a new block, faulted in again);
+            // bytes beyond a file's size are never touched. Cleared first:
+            // the old content need not be copied.
             bytes.clear();
             bytes.reserve(std::min(expected + expected / 8, MaxFileBytes + 1));
-            AdviseHugePages(bytes.data(), bytes.capacity());
         }
         // Resized, not cleared: only bytes beyond the previous content are
         // zeroed before they are read over.

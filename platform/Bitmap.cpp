@@ -1,36 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "platform/Bitmap.h"
 
-#include "platform/LargeBlock.h"
-
 #include <cstring>
-#include <memory>
 #include <new>
 
 namespace zv {
-
-namespace {
-
-void FreeBlock(void* block) {
-    delete static_cast<TLargeBlock*>(block);
-}
-
-// A width x height image; a large one (a photograph's colour image) on a
-// TLargeBlock, so that it is faulted in by huge pages where there are any.
-// Throws std::bad_alloc, or gives a null image, when the memory cannot be had.
-QImage NewImage(int width, int height) {
-    const int64_t bytes = TBitmap::BytesFor(width, height);
-    if (bytes < int64_t(kLargeBlockGrain))
-        return QImage(width, height, QImage::Format_BGR888);
-    auto block = std::make_unique<TLargeBlock>(size_t(bytes));
-    QImage image(block->Data(), width, height, bytes / height, QImage::Format_BGR888, FreeBlock,
-                 block.get());
-    if (!image.isNull())
-        block.release(); // the image frees it once its last copy is gone
-    return image;
-}
-
-} // namespace
 
 TBitmap::TBitmap() : CanvasPtr(std::make_unique<TCanvas>(*this)) {}
 
@@ -48,7 +22,7 @@ void TBitmap::SetSize(int width, int height) {
         Data = QImage();
         return;
     }
-    QImage image = NewImage(width, height);
+    QImage image(width, height, QImage::Format_BGR888);
     if (image.isNull())
         throw std::bad_alloc();
     Data = std::move(image);
