@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 
 #ifdef _WIN32
 #include "platform/Environment.h"
@@ -119,9 +120,14 @@ void ReadFileBytes(const std::string& fileName, std::vector<uint8_t>& bytes,
             // camera, a little larger or smaller each, fit the buffer of the
             // first instead of doubling it (a new block, faulted in again);
             // bytes beyond a file's size are never touched. Cleared first:
-            // the old content need not be copied.
+            // the old content need not be copied. Where that room cannot be
+            // had, the file's own size may still be.
             bytes.clear();
-            bytes.reserve(std::min(expected + expected / 8, MaxFileBytes + 1));
+            try {
+                bytes.reserve(std::min(expected + expected / 8, MaxFileBytes + 1));
+            } catch (const std::bad_alloc&) {
+                std::vector<uint8_t>().swap(bytes);
+            }
         }
         // Resized, not cleared: only bytes beyond the previous content are
         // zeroed before they are read over.
