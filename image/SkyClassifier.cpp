@@ -2,6 +2,7 @@
 #include "image/SkyClassifier.h"
 
 #include "image/BWImage.h"
+#include "image/FloatSkyRule.h"
 #include "platform/CpuFeatures.h"
 #include "platform/Extended.h"
 #include "platform/Trunc.h"
@@ -88,6 +89,52 @@ inline void SkyMasksOfEight(const uint16_t* table, unsigned flip, const uint8_t*
     m[7] = SkyMask(table, flip, (c >> 40) & 0xFFFF, c >> 56);
 }
 
+// Per set of eight canopy bits, the eight bytes of those pixels: 0 where the
+// bit is set, 255 where it is not.
+constexpr std::array<uint64_t, 256> kSkyBytesOfCanopyBits = [] {
+    std::array<uint64_t, 256> table{};
+    for (unsigned bits = 0; bits < 256; ++bits)
+        for (unsigned i = 0; i < 8; ++i)
+            if (!(bits >> i & 1))
+                table[bits] |= uint64_t(0xFF) << (8 * i);
+    return table;
+}();
+
+// 1 when the B G R pixel at p is canopy: its red, counted the table's way,
+// lies below its pair's first sky red, so the difference is negative.
+template <unsigned Flip>
+inline unsigned CanopyBit(const uint16_t* __restrict table, const uint8_t* p) {
+    uint16_t greenBlue;
+    std::memcpy(&greenBlue, p, sizeof greenBlue);
+    return unsigned(int(p[2] ^ Flip) - int(table[greenBlue])) >> 31;
+}
+
+// The canopy bits of eight pixels, bit i for pixel i: eight independent
+// look-ups joined as a tree, so that no chain of dependent operations runs
+// through them.
+template <unsigned Flip>
+inline unsigned CanopyBitsOfEight(const uint16_t* __restrict table, const uint8_t* source) {
+    const unsigned c0 = CanopyBit<Flip>(table, source), c1 = CanopyBit<Flip>(table, source + 3),
+                   c2 = CanopyBit<Flip>(table, source + 6), c3 = CanopyBit<Flip>(table, source + 9),
+                   c4 = CanopyBit<Flip>(table, source + 12),
+                   c5 = CanopyBit<Flip>(table, source + 15),
+                   c6 = CanopyBit<Flip>(table, source + 18),
+                   c7 = CanopyBit<Flip>(table, source + 21);
+    return ((c0 | c1 << 1) | (c2 << 2 | c3 << 3)) | ((c4 << 4 | c5 << 5) | (c6 << 6 | c7 << 7));
+}
+
+// One byte out a pixel, eight pixels a step; the flip is a constant so that
+// a pixel costs three loads and four plain operations.
+template <unsigned Flip>
+void ClassifyRowToBytesPortable(const uint16_t* __restrict table, const uint8_t* __restrict source,
+                                uint8_t* __restrict target, int width) {
+    int x = 0;
+    for (; x + 8 <= width; x += 8, source += 24, target += 8)
+        StoreWord(target, kSkyBytesOfCanopyBits[CanopyBitsOfEight<Flip>(table, source)]);
+    for (; x < width; ++x, source += 3, ++target)
+        *target = CanopyBit<Flip>(table, source) ? 0 : 255;
+}
+
 #ifdef ZV_HAVE_AVX2_KERNELS
 
 // Eight pixels per step with the table read by one gather: two 16-byte loads
@@ -130,43 +177,48 @@ __attribute__((target("avx2"))) int ClassifyRowAvx2(const uint16_t* table, unsig
     return x;
 }
 
-// Per set of eight canopy bits, the eight bytes of those pixels: 0 where the
-// bit is set, 255 where it is not.
-constexpr std::array<uint64_t, 256> kSkyBytesOfCanopyBits = [] {
-    std::array<uint64_t, 256> table{};
-    for (unsigned bits = 0; bits < 256; ++bits)
-        for (unsigned i = 0; i < 8; ++i)
-            if (!(bits >> i & 1))
-                table[bits] |= uint64_t(0xFF) << (8 * i);
-    return table;
-}();
-
-// The same eight pixels a step with one byte out each: the canopy lanes'
-// sign bits make one byte, and a table gives its eight bytes for one 8-byte
-// store. Returns the pixels done.
-__attribute__((target("avx2"))) int ClassifyRowToBytesAvx2(const uint16_t* table, unsigned flip,
+// The same eight pixels a step with one byte out each, decided by the float
+// rule: the components as floats, the weighted sum, two comparisons and one
+// 8-byte store from the canopy lanes' sign bits. A step with a pixel between
+// the rule's two bounds takes all eight from the table. Returns the pixels
+// done.
+__attribute__((target("avx2"))) int ClassifyRowToBytesAvx2(const TFloatSkyRule& rule,
+                                                           const uint16_t* table, unsigned flip,
                                                            const uint8_t* source, uint8_t* target,
                                                            int width) {
-    const __m256i pairIndex =
-        _mm256_setr_epi8(0, 1, -1, -1, 3, 4, -1, -1, 6, 7, -1, -1, 9, 10, -1, -1, //
-                         0, 1, -1, -1, 3, 4, -1, -1, 6, 7, -1, -1, 9, 10, -1, -1);
+    const __m256i blueIndex =
+        _mm256_setr_epi8(0, -1, -1, -1, 3, -1, -1, -1, 6, -1, -1, -1, 9, -1, -1, -1, //
+                         0, -1, -1, -1, 3, -1, -1, -1, 6, -1, -1, -1, 9, -1, -1, -1);
+    const __m256i greenIndex =
+        _mm256_setr_epi8(1, -1, -1, -1, 4, -1, -1, -1, 7, -1, -1, -1, 10, -1, -1, -1, //
+                         1, -1, -1, -1, 4, -1, -1, -1, 7, -1, -1, -1, 10, -1, -1, -1);
     const __m256i redIndex =
         _mm256_setr_epi8(2, -1, -1, -1, 5, -1, -1, -1, 8, -1, -1, -1, 11, -1, -1, -1, //
                          2, -1, -1, -1, 5, -1, -1, -1, 8, -1, -1, -1, 11, -1, -1, -1);
-    const __m256i low16 = _mm256_set1_epi32(0xFFFF);
-    const __m256i flipMask = _mm256_set1_epi32(int(flip));
-    const int* words = reinterpret_cast<const int*>(table);
+    const __m256 blueWeight = _mm256_set1_ps(rule.BlueWeight);
+    const __m256 greenWeight = _mm256_set1_ps(rule.GreenWeight);
+    const __m256 redWeight = _mm256_set1_ps(rule.RedWeight);
+    const __m256 skyAbove = _mm256_set1_ps(rule.SkyAbove);
+    const __m256 canopyUpTo = _mm256_set1_ps(rule.CanopyUpTo);
     int x = 0;
     // The second load reads 28 bytes from the step's start: two pixels more.
     for (; x + 10 <= width; x += 8, source += 24, target += 8) {
         const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source));
         const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + 12));
         const __m256i pixels = _mm256_inserti128_si256(_mm256_castsi128_si256(first), second, 1);
-        const __m256i pair = _mm256_shuffle_epi8(pixels, pairIndex);
-        const __m256i red = _mm256_xor_si256(_mm256_shuffle_epi8(pixels, redIndex), flipMask);
-        const __m256i firstSky = _mm256_and_si256(_mm256_i32gather_epi32(words, pair, 2), low16);
-        const unsigned canopy =
-            unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(firstSky, red))));
+        const __m256 blue = _mm256_cvtepi32_ps(_mm256_shuffle_epi8(pixels, blueIndex));
+        const __m256 green = _mm256_cvtepi32_ps(_mm256_shuffle_epi8(pixels, greenIndex));
+        const __m256 red = _mm256_cvtepi32_ps(_mm256_shuffle_epi8(pixels, redIndex));
+        const __m256 sum = _mm256_add_ps(
+            _mm256_add_ps(_mm256_mul_ps(blue, blueWeight), _mm256_mul_ps(green, greenWeight)),
+            _mm256_mul_ps(red, redWeight));
+        const unsigned sky = unsigned(_mm256_movemask_ps(_mm256_cmp_ps(sum, skyAbove, _CMP_GT_OQ)));
+        const unsigned notCanopy =
+            unsigned(_mm256_movemask_ps(_mm256_cmp_ps(sum, canopyUpTo, _CMP_GT_OQ)));
+        unsigned canopy = ~sky & 0xFF;
+        if (sky != notCanopy) [[unlikely]]
+            canopy =
+                flip ? CanopyBitsOfEight<0xFF>(table, source) : CanopyBitsOfEight<0>(table, source);
         StoreWord(target, kSkyBytesOfCanopyBits[canopy]);
     }
     return x;
@@ -225,6 +277,7 @@ void TSkyClassifier::SetParams(const TBW_Info& params) {
 void TSkyClassifier::Build(const TBW_Info& params) {
     Params = params;
     Level = ThresholdLevel(params);
+    FloatRule = MakeFloatSkyRule(params, Level);
     Tabled = false;
     RedFlip = 0;
     const double wR = params.GetRedWeight();
@@ -315,32 +368,30 @@ void ClassifyRowByTable(const uint16_t* table, unsigned redFlip, const uint8_t* 
 
 void ClassifyRowToBytesByTable(const uint16_t* table, unsigned redFlip, const uint8_t* source,
                                uint8_t* target, int width) {
-    const unsigned flip = redFlip;
-    int x = 0;
+    if (redFlip)
+        ClassifyRowToBytesPortable<0xFF>(table, source, target, width);
+    else
+        ClassifyRowToBytesPortable<0>(table, source, target, width);
+}
+
+void ClassifyRowToBytesByRule(const TFloatSkyRule& rule, const uint16_t* table, unsigned redFlip,
+                              const uint8_t* source, uint8_t* target, int width) {
 #ifdef ZV_HAVE_AVX2_KERNELS
-    if (HasAvx2()) {
-        x = ClassifyRowToBytesAvx2(table, flip, source, target, width);
+    if (rule.Usable && HasAvx2()) {
+        const int x = ClassifyRowToBytesAvx2(rule, table, redFlip, source, target, width);
         source += size_t(x) * 3;
         target += size_t(x);
+        width -= x;
     }
+#else
+    (void)rule;
 #endif
-    // Eight pixels are three words read whole (as in ClassifyRowByTable) and
-    // one word written.
-    for (; x + 8 <= width; x += 8, source += 24, target += 8) {
-        uint64_t m[8];
-        SkyMasksOfEight(table, flip, source, m);
-        StoreWord(target, (m[0] & 0xFF) | (m[1] & 0xFF00) | (m[2] & 0xFF0000) |
-                              (m[3] & 0xFF000000) | (m[4] & 0xFF00000000) |
-                              (m[5] & 0xFF0000000000) | (m[6] & 0xFF000000000000) |
-                              (m[7] & 0xFF00000000000000));
-    }
-    for (; x < width; ++x, source += 3, ++target)
-        *target = uint8_t(SkyMask(table, flip, uint64_t(source[1]) << 8 | source[0], source[2]));
+    ClassifyRowToBytesByTable(table, redFlip, source, target, width);
 }
 
 void TSkyClassifier::ClassifyRowToBytes(const uint8_t* source, uint8_t* target, int width) const {
     if (Tabled) {
-        ClassifyRowToBytesByTable(FirstSky.data(), RedFlip, source, target, width);
+        ClassifyRowToBytesByRule(FloatRule, FirstSky.data(), RedFlip, source, target, width);
         return;
     }
     for (int x = 0; x < width; ++x, source += 3)

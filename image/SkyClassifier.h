@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "image/FloatSkyRule.h"
 #include "image/uBW_Info.h"
 #include "platform/Bitmap.h"
 
@@ -35,13 +36,20 @@ constexpr size_t kFirstSkyTableSize = kFirstSkyPairs + 1;
 
 // Writes width pixels of white (sky) or black (canopy) into target from the
 // 24-bit pixels of source, by a table of kFirstSkyTableSize entries: sky when
-// (red ^ redFlip) >= table[green << 8 | blue].
+// (red ^ redFlip) >= table[green << 8 | blue]. redFlip is 0, or 0xFF for a
+// table that counts red downward.
 void ClassifyRowByTable(const uint16_t* table, unsigned redFlip, const uint8_t* source,
                         uint8_t* target, int width);
 
 // The same with one byte out a pixel: 255 (sky) or 0 (canopy).
 void ClassifyRowToBytesByTable(const uint16_t* table, unsigned redFlip, const uint8_t* source,
                                uint8_t* target, int width);
+
+// The same by the float rule where the processor runs its SIMD kernel and the
+// rule is usable, by the table for the rest; table and rule must come from
+// the same parameters.
+void ClassifyRowToBytesByRule(const TFloatSkyRule& rule, const uint16_t* table, unsigned redFlip,
+                              const uint8_t* source, uint8_t* target, int width);
 
 // Classifies pixels by that rule. With finite weights the sum is monotone in
 // the red component for every blue/green pair (both products B * wB and
@@ -81,6 +89,8 @@ private:
     uint8_t RedFlip = 0;
     // The first-sky table, kFirstSkyTableSize entries.
     std::vector<uint16_t> FirstSky;
+    // The same rule in floats, for the SIMD kernel.
+    TFloatSkyRule FloatRule;
 };
 
 // Makes target a black/white image of source's size by the rule.

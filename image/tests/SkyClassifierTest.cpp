@@ -152,6 +152,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 class TableMatchesFormulaTest : public testing::TestWithParam<TParams> {};
 
+// Whether the one-byte rows go through the SIMD kernel's float rule; without
+// it they take the portable kernel, which the random rows check.
+bool FloatRuleRuns() {
+#ifdef ZV_HAVE_AVX2_KERNELS
+    return HasAvx2();
+#else
+    return false;
+#endif
+}
+
 // The per-pair table must give the formula's answer for every colour. Checked
 // at each blue/green pair's switching point (the red values on both sides of
 // it, where a wrong entry would show) and for many random colours.
@@ -297,17 +307,127 @@ TEST_P(TableMatchesFormulaTest, ExhaustivelyOverRedForSampledPairs) {
                     << b << "," << g << "," << r;
 }
 
+// Rows through the classifier's own one-byte kernel (the float rule where the
+// processor has its SIMD kernel) give the table's answer for every colour.
+TEST_P(TableMatchesFormulaTest, OneByteRowsOfEveryColourMatchTheTable) {
+    if (!FloatRuleRuns())
+        GTEST_SKIP() << "no SIMD kernel here";
+    const TSkyClassifier classifier(Info(GetParam()));
+    constexpr int kWidth = 1 << 16; // every blue/green pair at one red
+    std::vector<uint8_t> row(size_t(kWidth) * 3);
+    std::vector<uint8_t> out(kWidth);
+    for (int r = 0; r < 256; ++r) {
+        for (int pair = 0; pair < kWidth; ++pair) {
+            row[size_t(pair) * 3] = uint8_t(pair);
+            row[size_t(pair) * 3 + 1] = uint8_t(pair >> 8);
+            row[size_t(pair) * 3 + 2] = uint8_t(r);
+        }
+        classifier.ClassifyRowToBytes(row.data(), out.data(), kWidth);
+        for (int pair = 0; pair < kWidth; ++pair)
+            ASSERT_EQ(out[size_t(pair)] != 0,
+                      classifier.IsSky(uint8_t(pair), uint8_t(pair >> 8), uint8_t(r)))
+                << "B" << (pair & 0xFF) << " G" << (pair >> 8) << " R" << r;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Params, TableMatchesFormulaTest,
-    testing::Values(TParams{0.5, 1, 1, 1}, TParams{0.6, 1, 1, 1}, TParams{0.37, 0.3, 0.59, 0.11},
-                    TParams{0.5, 128.0 / 255, 1, 1}, TParams{0.5, -1, 1, 1},
-                    TParams{0.2, -0.25, 0.7, -0.1}, TParams{0.5, 0, 1, 1}, TParams{0.5, -0.0, 1, 1},
-                    TParams{0.5, 0, 0, 0}, TParams{0.5, 1e-300, 1, 1}, TParams{0.5, 5e-324, 0, 0},
-                    TParams{0.5, 1e-17, 1, 1e-17}, TParams{0.5, 1, 3e-12, 1e12},
-                    TParams{3.0, 1e300, 1e300, 1e300}, TParams{-2.0, 1, 1, 1},
-                    TParams{1e300, 1, 1, 1}, TParams{NaN, 1, 1, 1}, TParams{Inf, 1, 1, 1},
-                    TParams{0.5, 1, NaN, 1}, TParams{0.5, -Inf, 1, 1}, TParams{0.4, 0, 0, 1},
-                    TParams{0.5, -0.0, 1e300, 1e300}));
+    testing::Values(
+        TParams{0.5, 1, 1, 1}, TParams{0.6, 1, 1, 1}, TParams{0.37, 0.3, 0.59, 0.11},
+        TParams{0.5, 128.0 / 255, 1, 1}, TParams{0.5, -1, 1, 1}, TParams{0.2, -0.25, 0.7, -0.1},
+        TParams{0.5, 0, 1, 1}, TParams{0.5, -0.0, 1, 1}, TParams{0.5, 0, 0, 0},
+        TParams{0.5, 1e-300, 1, 1}, TParams{0.5, 5e-324, 0, 0}, TParams{0.5, 1e-17, 1, 1e-17},
+        TParams{0.5, 1, 3e-12, 1e12}, TParams{3.0, 1e300, 1e300, 1e300}, TParams{-2.0, 1, 1, 1},
+        TParams{1e300, 1, 1, 1}, TParams{NaN, 1, 1, 1}, TParams{Inf, 1, 1, 1},
+        TParams{0.5, 1, NaN, 1}, TParams{0.5, -Inf, 1, 1}, TParams{0.4, 0, 0, 1},
+        TParams{0.5, -0.0, 1e300, 1e300},
+        // Bar settings, whose sums come within rounding of the level.
+        TParams{0.5, 85 / 255.0, 170 / 255.0, 1}, TParams{0.731, 51 / 255.0, 1, 17 / 255.0},
+        TParams{0.6, 1 / 3.0, 1 / 3.0, 1 / 3.0},
+        // Sums exact in floats, with negative weights, and just too large to be.
+        TParams{0.5, 0.5, 0.25, 2}, TParams{0.3, 0, 1, 0}, TParams{0.5, 3, -2, 1},
+        TParams{0.5, -0.0, -0.0, -1}, TParams{0.5, 32768, 32768, 512}, TParams{0.45, 1e6, 1, 1}));
+
+struct TFloatRuleCase {
+    TParams Params;
+    bool Usable, Exact;
+};
+
+void PrintTo(const TFloatRuleCase& c, std::ostream* os) {
+    PrintTo(c.Params, os);
+}
+
+class FloatRuleTest : public testing::TestWithParam<TFloatRuleCase> {};
+
+// The floats decide alone where every sum is exact in them, with the table
+// near the level for other weights, and not at all where the weights or the
+// level leave the float range.
+TEST_P(FloatRuleTest, DecidesAloneExactlyWhereTheSumsAreExact) {
+    const TBW_Info info = Info(GetParam().Params);
+    const TFloatSkyRule rule = MakeFloatSkyRule(info, ThresholdLevel(info));
+    EXPECT_EQ(rule.Usable, GetParam().Usable);
+    if (rule.Usable) {
+        EXPECT_EQ(rule.Exact(), GetParam().Exact);
+        EXPECT_LE(rule.CanopyUpTo, ThresholdLevel(info));
+        EXPECT_GE(rule.SkyAbove, ThresholdLevel(info));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, FloatRuleTest,
+    testing::Values(TFloatRuleCase{{0.5, 1, 1, 1}, true, true},
+                    TFloatRuleCase{{0.4, 0, 0, 1}, true, true},
+                    TFloatRuleCase{{0.5, 0.5, 0.25, 2}, true, true},
+                    TFloatRuleCase{{0.5, -0.0, -1, 3}, true, true},
+                    TFloatRuleCase{{0.5, 0, 0, 0}, true, true},
+                    TFloatRuleCase{{0.5, 32768, 32768, 1}, true, true},
+                    TFloatRuleCase{{0.5, 32768, 32768, 512}, true, false}, // 255 * 66048 > 2^24
+                    TFloatRuleCase{{0.37, 0.3, 0.59, 0.11}, true, false},
+                    TFloatRuleCase{{0.5, 85 / 255.0, 170 / 255.0, 1}, true, false},
+                    TFloatRuleCase{{0.5, 1, 3e-12, 1e12}, false, false}, // level beyond 2^24
+                    TFloatRuleCase{{0.5, 1e-300, 1, 1}, false, false},
+                    TFloatRuleCase{{0.5, 1, 1, 1e300}, false, false},
+                    TFloatRuleCase{{1e300, 1, 1, 1}, false, false},
+                    TFloatRuleCase{{2e5, 1, 1, 1}, false, false}, // level beyond 2^24
+                    TFloatRuleCase{{NaN, 1, 1, 1}, false, false},
+                    TFloatRuleCase{{0.5, Inf, 1, 1}, false, false}));
+
+// Random exposure bar settings (threshold position / 1000, weights position /
+// 255, some negative, some zero), each over every red for random blue/green
+// pairs so that every switching point of those pairs is seen, through the
+// one-byte kernel against the formula.
+TEST(FloatRuleRowsTest, RandomBarSettingsMatchTheFormulaAtEverySwitchingPoint) {
+    if (!FloatRuleRuns())
+        GTEST_SKIP() << "no SIMD kernel here";
+    std::mt19937 random(2024);
+    const auto weight = [&random] {
+        const int position = int(random() % 301) - 45; // about one in seven negative
+        return position < 0 || position > 255 ? 0.0
+                                              : (random() % 4 == 0 ? -1 : 1) * position / 255.0;
+    };
+    constexpr int kPairs = 64;
+    std::vector<uint8_t> row(size_t(kPairs) * 256 * 3);
+    std::vector<uint8_t> out(size_t(kPairs) * 256);
+    for (int round = 0; round < 400; ++round) {
+        const TParams p{int(random() % 1001) / 1000.0, weight(), weight(), weight()};
+        const TSkyClassifier classifier(Info(p));
+        for (int pair = 0; pair < kPairs; ++pair) {
+            const uint8_t b = uint8_t(random()), g = uint8_t(random());
+            for (int r = 0; r < 256; ++r) {
+                uint8_t* pixel = &row[(size_t(pair) * 256 + size_t(r)) * 3];
+                pixel[0] = b;
+                pixel[1] = g;
+                pixel[2] = uint8_t(r);
+            }
+        }
+        classifier.ClassifyRowToBytes(row.data(), out.data(), kPairs * 256);
+        for (size_t x = 0; x < out.size(); ++x)
+            ASSERT_EQ(out[x] != 0,
+                      classifier.IsSkyDirect(row[x * 3], row[x * 3 + 1], row[x * 3 + 2]))
+                << testing::PrintToString(p) << " B" << int(row[x * 3]) << " G"
+                << int(row[x * 3 + 1]) << " R" << int(row[x * 3 + 2]);
+    }
+}
 
 } // namespace
 } // namespace zv::test
