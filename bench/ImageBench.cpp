@@ -154,6 +154,18 @@ void BM_SkyClassifierTable(benchmark::State& state) {
 }
 BENCHMARK(BM_SkyClassifierTable)->Unit(benchmark::kMillisecond);
 
+// The same for weights whose sums are exact in integers (blue alone, as the
+// canopy analysis is run), built without the search.
+void BM_SkyClassifierTableBlueOnly(benchmark::State& state) {
+    zv::TBW_Info params;
+    params.SetValues(0.6, 0, 0, 1);
+    for (auto _ : state) {
+        zv::TSkyClassifier classifier(params);
+        benchmark::DoNotOptimize(&classifier);
+    }
+}
+BENCHMARK(BM_SkyClassifierTableBlueOnly)->Unit(benchmark::kMillisecond);
+
 // What a window's decode at the default 50 % adds so that the circle fit
 // can fall back to the full-size rim: taking the rays' pixels from every
 // full-size row, then the fit on them (this full-frame picture fails both

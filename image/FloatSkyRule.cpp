@@ -20,19 +20,18 @@ bool InFloatRange(double weight) {
     return magnitude == 0 || (magnitude >= kSmallestWeight && magnitude <= kLargestWeight);
 }
 
-// Whether every weight is an integer multiple of one power of two q <= 1 and
-// 255 times the sum of those multiples' magnitudes stays below 2^24: then
-// every product and partial sum of a pixel is a multiple of q below 2^24 q,
-// exact in floats, in doubles and in extended precision alike.
-bool SumsAreExactInFloats(double blue, double green, double red) {
+// The power of two 2^scale, 0 <= scale <= 40, that makes every weight an
+// integer, the smallest there is; -1 if none does. Non-finite weights have
+// none.
+int IntegerScale(double blue, double green, double red) {
     for (int scale = 0; scale <= 40; ++scale) {
         const double b = std::ldexp(blue, scale);
         const double g = std::ldexp(green, scale);
         const double r = std::ldexp(red, scale);
         if (b == std::floor(b) && g == std::floor(g) && r == std::floor(r))
-            return 255.0 * (std::fabs(b) + std::fabs(g) + std::fabs(r)) < kFloatIntegers;
+            return std::isfinite(b + g + r) ? scale : -1;
     }
-    return false;
+    return -1;
 }
 
 // x rounded to a float upward (up) or downward.
@@ -60,7 +59,7 @@ TFloatSkyRule MakeFloatSkyRule(const TBW_Info& params, double level) {
     rule.BlueWeight = float(blue);
     rule.GreenWeight = float(green);
     rule.RedWeight = float(red);
-    if (SumsAreExactInFloats(blue, green, red)) {
+    if (MakeIntegerSkyRule(params, level).Exact) {
         rule.SkyAbove = rule.CanopyUpTo = float(level);
         return rule;
     }
@@ -80,6 +79,32 @@ TFloatSkyRule MakeFloatSkyRule(const TBW_Info& params, double level) {
     const double margin = 0x1p-20 * largest + 0x1p-120;
     rule.SkyAbove = FloatBeyond(level + margin, true);
     rule.CanopyUpTo = FloatBeyond(level - margin, false);
+    return rule;
+}
+
+TIntegerSkyRule MakeIntegerSkyRule(const TBW_Info& params, double level) {
+    TIntegerSkyRule rule;
+    const double blue = params.GetBlueWeight();
+    const double green = params.GetGreenWeight();
+    const double red = params.GetRedWeight();
+    const int scale = IntegerScale(blue, green, red);
+    if (scale < 0 || std::isnan(level))
+        return rule;
+    const double b = std::ldexp(blue, scale);
+    const double g = std::ldexp(green, scale);
+    const double r = std::ldexp(red, scale);
+    // Every product and partial sum is then a multiple of 2^-scale below
+    // 2^24 of them: exact in a float's 24 bits.
+    if (!(255.0 * (std::fabs(b) + std::fabs(g) + std::fabs(r)) < kFloatIntegers))
+        return rule;
+    rule.Exact = true;
+    rule.Blue = int64_t(b);
+    rule.Green = int64_t(g);
+    rule.Red = int64_t(r);
+    // The level is an integer, so a whole number of units too.
+    const double beyondSums = 0x1p40;
+    const double units = std::ldexp(std::fmin(std::fmax(level, -0x1p24), 0x1p24), scale);
+    rule.Level = int64_t(std::fmin(std::fmax(units, -beyondSums), beyondSums));
     return rule;
 }
 

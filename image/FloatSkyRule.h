@@ -3,6 +3,8 @@
 
 #include "image/uBW_Info.h"
 
+#include <cstdint>
+
 namespace zv {
 
 // The black/white rule in single precision, for eight pixels at once in SIMD
@@ -28,5 +30,22 @@ struct TFloatSkyRule {
 // The rule for params, whose threshold level (ThresholdLevel) is level; not
 // usable for weights or levels outside the range where the bound holds.
 TFloatSkyRule MakeFloatSkyRule(const TBW_Info& params, double level);
+
+// The rule in integers, for weights that are small integer multiples of one
+// power of two q <= 1: a pixel is sky when B * Blue + G * Green + R * Red
+// exceeds Level, all in units of q. Every product and sum of the rule is
+// then exact in floats, doubles and extended precision alike, so this is the
+// rule itself.
+struct TIntegerSkyRule {
+    bool Exact = false;
+    int64_t Blue = 0;
+    int64_t Green = 0;
+    int64_t Red = 0;
+    // The level in units of q, brought within 2^40 either way: beyond every
+    // sum, which stays below 2^24.
+    int64_t Level = 0;
+};
+
+TIntegerSkyRule MakeIntegerSkyRule(const TBW_Info& params, double level);
 
 } // namespace zv

@@ -287,6 +287,13 @@ void TSkyClassifier::Build(const TBW_Info& params) {
         return;
     Tabled = true;
     RedFlip = std::signbit(wR) ? 0xFF : 0;
+    // The entry beyond the pairs is read by the AVX2 gather and never used.
+    FirstSky.assign(kFirstSkyTableSize, 256);
+    const TIntegerSkyRule exact = MakeIntegerSkyRule(params, Level);
+    if (exact.Exact) {
+        BuildFromIntegers(exact);
+        return;
+    }
     // Every product of a component with its weight is exact in extended
     // precision, so it can be formed once per component value.
     Extended blueTerms[256], greenTerms[256], redTerms[256];
@@ -302,8 +309,6 @@ void TSkyClassifier::Build(const TBW_Info& params) {
     // Below this bound no sum can leave the double range, so the plain
     // conversion is exact rounding.
     const bool inRange = std::fabs(wR) + std::fabs(wG) + std::fabs(wB) < 1e300;
-    // The entry beyond the pairs is read by the AVX2 gather and never used.
-    FirstSky.assign(kFirstSkyTableSize, 256);
     if (slope == 0) {
         // A zero red term adds exactly nothing: each pair is sky for every
         // red value or for none, and one sum decides it.
@@ -334,6 +339,27 @@ void TSkyClassifier::Build(const TBW_Info& params) {
                 guess = Trunc(estimate) + 1;
             }
             FirstSky[size_t(green) << 8 | size_t(blue)] = uint16_t(FindFirstSky(sky, guess));
+        }
+}
+
+void TSkyClassifier::BuildFromIntegers(const TIntegerSkyRule& rule) {
+    // Counted the table's way, red adds r * slope to the pair's sum: for a
+    // negative weight r is 255 - red, and 255 * weight joins the pair's part.
+    const int64_t slope = rule.Red < 0 ? -rule.Red : rule.Red;
+    const int64_t redAtZero = RedFlip ? 255 * rule.Red : 0;
+    for (int green = 0; green < 256; ++green)
+        for (int blue = 0; blue < 256; ++blue) {
+            const int64_t pair = blue * rule.Blue + green * rule.Green + redAtZero;
+            // The first r with pair + r * slope > Level.
+            int64_t first;
+            if (slope == 0)
+                first = pair > rule.Level ? 0 : 256;
+            else {
+                const int64_t room = rule.Level - pair; // sky once r * slope > room
+                first = (room < 0 ? -((-room + slope - 1) / slope) : room / slope) + 1;
+                first = first < 0 ? 0 : first > 256 ? 256 : first;
+            }
+            FirstSky[size_t(green) << 8 | size_t(blue)] = uint16_t(first);
         }
 }
 

@@ -81,6 +81,8 @@ public:
 
 private:
     void Build(const TBW_Info& params);
+    // The table in integer arithmetic, for a rule whose sums are exact.
+    void BuildFromIntegers(const TIntegerSkyRule& rule);
 
     TBW_Info Params;
     double Level = 0;

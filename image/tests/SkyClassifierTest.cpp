@@ -307,6 +307,26 @@ TEST_P(TableMatchesFormulaTest, ExhaustivelyOverRedForSampledPairs) {
                     << b << "," << g << "," << r;
 }
 
+// Both the table and the formula change at most once over the red values of
+// a pair, in the same direction, so they agree on every colour when they
+// agree at both ends and on both sides of the table's change.
+TEST_P(TableMatchesFormulaTest, EveryPairSwitchesWhereTheFormulaDoes) {
+    const TSkyClassifier classifier(Info(GetParam()));
+    for (int b = 0; b < 256; ++b)
+        for (int g = 0; g < 256; ++g) {
+            const auto agree = [&](int r) {
+                return classifier.IsSky(uint8_t(b), uint8_t(g), uint8_t(r)) ==
+                       classifier.IsSkyDirect(uint8_t(b), uint8_t(g), uint8_t(r));
+            };
+            ASSERT_TRUE(agree(0) && agree(255)) << "B" << b << " G" << g;
+            for (int r = 0; r < 255; ++r)
+                if (classifier.IsSky(uint8_t(b), uint8_t(g), uint8_t(r)) !=
+                    classifier.IsSky(uint8_t(b), uint8_t(g), uint8_t(r + 1))) {
+                    ASSERT_TRUE(agree(r) && agree(r + 1)) << "B" << b << " G" << g << " R" << r;
+                }
+        }
+}
+
 // Rows through the classifier's own one-byte kernel (the float rule where the
 // processor has its SIMD kernel) give the table's answer for every colour.
 TEST_P(TableMatchesFormulaTest, OneByteRowsOfEveryColourMatchTheTable) {
