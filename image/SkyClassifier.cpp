@@ -110,8 +110,9 @@ inline unsigned CanopyBit(const uint16_t* __restrict table, const uint8_t* p) {
 }
 
 // The canopy bits of eight pixels, bit i for pixel i: eight independent
-// look-ups joined as a tree, so that no chain of dependent operations runs
-// through them.
+// look-ups joined as a tree of sums with small scales, which compile to one
+// address computation each (as multiply-adds they cannot carry: every bit
+// is 0 or 1).
 template <unsigned Flip>
 inline unsigned CanopyBitsOfEight(const uint16_t* __restrict table, const uint8_t* source) {
     const unsigned c0 = CanopyBit<Flip>(table, source), c1 = CanopyBit<Flip>(table, source + 3),
@@ -120,11 +121,13 @@ inline unsigned CanopyBitsOfEight(const uint16_t* __restrict table, const uint8_
                    c5 = CanopyBit<Flip>(table, source + 15),
                    c6 = CanopyBit<Flip>(table, source + 18),
                    c7 = CanopyBit<Flip>(table, source + 21);
-    return ((c0 | c1 << 1) | (c2 << 2 | c3 << 3)) | ((c4 << 4 | c5 << 5) | (c6 << 6 | c7 << 7));
+    const unsigned low = (c0 + 2 * c1) + 4 * (c2 + 2 * c3);
+    const unsigned high = (c4 + 2 * c5) + 4 * (c6 + 2 * c7);
+    return low + 16 * high;
 }
 
 // One byte out a pixel, eight pixels a step; the flip is a constant so that
-// a pixel costs three loads and four plain operations.
+// a pixel costs three loads and about three plain operations.
 template <unsigned Flip>
 void ClassifyRowToBytesPortable(const uint16_t* __restrict table, const uint8_t* __restrict source,
                                 uint8_t* __restrict target, int width) {
