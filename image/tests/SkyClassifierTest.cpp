@@ -311,7 +311,10 @@ TEST_P(TableMatchesFormulaTest, ExhaustivelyOverRedForSampledPairs) {
 // a pair, in the same direction, so they agree on every colour when they
 // agree at both ends and on both sides of the table's change.
 TEST_P(TableMatchesFormulaTest, EveryPairSwitchesWhereTheFormulaDoes) {
-    const TSkyClassifier classifier(Info(GetParam()));
+    const TParams& p = GetParam();
+    if (!std::isfinite(p.Red) || !std::isfinite(p.Green) || !std::isfinite(p.Blue))
+        GTEST_SKIP() << "no table for these weights: IsSky is the formula itself";
+    const TSkyClassifier classifier(Info(p));
     for (int b = 0; b < 256; ++b)
         for (int g = 0; g < 256; ++g) {
             const auto agree = [&](int r) {
