@@ -51,7 +51,9 @@ public:
     // A load of a JPEG picture that classifies while decoding, with no
     // follower and no observer of its rows, then passes its colour rows
     // through a strip of a few rows and writes nothing of the colour image,
-    // so that the photograph touches that much memory less.
+    // so that the photograph touches that much memory less; a load of a
+    // picture of more than 8 bits then decodes its samples only, with no
+    // 8-bit picture drawn for the screen until one is asked for.
     void SetKeepColorImage(bool keep) { KeepColorImage = keep; }
     // Whether each load also tells rows (null: none) its colour rows as they
     // come, after their black/white rows when it classifies them, on the

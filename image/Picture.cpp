@@ -76,17 +76,30 @@ void TPicture::SetRawReading(TRawReading reading) {
     Bytes = int64_t(FileData.size()) + SampleDecodeBytes(TSampleFileKind::Raw, format, reading);
 }
 
+void TPicture::DrawSamples(int width, int height, TSampleImage& samples) const {
+    if (Empty() || !HighPrecision()) {
+        samples.SetFormat({0, 0, SampleFormat.Channels, SampleFormat.MaxValue});
+        return;
+    }
+    DrawSamplePicture(SampleKind(PictureKind), FileData, FileName, RawReading, SampleFormat,
+                      nullptr, width, height, &samples, SampleBuffers);
+}
+
 void TPicture::Draw(TBitmap& target, int width, int height, const TRowsDone& rowsDone,
                     TSampleImage* samples, const TSourceRows* sourceRows, int stripRows) const {
-    if (samples)
+    const bool sampled =
+        PictureKind == TKind::Png || PictureKind == TKind::Tiff || PictureKind == TKind::Raw;
+    // A sample picture's draw gives the samples their size itself: emptied
+    // first, they would be zeroed whole before every draw.
+    if (samples && (Empty() || !sampled))
         samples->SetFormat({0, 0, SampleFormat.Channels, SampleFormat.MaxValue});
     if (Empty()) {
         target.SetSize(0, 0);
         return;
     }
-    if (PictureKind == TKind::Png || PictureKind == TKind::Tiff || PictureKind == TKind::Raw) {
+    if (sampled) {
         DrawSamplePicture(SampleKind(PictureKind), FileData, FileName, RawReading, SampleFormat,
-                          target, width, height, samples, SampleBuffers, rowsDone);
+                          &target, width, height, samples, SampleBuffers, rowsDone);
         return;
     }
     if (PictureKind == TKind::Jpeg) {

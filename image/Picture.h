@@ -76,6 +76,9 @@ public:
     void Draw(TBitmap& target, int width, int height, const TRowsDone& rowsDone = {},
               TSampleImage* samples = nullptr, const TSourceRows* sourceRows = nullptr,
               int stripRows = 0) const;
+    // Draw's samples of a high-precision picture alone, with no 8-bit
+    // picture for the screen (for any other picture, samples are left empty).
+    void DrawSamples(int width, int height, TSampleImage& samples) const;
 
 private:
     TKind PictureKind = TKind::Jpeg;

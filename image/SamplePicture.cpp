@@ -4,10 +4,16 @@
 #include "image/PngReader.h"
 #include "image/PointSampling.h"
 #include "image/TiffReader.h"
+#include "platform/CpuFeatures.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
+
+#ifdef ZV_HAVE_AVX2_KERNELS
+#include <immintrin.h>
+#endif
 
 namespace zv {
 
@@ -38,6 +44,83 @@ void ScreenLevels(const uint16_t* in, int count, uint8_t* out) {
         out[i] = Level(in[i]);
 }
 
+#ifdef ZV_HAVE_AVX2_KERNELS
+
+// Sixteen samples' screen levels as bytes, in their order: ScreenLevel for a
+// 16-bit scale ((v * 65281) >> 16 is the high half of the product), else the
+// low byte as ScreenLevel8 takes it.
+__attribute__((target("avx2"))) inline __m128i ScreenLevels16(const uint16_t* in, bool wide) {
+    __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in));
+    if (wide)
+        v = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mulhi_epu16(v, _mm256_set1_epi16(-255)),
+                                               _mm256_set1_epi16(128)),
+                              8);
+    else
+        v = _mm256_and_si256(v, _mm256_set1_epi16(0xFF));
+    return _mm_packus_epi16(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
+}
+
+// The byte shuffles that place 48 bytes of levels as 16 pixels of blue,
+// green, red: for output block k, what it takes from level block m (0x80:
+// nothing). Grey takes its 16 levels three times each from block 0; colour
+// swaps red and blue inside every pixel, across the blocks' edges.
+struct TPlaceMasks {
+    std::array<std::array<uint8_t, 16>, 3> Grey{};
+    std::array<std::array<std::array<uint8_t, 16>, 3>, 3> Color{};
+};
+
+constexpr TPlaceMasks MakePlaceMasks() {
+    TPlaceMasks m;
+    for (int j = 0; j < 48; ++j) {
+        const int k = j / 16, i = j % 16;
+        m.Grey[size_t(k)][size_t(i)] = uint8_t(j / 3);
+        const int from = 3 * (j / 3) + 2 - j % 3;
+        for (int b = 0; b < 3; ++b)
+            m.Color[size_t(k)][size_t(b)][size_t(i)] = from / 16 == b ? uint8_t(from % 16) : 0x80;
+    }
+    return m;
+}
+
+constexpr TPlaceMasks PlaceMasks = MakePlaceMasks();
+
+__attribute__((target("avx2"))) inline __m128i Mask(const std::array<uint8_t, 16>& m) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(m.data()));
+}
+
+// The full-width screen row 16 pixels at a time; returns the pixels done.
+__attribute__((target("avx2"))) int ScreenRowAvx2(const uint16_t* in, int channels, bool wide,
+                                                  int width, uint8_t* out) {
+    int x = 0;
+    if (channels == 1) {
+        const __m128i m0 = Mask(PlaceMasks.Grey[0]), m1 = Mask(PlaceMasks.Grey[1]),
+                      m2 = Mask(PlaceMasks.Grey[2]);
+        for (; x + 16 <= width; x += 16) {
+            const __m128i g = ScreenLevels16(in + x, wide);
+            auto* to = reinterpret_cast<__m128i*>(out + size_t(x) * 3);
+            _mm_storeu_si128(to, _mm_shuffle_epi8(g, m0));
+            _mm_storeu_si128(to + 1, _mm_shuffle_epi8(g, m1));
+            _mm_storeu_si128(to + 2, _mm_shuffle_epi8(g, m2));
+        }
+        return x;
+    }
+    for (; x + 16 <= width; x += 16) {
+        const uint16_t* from = in + size_t(x) * 3;
+        const __m128i l[3] = {ScreenLevels16(from, wide), ScreenLevels16(from + 16, wide),
+                              ScreenLevels16(from + 32, wide)};
+        auto* to = reinterpret_cast<__m128i*>(out + size_t(x) * 3);
+        for (int k = 0; k < 3; ++k) {
+            const auto& m = PlaceMasks.Color[size_t(k)];
+            const __m128i placed = _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(l[0], Mask(m[0])),
+                                                             _mm_shuffle_epi8(l[1], Mask(m[1]))),
+                                                _mm_shuffle_epi8(l[2], Mask(m[2])));
+            _mm_storeu_si128(to + k, placed);
+        }
+    }
+    return x;
+}
+
+#endif
+
 template <uint8_t (*Level)(uint32_t)>
 void ScreenRowOn(const uint16_t* in, int channels, const int* columns, int width, uint8_t* out) {
     if (columns != nullptr) {
@@ -51,9 +134,14 @@ void ScreenRowOn(const uint16_t* in, int channels, const int* columns, int width
     }
     // At full width, a stretch of the row at a time: its levels in bulk,
     // then placed as blue, green, red.
+    int done = 0;
+#ifdef ZV_HAVE_AVX2_KERNELS
+    if (HasAvx2())
+        done = ScreenRowAvx2(in, channels, Level == &ScreenLevel, width, out);
+#endif
     constexpr int Stretch = 256;
     uint8_t levels[Stretch * 3];
-    for (int from = 0; from < width; from += Stretch) {
+    for (int from = done; from < width; from += Stretch) {
         const int count = std::min(Stretch, width - from);
         ScreenLevels<Level>(in + size_t(from) * channels, count * channels, levels);
         uint8_t* to = out + size_t(from) * 3;
@@ -127,12 +215,13 @@ int64_t SampleDecodeBytes(TSampleFileKind kind, const TSampleFormat& format, TRa
 
 void DrawSamplePicture(TSampleFileKind kind, const std::vector<uint8_t>& data,
                        const std::string& fileName, TRawReading raw, const TSampleFormat& source,
-                       TBitmap& target, int width, int height, TSampleImage* samples,
+                       TBitmap* target, int width, int height, TSampleImage* samples,
                        TSampleDrawBuffers& buffers, const TRowsDone& rowsDone) {
-    target.SetSize(width, height);
+    if (target)
+        target->SetSize(width, height);
     if (samples)
         samples->SetFormat({width, height, source.Channels, source.MaxValue});
-    if (target.Empty())
+    if (width <= 0 || height <= 0)
         return;
     const int channels = source.Channels;
     const bool sameWidth = width == source.Width;
@@ -147,9 +236,10 @@ void DrawSamplePicture(TSampleFileKind kind, const std::vector<uint8_t>& data,
     auto sink = [&](int sourceRow, const uint16_t* values) {
         int first = next;
         while (next < height && SampleIndex(next, height, source.Height) == sourceRow) {
-            uint8_t* out = target.ScanLine(next);
             uint16_t* kept = samples ? samples->Row(next) : nullptr;
-            ScreenRow(values, channels, source.MaxValue, sampled, width, out);
+            if (target)
+                ScreenRow(values, channels, source.MaxValue, sampled, width,
+                          target->ScanLine(next));
             if (kept && sameWidth) {
                 std::memcpy(kept, values, size_t(width) * channels * sizeof(uint16_t));
             } else if (kept) {

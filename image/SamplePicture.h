@@ -33,14 +33,14 @@ TSampleFormat ReadSampleFormat(TSampleFileKind kind, const std::vector<uint8_t>&
 int64_t SampleDecodeBytes(TSampleFileKind kind, const TSampleFormat& format, TRawReading raw);
 
 // Decodes data, whose format ReadSampleFormat gave as source, and
-// point-samples it to width x height: into target as 8-bit colour for the
-// screen (grey as three equal bytes), and, when samples is given, into
-// samples on the source's own scale. Rows are sampled as they are decoded;
-// rowsDone is told the target's rows as they are complete. Throws
+// point-samples it to width x height: into target, when given, as 8-bit
+// colour for the screen (grey as three equal bytes), and, when samples is
+// given, into samples on the source's own scale. Rows are sampled as they
+// are decoded; rowsDone is told the rows as they are complete. Throws
 // EImageError naming fileName; the targets' content is then undefined.
 void DrawSamplePicture(TSampleFileKind kind, const std::vector<uint8_t>& data,
                        const std::string& fileName, TRawReading raw, const TSampleFormat& source,
-                       TBitmap& target, int width, int height, TSampleImage* samples,
+                       TBitmap* target, int width, int height, TSampleImage* samples,
                        TSampleDrawBuffers& buffers, const TRowsDone& rowsDone = {});
 
 // Writes width pixels of 8-bit screen colour (blue, green, red; grey as

@@ -215,9 +215,16 @@ void TPhotograph::Reduce(const TPicture& picture, const TPhotographLoader* loade
         FreeBitmaps();
     if (picture.HighPrecision()) {
         // Classified from the samples at the next request, not from the rows
-        // drawn for the screen.
-        picture.Draw(*Scratch, int(width), int(height), {}, &Samples);
-        ColorImage->Swap(*Scratch);
+        // drawn for the screen. A caller that reads no colour rows gets the
+        // colour image's size alone, drawn only if it is asked for.
+        if (loader && !loader->KeepColorImage) {
+            picture.DrawSamples(int(width), int(height), Samples);
+            ColorImage->SetSize(int(width), int(height));
+            ColorKept = false;
+        } else {
+            picture.Draw(*Scratch, int(width), int(height), {}, &Samples);
+            ColorImage->Swap(*Scratch);
+        }
         BWDirty = true;
         return;
     }
@@ -341,7 +348,7 @@ void TPhotograph::BuildBWImage() {
     if (!BWDirty)
         return;
     const TBusyScope busy(BusyIndicator);
-    RestoreColorImage();
+    // A finer source is classified from its samples, which need no colour rows.
     if (HasPicture() && Picture->HighPrecision() && !Samples.Values.empty()) {
         const TSampleClassifier classifier(BWParams, Samples.Format.MaxValue,
                                            Samples.Format.Channels);
@@ -352,6 +359,7 @@ void TPhotograph::BuildBWImage() {
         BWDirty = false;
         return;
     }
+    RestoreColorImage();
     // Classified straight from the colour image: every pixel is overwritten,
     // so copying it first would change nothing.
     if (!Follower || ColorImage->Height() < 2) {

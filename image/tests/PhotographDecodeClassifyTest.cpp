@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "CameraFiles.h"
 #include "TestImages.h"
 #include "image/FileBytes.h"
 #include "image/JpegWriter.h"
@@ -8,6 +9,7 @@
 #include "platform/RowFollower.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
 
 namespace zv::test {
 namespace {
@@ -21,6 +23,10 @@ protected:
     PhotographDecodeClassifyTest() {
         SaveJpeg(*MakeNoise(301, 203, 7), Folder.File("noise.jpg"), 90);
         WriteBmp(Folder.File("noise.bmp"), *MakeNoise(150, 70, 3));
+        // Finer sources, classified from their samples after the load.
+        WriteFile(Folder.File("deep.png"),
+                  WritePng(MakeSamples(97, 61, 3, 65535), PNG_COLOR_TYPE_RGB, false));
+        WriteDng(Folder.File("sensor.dng"), 84, 58);
         Dark.SetValues(0.35, 0.2, 0.9, 1.0);
         Bright.SetValues(0.6, 1.0, 0.4, 0.7);
     }
@@ -54,7 +60,9 @@ TEST_F(PhotographDecodeClassifyTest, GivesTheImageThatClassifyingAfterwardsGives
     };
     const TLoad loads[] = {{"noise.jpg", 100, &Dark},  {"noise.jpg", 100, &Bright},
                            {"noise.jpg", 37, &Bright}, {"noise.bmp", 100, &Dark},
-                           {"noise.jpg", 50, &Dark},   {"noise.bmp", 61, &Bright}};
+                           {"noise.jpg", 50, &Dark},   {"noise.bmp", 61, &Bright},
+                           {"deep.png", 100, &Dark},   {"sensor.dng", 100, &Bright},
+                           {"deep.png", 43, &Bright},  {"sensor.dng", 50, &Dark}};
     struct TMode {
         bool Classify;
         bool InPlace;
@@ -62,7 +70,8 @@ TEST_F(PhotographDecodeClassifyTest, GivesTheImageThatClassifyingAfterwardsGives
         bool KeepColour = true;
     };
     // Without the colour rows kept, a JPEG classified inline passes them
-    // through a strip: the colour image keeps only its size until asked for.
+    // through a strip, and a finer source draws no colour rows at all: the
+    // colour image keeps only its size until asked for.
     const TMode modes[] = {{true, false, nullptr},        {true, false, &Follower},
                            {true, true, nullptr},         {true, true, &Follower},
                            {false, true, nullptr},        {false, false, nullptr},
@@ -78,7 +87,9 @@ TEST_F(PhotographDecodeClassifyTest, GivesTheImageThatClassifyingAfterwardsGives
             loader.StartOver(photo);
             photo.ApplyBWInfo(*load.Params);
             loader.Load(photo, Folder.File(load.Name), load.Percent);
-            EXPECT_EQ(photo.IsBWDirty(), !mode.Classify);
+            const bool fine =
+                std::string(load.Name) != "noise.jpg" && std::string(load.Name) != "noise.bmp";
+            EXPECT_EQ(photo.IsBWDirty(), !mode.Classify || fine);
             const auto expected = Expected(load.Name, load.Percent, *load.Params);
             const std::string what =
                 std::string(load.Name) + " at " + std::to_string(load.Percent) +

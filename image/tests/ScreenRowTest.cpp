@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "image/SamplePicture.h"
+#include "platform/CpuFeatures.h"
 
 #include <gtest/gtest.h>
 
+#include <tuple>
 #include <vector>
 
 namespace zv {
@@ -15,12 +17,16 @@ struct TScreenCase {
     int Width;    // pixels, or 0: one for every level
 };
 
-class ScreenRowTest : public testing::TestWithParam<TScreenCase> {};
+// Each case with the AVX2 form allowed (where the processor has it) and not.
+class ScreenRowTest : public testing::TestWithParam<std::tuple<TScreenCase, bool>> {
+    void SetUp() override { Avx2KernelsAllowed() = std::get<1>(GetParam()); }
+    void TearDown() override { Avx2KernelsAllowed() = true; }
+};
 
 // Every level of the scale, in each channel, against the rounding that the
 // screen's 8-bit picture has always shown: round(v * 255 / max), halves up.
 TEST_P(ScreenRowTest, EveryLevelShowsRounded) {
-    const TScreenCase c = GetParam();
+    const TScreenCase c = std::get<0>(GetParam());
     const int levels = c.MaxValue + 1;
     const int pixels = c.Width > 0 ? c.Width : levels;
     std::vector<uint16_t> samples(size_t(pixels) * c.Channels);
@@ -49,14 +55,18 @@ TEST_P(ScreenRowTest, EveryLevelShowsRounded) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, ScreenRowTest,
-                         testing::ValuesIn(std::vector<TScreenCase>{{1, 65535, false, 0},
-                                                                    {3, 65535, false, 0},
-                                                                    {1, 65535, true, 0},
-                                                                    {3, 65535, true, 0},
-                                                                    {1, 255, false, 0},
-                                                                    {3, 255, true, 0},
-                                                                    {1, 65535, false, 263},
-                                                                    {3, 255, false, 7}}));
+                         testing::Combine(testing::ValuesIn(std::vector<TScreenCase>{
+                                              {1, 65535, false, 0},
+                                              {3, 65535, false, 0},
+                                              {1, 65535, true, 0},
+                                              {3, 65535, true, 0},
+                                              {1, 255, false, 0},
+                                              {3, 255, false, 0},
+                                              {3, 255, true, 0},
+                                              {1, 65535, false, 263},
+                                              {3, 65535, false, 263},
+                                              {3, 255, false, 7}}),
+                                          testing::Bool()));
 
 } // namespace
 } // namespace zv
