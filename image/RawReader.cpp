@@ -204,7 +204,13 @@ void TRawDecoder::DecodeLinearBlue(const TSampleFormat& format, const std::strin
             // far as the sensor holds that photosite; a column beyond
             // borrows the one two to its left.
             const int pairs = std::clamp((s.raw_width - s.left_margin - dx + 1) / 2, 0, width / 2);
+            // The next block's row is asked for a cache line at a time while
+            // this one is read, as the memory does not foresee the jump.
+            const uint16_t* following =
+                by + 2 + s.top_margin < s.raw_height ? source + 2 * pitch : nullptr;
             for (int p = 0; p < pairs; ++p) {
+                if (following && p % 16 == 0)
+                    __builtin_prefetch(following + 2 * p);
                 const uint16_t level = levels[source[2 * p + dx]];
                 row[2 * p] = level;
                 row[2 * p + 1] = level;

@@ -11,7 +11,7 @@
 #include <bit>
 #include <cstring>
 
-#ifdef ZV_HAVE_AVX2_KERNELS
+#if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
 #endif
 
@@ -87,7 +87,19 @@ __attribute__((target("avx2"))) inline __m128i Mask(const std::array<uint8_t, 16
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(m.data()));
 }
 
+// A block of 16 bytes to an address aligned to 16 when Stream: past the
+// cache, so that the row is not read from memory before it is written.
+template <bool Stream>
+__attribute__((target("avx2"))) inline void Store(__m128i* to, __m128i block) {
+    if constexpr (Stream)
+        _mm_stream_si128(to, block);
+    else
+        _mm_storeu_si128(to, block);
+}
+
 // The full-width screen row 16 pixels at a time; returns the pixels done.
+// out must be aligned to 16 when Stream.
+template <bool Stream>
 __attribute__((target("avx2"))) int ScreenRowAvx2(const uint16_t* in, int channels, bool wide,
                                                   int width, uint8_t* out) {
     int x = 0;
@@ -97,10 +109,12 @@ __attribute__((target("avx2"))) int ScreenRowAvx2(const uint16_t* in, int channe
         for (; x + 16 <= width; x += 16) {
             const __m128i g = ScreenLevels16(in + x, wide);
             auto* to = reinterpret_cast<__m128i*>(out + size_t(x) * 3);
-            _mm_storeu_si128(to, _mm_shuffle_epi8(g, m0));
-            _mm_storeu_si128(to + 1, _mm_shuffle_epi8(g, m1));
-            _mm_storeu_si128(to + 2, _mm_shuffle_epi8(g, m2));
+            Store<Stream>(to, _mm_shuffle_epi8(g, m0));
+            Store<Stream>(to + 1, _mm_shuffle_epi8(g, m1));
+            Store<Stream>(to + 2, _mm_shuffle_epi8(g, m2));
         }
+        if constexpr (Stream)
+            _mm_sfence();
         return x;
     }
     for (; x + 16 <= width; x += 16) {
@@ -113,16 +127,19 @@ __attribute__((target("avx2"))) int ScreenRowAvx2(const uint16_t* in, int channe
             const __m128i placed = _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(l[0], Mask(m[0])),
                                                              _mm_shuffle_epi8(l[1], Mask(m[1]))),
                                                 _mm_shuffle_epi8(l[2], Mask(m[2])));
-            _mm_storeu_si128(to + k, placed);
+            Store<Stream>(to + k, placed);
         }
     }
+    if constexpr (Stream)
+        _mm_sfence();
     return x;
 }
 
 #endif
 
 template <uint8_t (*Level)(uint32_t)>
-void ScreenRowOn(const uint16_t* in, int channels, const int* columns, int width, uint8_t* out) {
+void ScreenRowOn(const uint16_t* in, int channels, const int* columns, int width, uint8_t* out,
+                 bool stream) {
     if (columns != nullptr) {
         for (int x = 0; x < width; ++x) {
             const uint16_t* pixel = in + size_t(columns[x]) * channels;
@@ -134,52 +151,82 @@ void ScreenRowOn(const uint16_t* in, int channels, const int* columns, int width
     }
     // At full width, a stretch of the row at a time: its levels in bulk,
     // then placed as blue, green, red.
-    int done = 0;
-#ifdef ZV_HAVE_AVX2_KERNELS
-    if (HasAvx2())
-        done = ScreenRowAvx2(in, channels, Level == &ScreenLevel, width, out);
-#endif
-    constexpr int Stretch = 256;
-    uint8_t levels[Stretch * 3];
-    for (int from = done; from < width; from += Stretch) {
-        const int count = std::min(Stretch, width - from);
-        ScreenLevels<Level>(in + size_t(from) * channels, count * channels, levels);
-        uint8_t* to = out + size_t(from) * 3;
-        if (channels == 3) {
-            for (int x = 0; x < count; ++x) {
-                to[3 * x] = levels[3 * x + 2];
-                to[3 * x + 1] = levels[3 * x + 1];
-                to[3 * x + 2] = levels[3 * x];
-            }
-        } else {
-            int x = 0;
-            if constexpr (std::endian::native == std::endian::little) {
-                // Four grey pixels as three words, not twelve byte stores.
-                for (; x + 4 <= count; x += 4) {
-                    const uint32_t a = levels[x], b = levels[x + 1], c = levels[x + 2],
-                                   d = levels[x + 3];
-                    const uint32_t words[3] = {a * 0x010101u | b << 24,
-                                               b * 0x0101u | c * 0x01010000u, c | d * 0x01010100u};
-                    std::memcpy(to + 3 * x, words, sizeof words);
+    const auto portable = [&](int first, int end) {
+        constexpr int Stretch = 256;
+        uint8_t levels[Stretch * 3];
+        for (int from = first; from < end; from += Stretch) {
+            const int count = std::min(Stretch, end - from);
+            ScreenLevels<Level>(in + size_t(from) * channels, count * channels, levels);
+            uint8_t* to = out + size_t(from) * 3;
+            if (channels == 3) {
+                for (int x = 0; x < count; ++x) {
+                    to[3 * x] = levels[3 * x + 2];
+                    to[3 * x + 1] = levels[3 * x + 1];
+                    to[3 * x + 2] = levels[3 * x];
+                }
+            } else {
+                int x = 0;
+                if constexpr (std::endian::native == std::endian::little) {
+                    // Four grey pixels as three words, not twelve byte stores.
+                    for (; x + 4 <= count; x += 4) {
+                        const uint32_t a = levels[x], b = levels[x + 1], c = levels[x + 2],
+                                       d = levels[x + 3];
+                        const uint32_t words[3] = {a * 0x010101u | b << 24,
+                                                   b * 0x0101u | c * 0x01010000u,
+                                                   c | d * 0x01010100u};
+                        std::memcpy(to + 3 * x, words, sizeof words);
+                    }
+                }
+                for (; x < count; ++x) {
+                    to[3 * x] = levels[x];
+                    to[3 * x + 1] = levels[x];
+                    to[3 * x + 2] = levels[x];
                 }
             }
-            for (; x < count; ++x) {
-                to[3 * x] = levels[x];
-                to[3 * x + 1] = levels[x];
-                to[3 * x + 2] = levels[x];
-            }
+        }
+    };
+    int done = 0;
+#ifdef ZV_HAVE_AVX2_KERNELS
+    if (HasAvx2()) {
+        constexpr bool wide = Level == &ScreenLevel;
+        if (stream) {
+            // The pixels before the first that starts at a multiple of 16
+            // bytes (3 * 11 = 1 modulo 16).
+            const int head =
+                std::min(width, int((16 - (reinterpret_cast<uintptr_t>(out) & 15)) % 16 * 11 % 16));
+            portable(0, head);
+            done = head + ScreenRowAvx2<true>(in + size_t(head) * channels, channels, wide,
+                                              width - head, out + size_t(head) * 3);
+        } else {
+            done = ScreenRowAvx2<false>(in, channels, wide, width, out);
         }
     }
+#endif
+    portable(done, width);
 }
 
 } // namespace
 
 void ScreenRow(const uint16_t* samples, int channels, int maxValue, const int* columns, int width,
-               uint8_t* target) {
+               uint8_t* target, bool stream) {
     if (maxValue == 255)
-        ScreenRowOn<ScreenLevel8>(samples, channels, columns, width, target);
+        ScreenRowOn<ScreenLevel8>(samples, channels, columns, width, target, stream);
     else
-        ScreenRowOn<ScreenLevel>(samples, channels, columns, width, target);
+        ScreenRowOn<ScreenLevel>(samples, channels, columns, width, target, stream);
+}
+
+void StreamSamples(const uint16_t* from, size_t count, uint16_t* to) {
+    size_t i = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+    // SSE2, which every x86-64 processor has, to 16-byte aligned addresses.
+    for (; i < count && (reinterpret_cast<uintptr_t>(to + i) & 15) != 0; ++i)
+        to[i] = from[i];
+    for (; i + 8 <= count; i += 8)
+        _mm_stream_si128(reinterpret_cast<__m128i*>(to + i),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
+    _mm_sfence();
+#endif
+    std::memcpy(to + i, from + i, (count - i) * sizeof(uint16_t));
 }
 
 TSampleFormat ReadSampleFormat(TSampleFileKind kind, const std::vector<uint8_t>& data,
@@ -232,15 +279,24 @@ void DrawSamplePicture(TSampleFileKind kind, const std::vector<uint8_t>& data,
             columns[size_t(x)] = SampleIndex(x, width, source.Width);
     }
     const int* sampled = sameWidth ? nullptr : columns.data();
+    // Full-width rows of a picture larger than a processor's last cache
+    // commonly is would only push out what it holds: they go past it.
+    constexpr int64_t StreamBytes = int64_t(16) << 20;
+    const bool streamScreen =
+        sameWidth && target && int64_t(target->BytesPerLine()) * height >= StreamBytes;
+    const bool streamSamples =
+        sameWidth && samples && int64_t(width) * height * channels * 2 >= StreamBytes;
     int next = 0; // the next target row to fill
     auto sink = [&](int sourceRow, const uint16_t* values) {
         int first = next;
         while (next < height && SampleIndex(next, height, source.Height) == sourceRow) {
             uint16_t* kept = samples ? samples->Row(next) : nullptr;
             if (target)
-                ScreenRow(values, channels, source.MaxValue, sampled, width,
-                          target->ScanLine(next));
-            if (kept && sameWidth) {
+                ScreenRow(values, channels, source.MaxValue, sampled, width, target->ScanLine(next),
+                          streamScreen);
+            if (kept && streamSamples) {
+                StreamSamples(values, size_t(width) * channels, kept);
+            } else if (kept && sameWidth) {
                 std::memcpy(kept, values, size_t(width) * channels * sizeof(uint16_t));
             } else if (kept) {
                 for (int x = 0; x < width; ++x)

@@ -47,8 +47,14 @@ void DrawSamplePicture(TSampleFileKind kind, const std::vector<uint8_t>& data,
 // three equal bytes) from samples of channels 1 or 3 (red, green, blue) on
 // the scale 0 to maxValue (255 or 65535): pixel x from sample pixel
 // columns[x], or from pixel x when columns is null. A level v shows as
-// round(v * 255 / maxValue), halves up.
+// round(v * 255 / maxValue), halves up. stream: a row of a picture too large
+// to stay in the cache, written past it where the processor can.
 void ScreenRow(const uint16_t* samples, int channels, int maxValue, const int* columns, int width,
-               uint8_t* target);
+               uint8_t* target, bool stream = false);
+
+// Copies count samples as memcpy does, past the cache where the processor
+// can: for a picture too large to stay in it, so that writing a row does not
+// first read it from memory.
+void StreamSamples(const uint16_t* from, size_t count, uint16_t* to);
 
 } // namespace zv

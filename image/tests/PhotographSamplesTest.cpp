@@ -3,6 +3,10 @@
 // classified from their samples, shown as 8-bit colour.
 #include "image/FileBytes.h"
 #include "image/JpegReader.h"
+#include "image/PngReader.h"
+#include "image/RawReader.h"
+#include "image/SamplePicture.h"
+#include "image/TiffReader.h"
 #include "image/tests/CameraFiles.h"
 #include "image/tests/TestImages.h"
 #include "image/uPhotograph.h"
@@ -12,6 +16,7 @@
 #include <tiffio.h>
 
 #include <cstdio>
+#include <functional>
 
 namespace zv {
 namespace {
@@ -87,6 +92,73 @@ TEST(PhotographSamplesTest, PngAndTiffCopiesOfTheSampleGiveTheSamplesImages) {
                 EXPECT_TRUE(test::SameImage(photo->ColorImageRef(), jpeg.ColorImageRef()));
                 EXPECT_TRUE(test::SameImage(photo->BWImageRef(), jpeg.BWImageRef())) << percent;
             }
+        }
+    }
+}
+
+// At its own size a photograph keeps exactly the rows its decoder gives and
+// shows each as its screen row, whichever way the file is laid out and
+// whatever photograph came before it.
+TEST(PhotographSamplesTest, SamplesAtFullSizeAreTheDecodersRows) {
+    test::TScratchFolder folder;
+    using TDecode = std::function<void(const std::vector<uint8_t>&, const TSampleRowSink&)>;
+    const TDecode png = [](const auto& data, const auto& sink) { DecodePng(data, "f", sink); };
+    const TDecode tiff = [](const auto& data, const auto& sink) { DecodeTiff(data, "f", sink); };
+    const auto raw = [](TRawReading reading) -> TDecode {
+        return
+            [reading](const auto& data, const auto& sink) { DecodeRaw(data, "f", reading, sink); };
+    };
+    struct TFile {
+        std::string Name;
+        TDecode Decode;
+        TRawReading Reading = TRawReading::LinearBlue;
+    };
+    const auto pngFile = [&](const std::string& name, int channels, int type, bool interlaced) {
+        test::WriteFile(
+            folder.File(name),
+            test::WritePng(test::MakeSamples(45, 31, channels, 65535), type, interlaced));
+        return TFile{name, png};
+    };
+    const auto tiffFile = [&](const std::string& name, int channels, bool tiled) {
+        test::WriteTiff(folder.File(name), test::MakeSamples(45, 31, channels, 65535),
+                        COMPRESSION_LZW, tiled);
+        return TFile{name, tiff};
+    };
+    test::WriteDng(folder.File("plain.dng"), 46, 32);
+    test::WriteDng(folder.File("odd.dng"), 45, 31);
+    test::WriteDng(folder.File("lossless.dng"), 46, 32, test::TDngData::LosslessJpeg);
+    const std::vector<TFile> files = {
+        pngFile("rgb.png", 3, PNG_COLOR_TYPE_RGB, false),
+        pngFile("grey.png", 1, PNG_COLOR_TYPE_GRAY, false),
+        pngFile("interlaced.png", 3, PNG_COLOR_TYPE_RGB, true),
+        tiffFile("rgb.tif", 3, false),
+        tiffFile("grey.tif", 1, false),
+        tiffFile("tiled.tif", 3, true),
+        {"plain.dng", raw(TRawReading::LinearBlue)},
+        {"odd.dng", raw(TRawReading::LinearBlue)},
+        {"lossless.dng", raw(TRawReading::LinearBlue)},
+        {"plain.dng", raw(TRawReading::Developed), TRawReading::Developed}};
+    TPhotograph photo; // one for every file, as the window keeps it
+    for (const TFile& file : files) {
+        std::vector<uint8_t> data;
+        ReadFileBytes(folder.File(file.Name), data);
+        photo.SetRawReading(file.Reading);
+        photo.Load(folder.File(file.Name), 100);
+        const TSampleImage& kept = photo.HighPrecisionSamples();
+        const int rowSamples = kept.Format.Width * kept.Format.Channels;
+        std::vector<uint16_t> rows;
+        file.Decode(data, [&](int, const uint16_t* samples) {
+            rows.insert(rows.end(), samples, samples + rowSamples);
+        });
+        EXPECT_EQ(kept.Values, rows) << file.Name;
+        const TBitmap& shown = photo.ColorImageRef();
+        ASSERT_EQ(shown.Height(), kept.Format.Height) << file.Name;
+        std::vector<uint8_t> screen(size_t(kept.Format.Width) * 3);
+        for (int y = 0; y < shown.Height(); ++y) {
+            ScreenRow(rows.data() + size_t(y) * rowSamples, kept.Format.Channels, 65535, nullptr,
+                      kept.Format.Width, screen.data());
+            ASSERT_EQ(std::memcmp(shown.ScanLine(y), screen.data(), screen.size()), 0)
+                << file.Name << " row " << y;
         }
     }
 }
