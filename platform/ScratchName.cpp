@@ -35,13 +35,24 @@ bool ReadNumber(const std::string& text, size_t& pos, unsigned long& value) {
 
 std::string ScratchName(const std::string& targetName, unsigned long processId, unsigned counter,
                         unsigned attempt) {
-    return "." + NamePart(targetName) + "." + std::to_string(processId) + "." +
-           std::to_string(counter) + "." + std::to_string(attempt) + ".tmp";
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on a
+    // literal added to a temporary string.
+    std::string name = ".";
+    name += NamePart(targetName);
+    for (const unsigned long part :
+         {processId, static_cast<unsigned long>(counter), static_cast<unsigned long>(attempt)}) {
+        name += '.';
+        name += std::to_string(part);
+    }
+    name += ".tmp";
+    return name;
 }
 
 std::optional<unsigned long> ScratchNameProcess(const std::string& name,
                                                 const std::string& targetName) {
-    const std::string prefix = "." + NamePart(targetName) + ".";
+    std::string prefix = ".";
+    prefix += NamePart(targetName);
+    prefix += '.';
     if (name.compare(0, prefix.size(), prefix) != 0)
         return std::nullopt;
     size_t pos = prefix.size();

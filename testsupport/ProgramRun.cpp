@@ -101,14 +101,23 @@ TProgramRun Run(const std::vector<std::string>& words, const std::vector<std::st
     QTemporaryDir scratch;
     const std::string errFile = scratch.filePath(QStringLiteral("err")).toStdString();
     std::string command = "env";
-    for (const std::string& entry : environment)
-        command +=
-            entry.rfind('-', 0) == 0 ? " -u " + Quoted(entry.substr(1)) : " " + Quoted(entry);
-    for (const std::string& word : words)
-        command += " " + Quoted(word);
-    for (const std::string& arg : args)
-        command += " " + Quoted(arg);
-    command += " 2>" + Quoted(errFile);
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on a
+    // literal added to a temporary string.
+    for (const std::string& entry : environment) {
+        const bool unset = entry.rfind('-', 0) == 0;
+        command += unset ? " -u " : " ";
+        command += Quoted(unset ? entry.substr(1) : entry);
+    }
+    for (const std::string& word : words) {
+        command += ' ';
+        command += Quoted(word);
+    }
+    for (const std::string& arg : args) {
+        command += ' ';
+        command += Quoted(arg);
+    }
+    command += " 2>";
+    command += Quoted(errFile);
     TProgramRun run;
     std::FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
