@@ -8,7 +8,8 @@
 
 namespace zv {
 
-class TDecodedRows; // told a decode's colour rows as they come
+class TClassifiedRows; // told a decode's black/white rows as they come
+class TDecodedRows;    // told a decode's colour rows as they come
 class TPhotograph;
 class TPicture;     // the file as read
 class TRowFollower; // a second thread for work on rows as they are decoded
@@ -59,6 +60,10 @@ public:
     // come, after their black/white rows when it classifies them, on the
     // follower's thread when there is one; rows must outlive the loads.
     void SetDecodedRows(TDecodedRows* rows) { DecodedRows = rows; }
+    // Whether each load that classifies while decoding also tells rows (null:
+    // none) its black/white rows as it classifies them, on the follower's
+    // thread when there is one; rows must outlive the loads.
+    void SetClassifiedRows(TClassifiedRows* rows) { ClassifiedRows = rows; }
 
     // The second thread the loads use, or null.
     TRowFollower* RowFollower() const { return Follower; }
@@ -78,6 +83,7 @@ private:
     bool DecodeInPlace = false;
     bool KeepColorImage = true;
     TDecodedRows* DecodedRows = nullptr;
+    TClassifiedRows* ClassifiedRows = nullptr;
     // The last picture once it is no longer current (after StartOver or a
     // failed Load): the next Load reads into it.
     std::unique_ptr<TPicture> SparePicture;

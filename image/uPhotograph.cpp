@@ -2,6 +2,7 @@
 #include "image/uPhotograph.h"
 
 #include "image/BWImage.h"
+#include "image/ClassifiedRows.h"
 #include "image/ImageLimits.h"
 #include "image/PhotographLoader.h"
 #include "image/Picture.h"
@@ -27,31 +28,36 @@ std::optional<TPicture::TKind> KindOf(const std::string& fileName) {
 }
 
 // The work on rows of a decoded image while the decode goes on: classifying
-// them into the black/white image, and telling them to the caller's rows.
+// them into the black/white image, and telling them to the caller's rows,
+// black/white and colour.
 // The rows' addresses are taken before the decode starts, so that the thread
 // that does it never touches the bitmaps' objects while the decoder writes.
 struct TRowWork {
     // source holds every row of a height of target's, or, when stripRows is
     // above 0, is the strip the decode passes them through.
     TRowWork(const TSkyClassifier* classifier, TBitmap& source, TBWImage& target,
-             TDecodedRows* decodedRows, int stripRows = 0)
-        : Classifier(classifier),
-          DecodedRows(decodedRows), Source{source.Empty() ? nullptr : source.ScanLine(0),
-                                           source.BytesPerLine(), source.Width(),
-                                           stripRows > 0 ? target.Height() : source.Height(),
-                                           stripRows},
+             TDecodedRows* decodedRows, TClassifiedRows* classifiedRows, int stripRows = 0)
+        : Classifier(classifier), DecodedRows(decodedRows),
+          ClassifiedRows(classifiedRows), Source{source.Empty() ? nullptr : source.ScanLine(0),
+                                                 source.BytesPerLine(), source.Width(),
+                                                 stripRows > 0 ? target.Height() : source.Height(),
+                                                 stripRows},
           Target(target.Empty() ? nullptr : target.ScanLine(0)),
           TargetStride(target.BytesPerLine()) {}
     void operator()(int first, int count) const {
         if (Classifier)
-            for (int y = first; y < first + count; ++y)
-                Classifier->ClassifyRowToBytes(
-                    Source.ScanLine(y), Target + ptrdiff_t(y) * TargetStride, Source.Width());
+            for (int y = first; y < first + count; ++y) {
+                uint8_t* const row = Target + ptrdiff_t(y) * TargetStride;
+                Classifier->ClassifyRowToBytes(Source.ScanLine(y), row, Source.Width());
+                if (ClassifiedRows)
+                    ClassifiedRows->Row(y, row);
+            }
         if (DecodedRows)
             DecodedRows->Rows(first, count);
     }
     const TSkyClassifier* Classifier; // null: rows are not classified
     TDecodedRows* DecodedRows;
+    TClassifiedRows* ClassifiedRows; // told each row once classified, or null
     TImageRows Source;
     uint8_t* Target;
     ptrdiff_t TargetStride;
@@ -193,6 +199,8 @@ void TPhotograph::Reduce(const TPicture& picture, const TPhotographLoader* loade
     const bool classifyWhileDecoding = loader && loader->ClassifyWhileDecoding;
     const bool decodeInPlace = loader && loader->DecodeInPlace;
     TDecodedRows* const decodedRows = loader ? loader->DecodedRows : nullptr;
+    TClassifiedRows* const classifiedRows =
+        classifyWhileDecoding ? loader->ClassifiedRows : nullptr;
     TRowFollower* const rowFollower = loader ? loader->Follower : nullptr;
     const int64_t width = ReducedSize(picture.GetWidth(), Reduction);
     const int64_t height = ReducedSize(picture.GetHeight(), Reduction);
@@ -254,8 +262,12 @@ void TPhotograph::Reduce(const TPicture& picture, const TPhotographLoader* loade
         RimRaysValid = sourceRows && RimRays->Complete();
         return;
     }
-    if (classifyWhileDecoding)
+    if (classifyWhileDecoding) {
         BWImage->SetSize(int(width), int(height));
+        ++BWVersion;
+        if (classifiedRows)
+            classifiedRows->Start(int(width), int(height), BWVersion);
+    }
     target.SetSize(int(width), int(height)); // the decode keeps this size and its memory
     // Nothing reads the colour rows after the decode: they pass through a
     // strip that stays in the cache, and the colour image keeps its size
@@ -268,7 +280,8 @@ void TPhotograph::Reduce(const TPicture& picture, const TPhotographLoader* loade
         if (!Strip)
             Strip = std::make_unique<TBitmap>();
         Strip->SetSize(int(width), stripRows); // the size the decode gives it
-        const TRowWork classify{&CurrentClassifier(), *Strip, *BWImage, nullptr, stripRows};
+        const TRowWork classify{&CurrentClassifier(), *Strip,   *BWImage, nullptr,
+                                classifiedRows,       stripRows};
         if (rowFollower) {
             const TRowFollowerScope following(*rowFollower, classify);
             TRowFollower& follower = *rowFollower;
@@ -287,7 +300,7 @@ void TPhotograph::Reduce(const TPicture& picture, const TPhotographLoader* loade
         return;
     }
     const TRowWork work{classifyWhileDecoding ? &CurrentClassifier() : nullptr, target, *BWImage,
-                        decodedRows};
+                        decodedRows, classifiedRows};
     if (decodedRows)
         decodedRows->Start(work.Source);
     if (rowFollower) {
@@ -311,6 +324,7 @@ void TPhotograph::FreeBitmaps() {
     for (TBitmap* bitmap : {ColorImage.get(), Scratch.get(), OutImage.get()})
         bitmap->SetSize(0, 0);
     BWImage->SetSize(0, 0);
+    ++BWVersion;
     Samples = TSampleImage();
     BWDirty = true;
 }
@@ -347,6 +361,7 @@ void TPhotograph::RestoreColorImage() {
 void TPhotograph::BuildBWImage() {
     if (!BWDirty)
         return;
+    ++BWVersion;
     const TBusyScope busy(BusyIndicator);
     // A finer source is classified from its samples, which need no colour rows.
     if (HasPicture() && Picture->HighPrecision() && !Samples.Values.empty()) {
@@ -371,7 +386,7 @@ void TPhotograph::BuildBWImage() {
     // the lower half of the rows.
     BWImage->SetSize(ColorImage->Width(), ColorImage->Height());
     const int half = ColorImage->Height() / 2;
-    const TRowWork work{&CurrentClassifier(), *ColorImage, *BWImage, nullptr};
+    const TRowWork work{&CurrentClassifier(), *ColorImage, *BWImage, nullptr, nullptr};
     const auto lowerHalf = [&work, half](int first, int count) { work(half + first, count); };
     {
         const TRowFollowerScope following(*Follower, lowerHalf);

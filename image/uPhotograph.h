@@ -78,6 +78,9 @@ public:
     // (GetBWImage gives it in 24 bits).
     const TBWImage& BWImageRef();
     bool IsBWDirty() const { return BWDirty; }
+    // A number that changes whenever the black/white image is made again, so
+    // that what was taken from its rows (TClassifiedRows) can be known current.
+    uint64_t BWImageVersion() const { return BWVersion; }
     bool HasPicture() const;
     // How camera raw files are read from the next Load on.
     void SetRawReading(TRawReading reading) { RawReading = reading; }
@@ -135,6 +138,7 @@ private:
     std::unique_ptr<TBWImage> BWImage;
     std::unique_ptr<TBitmap> OutImage;
     bool BWDirty = false;
+    uint64_t BWVersion = 0;
     // The follower of the loader that loaded the picture, if any: it also
     // takes half of a classification after the decode.
     TRowFollower* Follower = nullptr;

@@ -18,6 +18,7 @@ namespace zv {
 
 class TBitmap;
 class TCanvas;
+class TCellRowCounter;
 class TCells;
 class TGrid;
 class TPhotograph;
@@ -86,7 +87,11 @@ public:
     // the web as it was when neither shows a clear circle.
     TImageCircle FitWebToImageCircle();
     // beside, when given (an idle follower), samples half of the rows.
-    void Evaluate(TOpennessResult& result, TRowFollower* beside = nullptr);
+    // cellRows, when given, is the loader's classified-rows observer
+    // (TPhotographLoader::SetClassifiedRows): what it counted is used where it
+    // is the current black/white image's under the current web.
+    void Evaluate(TOpennessResult& result, TRowFollower* beside = nullptr,
+                  const TCellRowCounter* cellRows = nullptr);
     // Pixels that are neither sky nor canopy: the mask's shapes, a mask
     // image of the reduced image's size (not 0: masked; empty: none), and
     // whether pixels off the image, and those beyond the lens's field

@@ -2,6 +2,7 @@
 #include "model/uSky.h"
 
 #include "image/uPhotograph.h"
+#include "web/CellRowCounter.h"
 #include "web/uCells.h"
 #include "web/uGrid.h"
 
@@ -26,11 +27,15 @@ double TSky::UOCWeight(double, double skyIrradiance) const {
     return skyIrradiance / std::numbers::pi;
 }
 
-void TSky::Evaluate(TOpennessResult& result, TRowFollower* beside) {
+void TSky::Evaluate(TOpennessResult& result, TRowFollower* beside,
+                    const TCellRowCounter* cellRows) {
     const TVector3D zenithVector{0.0, 0.0, 1.0};
     const TSampleRule rule = SampleRule();
     const TBWImage& bw = Photograph->BWImageRef(); // built first: it may take beside too
-    Grid->SampleCells(bw, *Cells, rule, beside);
+    const TCellCountsOnImage* onImage =
+        cellRows ? cellRows->CountsFor(*Grid, bw.Width(), bw.Height(), Photograph->BWImageVersion())
+                 : nullptr;
+    Grid->SampleCells(bw, *Cells, rule, beside, onImage);
 
     double sumOpen = 0.0;
     double numSOC = 0.0;

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory_resource>
+#include <vector>
 
 namespace zv {
 
@@ -33,6 +34,12 @@ public:
         Zones.CountSpan(dy, dxFirst, dxLast, skyRow, skyCounts, allCounts, pixelWidth);
     }
 
+    // The zones of those pixels as runs (TZoneClassifier::RunsOfSpan), -1
+    // beyond the last ring.
+    void RunsOfSpan(int64_t dy, int64_t dxFirst, int64_t dxLast,
+                    std::vector<TZoneClassifier::TRun>& runs) const {
+        Zones.RunsOfSpan(dy, dxFirst, dxLast, runs);
+    }
     // Fast paths in use (tests check that both paths are exercised).
     bool FastRings() const { return Zones.FastRings(); }
     bool FastSectors() const { return Zones.FastSectors(); }

@@ -280,12 +280,52 @@ void TZoneClassifier::Add(int32_t zone, int64_t count, const uint8_t* sky, int p
 
 void TZoneClassifier::CountSpan(int64_t dy, int64_t dxFirst, int64_t dxLast, const uint8_t* skyRow,
                                 int64_t* skyCounts, int64_t* allCounts, int pixelWidth) const {
-    const auto pixel = [&](int64_t dx) {
-        return skyRow ? skyRow + (dx - dxFirst) * pixelWidth : nullptr;
+    WalkSpan(dy, dxFirst, dxLast, [&](int32_t zone, int64_t dx, int64_t count) {
+        Add(zone, count, skyRow ? skyRow + (dx - dxFirst) * pixelWidth : nullptr, pixelWidth,
+            skyCounts, allCounts);
+    });
+}
+
+void TZoneClassifier::RunsOfSpan(int64_t dy, int64_t dxFirst, int64_t dxLast,
+                                 std::vector<TRun>& runs) const {
+    constexpr int64_t kMost = std::numeric_limits<int32_t>::max();
+    const size_t begin = runs.size(); // the runs before are another span's
+    const auto append = [&](int32_t zone, int64_t count) {
+        // One run, unless it cannot be counted in 32 bits.
+        for (; count > 0; count -= kMost) {
+            const int32_t part = int32_t(std::min(count, kMost));
+            if (runs.size() > begin && runs.back().Zone == zone &&
+                runs.back().Count <= kMost - part)
+                runs.back().Count += part;
+            else
+                runs.push_back({zone, part});
+        }
     };
+    // The walk passes over pixels of no ring without a word: a run of no zone.
+    int64_t next = dxFirst;
+    WalkSpan(dy, dxFirst, dxLast, [&](int32_t zone, int64_t dx, int64_t count) {
+        append(-1, dx - next);
+        append(zone >= 0 && zone < ZoneCount ? zone : -1, count);
+        next = dx + count;
+    });
+    append(-1, dxLast + 1 - next);
+}
+
+void TZoneClassifier::CountRuns(std::span<const TRun> runs, const uint8_t* sky,
+                                int64_t* skyCounts) {
+    for (const TRun& run : runs) {
+        if (run.Zone >= 0)
+            skyCounts[run.Zone] += CountSky(sky, run.Count, 1);
+        sky += run.Count;
+    }
+}
+
+template <class TTake>
+void TZoneClassifier::WalkSpan(int64_t dy, int64_t dxFirst, int64_t dxLast,
+                               const TTake& take) const {
     if (!UseFastRings || !UseFastSectors || std::abs(dy) > kFastRadiusLimit) {
         for (int64_t dx = dxFirst; dx <= dxLast; ++dx)
-            Add(Shape.ExactZone(dx, dy), 1, pixel(dx), pixelWidth, skyCounts, allCounts);
+            take(Shape.ExactZone(dx, dy), dx, 1);
         return;
     }
     // Left of the centre column, on it, right of it: along each part n is
@@ -296,7 +336,7 @@ void TZoneClassifier::CountSpan(int64_t dy, int64_t dxFirst, int64_t dxLast, con
     while (dx <= dxLast) {
         const int64_t partLast = dx < 0 ? std::min<int64_t>(dxLast, -1) : dxLast;
         if (dx == 0 && dy == 0) {
-            Add(Shape.ExactZone(0, 0), 1, pixel(0), pixelWidth, skyCounts, allCounts);
+            take(Shape.ExactZone(0, 0), 0, 1);
             ++dx;
             continue;
         }
@@ -315,11 +355,11 @@ void TZoneClassifier::CountSpan(int64_t dy, int64_t dxFirst, int64_t dxLast, con
         const int64_t nEnd = runLast * runLast + dy2;
         if (TouchesSlowBand(std::min(n, nEnd), std::max(n, nEnd))) {
             for (; dx <= runLast; ++dx)
-                Add(Shape.ExactZone(dx, dy), 1, pixel(dx), pixelWidth, skyCounts, allCounts);
+                take(Shape.ExactZone(dx, dy), dx, 1);
             continue;
         }
         if (ring >= 0)
-            CountRing(ring, dy, dx, runLast, pixel(dx), pixelWidth, skyCounts, allCounts);
+            WalkRing(ring, dy, dx, runLast, take);
         dx = runLast + 1;
     }
 }
@@ -369,12 +409,9 @@ int64_t TZoneClassifier::GuessRunEnd(int ring, int32_t sector, int64_t dy, int64
 // have all pixels between them in that sector: the true azimuth runs
 // monotonically between theirs, through less than half a turn, and the exact
 // one stays within its rounding of the true one.
-void TZoneClassifier::CountRing(int ring, int64_t dy, int64_t dxFirst, int64_t dxLast,
-                                const uint8_t* skyRow, int pixelWidth, int64_t* skyCounts,
-                                int64_t* allCounts) const {
-    const auto pixel = [&](int64_t dx) {
-        return skyRow ? skyRow + (dx - dxFirst) * pixelWidth : nullptr;
-    };
+template <class TTake>
+void TZoneClassifier::WalkRing(int ring, int64_t dy, int64_t dxFirst, int64_t dxLast,
+                               const TTake& take) const {
     const bool narrow = !Bound.empty() && NarrowSectors[size_t(ring)];
     const int32_t count = SectorCount[size_t(ring)];
     int64_t step = 1;
@@ -394,8 +431,7 @@ void TZoneClassifier::CountRing(int ring, int64_t dy, int64_t dxFirst, int64_t d
         if (sector < 0) {
             // Near a bound: the ring is known, the sector is the exact one.
             // The next pixel most likely lies beside the last run's sector still.
-            Add(FirstZone[size_t(ring)] + Shape.ExactSector(ring, dx, dy), 1, pixel(dx), pixelWidth,
-                skyCounts, allCounts);
+            take(FirstZone[size_t(ring)] + Shape.ExactSector(ring, dx, dy), dx, 1);
             ++dx;
             continue;
         }
@@ -411,8 +447,7 @@ void TZoneClassifier::CountRing(int ring, int64_t dy, int64_t dxFirst, int64_t d
             good = RunEnd(dx, dxLast, step,
                           [&](int64_t x) { return FastSector(ring, x, dy) == sector; });
         }
-        Add(FirstZone[size_t(ring)] + sector, good - dx + 1, pixel(dx), pixelWidth, skyCounts,
-            allCounts);
+        take(FirstZone[size_t(ring)] + sector, dx, good - dx + 1);
         step = std::max<int64_t>(1, good - dx + 1);
         previous = sector;
         dx = good + 1;

@@ -75,6 +75,19 @@ public:
     // pixels outside the image (none of them is sky).
     void CountSpan(int64_t dy, int64_t dxFirst, int64_t dxLast, const uint8_t* skyRow,
                    int64_t* skyCounts, int64_t* allCounts, int pixelWidth = 3) const;
+    // A stretch of pixels of one row in one zone (-1: none).
+    struct TRun {
+        int32_t Zone;
+        int32_t Count;
+    };
+    // Appends to runs the zones of the pixels dxFirst..dxLast of the row at
+    // offset dy, left to right, as CountSpan finds them: what a caller that
+    // counts the same rows of image after image (the same web over each)
+    // finds once.
+    void RunsOfSpan(int64_t dy, int64_t dxFirst, int64_t dxLast, std::vector<TRun>& runs) const;
+    // Counts into skyCounts the pixels of runs, from sky on (one byte a
+    // pixel), that are not 0, each to its run's zone.
+    static void CountRuns(std::span<const TRun> runs, const uint8_t* sky, int64_t* skyCounts);
 
     // Fast paths in use (tests check that both paths are exercised).
     bool FastRings() const { return UseFastRings; }
@@ -100,8 +113,12 @@ private:
     template <class TSame>
     int64_t GuessRunEnd(int ring, int32_t sector, int64_t dy, int64_t dx, int64_t dxLast,
                         const TSame& same) const;
-    void CountRing(int ring, int64_t dy, int64_t dxFirst, int64_t dxLast, const uint8_t* skyRow,
-                   int pixelWidth, int64_t* skyCounts, int64_t* allCounts) const;
+    // Tells take(zone, dx, count) the runs of one zone along the span, left
+    // to right.
+    template <class TTake>
+    void WalkSpan(int64_t dy, int64_t dxFirst, int64_t dxLast, const TTake& take) const;
+    template <class TTake>
+    void WalkRing(int ring, int64_t dy, int64_t dxFirst, int64_t dxLast, const TTake& take) const;
     void Add(int32_t zone, int64_t count, const uint8_t* sky, int pixelWidth, int64_t* skyCounts,
              int64_t* allCounts) const;
 

@@ -19,6 +19,7 @@ class TPhotograph;
 class TRowFollower;
 
 struct TCellCounts;
+struct TCellCountsOnImage;
 struct TSampleRule;
 
 // The analysis web over the photograph: where the horizon circle lies, where
@@ -79,11 +80,14 @@ public:
     void SampleCells(const TBWImage& bwImage, TCells& cells, TRowFollower* beside = nullptr) const;
     // The same with masked pixels, and under OutsideUnknown the pixels off
     // the image, left unknown: a cell's openness rests on its known pixels.
-    // beside as above, for the rule that leaves every pixel known.
+    // beside as above, for the rule that leaves every pixel known; so is
+    // onImage, the counts of the pixels on the image when they were taken as
+    // the image was classified (TCellRowCounter).
     void SampleCells(const TBitmap& bwImage, TCells& cells, const TSampleRule& rule,
                      TRowFollower* beside = nullptr) const;
     void SampleCells(const TBWImage& bwImage, TCells& cells, const TSampleRule& rule,
-                     TRowFollower* beside = nullptr) const;
+                     TRowFollower* beside = nullptr,
+                     const TCellCountsOnImage* onImage = nullptr) const;
     // The per-cell counts under a rule; Other holds the known canopy pixels.
     TCellCounts CountCells(const TBitmap& bwImage, const TSampleRule& rule) const;
     TCellCounts CountCells(const TBWImage& bwImage, const TSampleRule& rule) const;
@@ -115,10 +119,11 @@ private:
     template <class TImage>
     TCellCounts CountCellsIn(const TImage& bwImage, const TSampleRule& rule) const;
     template <class TImage>
-    void SampleCellsIn(const TImage& bwImage, TCells& cells, TRowFollower* beside) const;
+    void SampleCellsIn(const TImage& bwImage, TCells& cells, TRowFollower* beside,
+                       const TCellCountsOnImage* onImage = nullptr) const;
     template <class TImage>
     void SampleCellsIn(const TImage& bwImage, TCells& cells, const TSampleRule& rule,
-                       TRowFollower* beside) const;
+                       TRowFollower* beside, const TCellCountsOnImage* onImage = nullptr) const;
     friend class TCellClassifier;
 
     int32_t CellOfOffset(double dx, double dy) const;

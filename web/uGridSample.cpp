@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "web/CellClassifier.h"
+#include "web/CellRowCounter.h"
 #include "web/CircleSpans.h"
 #include "web/PixelMask.h"
 #include "web/uCells.h"
@@ -65,18 +66,20 @@ TCellBox CellBox(const TGrid& grid, int32_t cell) {
             int64_t(std::floor(yLow - pad)), int64_t(std::ceil(yHigh + pad))};
 }
 
+// Image rows below which the circle's rows on the image are not worth
+// splitting between two threads.
+constexpr int64_t kRowsWorthSplitting = 256;
+
 // The counts of CountCells for every cell with a pixel on the image, at a
 // cost that follows the image and those cells rather than the whole circle:
 // a web far larger than the photograph has most of its rows off the picture,
 // and the cells there have openness 0 whatever their pixel count. Cells with
 // no pixel on the image get the count of only part of their pixels, all of
-// them not sky.
-// Image rows below which the circle's rows on the image are not worth
-// splitting between two threads.
-constexpr int64_t kRowsWorthSplitting = 256;
-
+// them not sky. counted, when given, holds the counts of the pixels on the
+// image, taken as the image was classified: only the rest is counted.
 template <class TImage>
-TCellCounts CountCellsOverImage(const TGrid& grid, const TImage& image, TRowFollower* beside) {
+TCellCounts CountCellsOverImage(const TGrid& grid, const TImage& image, TRowFollower* beside,
+                                const TCellCountsOnImage* counted) {
     const TGridLoc loc = grid.GetGridLoc();
     if (loc.Radius <= 0 || !std::isfinite(loc.North))
         return grid.CountCells(image);
@@ -102,7 +105,10 @@ TCellCounts CountCellsOverImage(const TGrid& grid, const TImage& image, TRowFoll
     };
     const int64_t rowsFirst = std::max<int64_t>(cy - r, 0);
     const int64_t rowsLast = std::min(cy + r, height - 1);
-    if (beside && rowsLast - rowsFirst >= kRowsWorthSplitting) {
+    if (counted) {
+        counts.Sky = counted->Sky;
+        all = counted->All;
+    } else if (beside && rowsLast - rowsFirst >= kRowsWorthSplitting) {
         // The lower half of the rows on the second thread, into counts of
         // its own: sums of whole numbers, so the order changes nothing.
         const int64_t middle = rowsFirst + (rowsLast - rowsFirst) / 2;
@@ -301,15 +307,15 @@ void TGrid::SampleCells(const TBitmap& bwImage, TCells& cells, const TSampleRule
 }
 
 void TGrid::SampleCells(const TBWImage& bwImage, TCells& cells, const TSampleRule& rule,
-                        TRowFollower* beside) const {
-    SampleCellsIn(bwImage, cells, rule, beside);
+                        TRowFollower* beside, const TCellCountsOnImage* onImage) const {
+    SampleCellsIn(bwImage, cells, rule, beside, onImage);
 }
 
 template <class TImage>
 void TGrid::SampleCellsIn(const TImage& bwImage, TCells& cells, const TSampleRule& rule,
-                          TRowFollower* beside) const {
+                          TRowFollower* beside, const TCellCountsOnImage* onImage) const {
     if (rule.IsDefault()) {
-        SampleCells(bwImage, cells, beside);
+        SampleCellsIn(bwImage, cells, beside, onImage);
         return;
     }
     if (cells.GetCount() < CellCount)
@@ -335,11 +341,12 @@ void TGrid::SampleCells(const TBWImage& bwImage, TCells& cells, TRowFollower* be
 }
 
 template <class TImage>
-void TGrid::SampleCellsIn(const TImage& bwImage, TCells& cells, TRowFollower* beside) const {
+void TGrid::SampleCellsIn(const TImage& bwImage, TCells& cells, TRowFollower* beside,
+                          const TCellCountsOnImage* onImage) const {
     if (cells.GetCount() < CellCount)
         throw std::invalid_argument("The cell array holds " + std::to_string(cells.GetCount()) +
                                     " cells; the web has " + std::to_string(CellCount));
-    const TCellCounts counts = CountCellsOverImage(*this, bwImage, beside);
+    const TCellCounts counts = CountCellsOverImage(*this, bwImage, beside, onImage);
     for (int32_t j = 0; j < CellCount; ++j) {
         TCell& cell = cells.GetCell(j);
         cell.SetVector(PolarToVector(CellDirection(j)));

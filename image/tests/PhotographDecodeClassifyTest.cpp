@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "CameraFiles.h"
 #include "TestImages.h"
+#include "image/ClassifiedRows.h"
 #include "image/FileBytes.h"
 #include "image/JpegWriter.h"
 #include "image/PhotographLoader.h"
@@ -10,6 +11,9 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+
+#include <cstring>
+#include <vector>
 
 namespace zv::test {
 namespace {
@@ -52,6 +56,38 @@ protected:
     TRowFollower Follower;
 };
 
+// What a decode tells of its black/white rows, kept.
+struct TRowRecorder final : TClassifiedRows {
+    void Start(int width, int height, uint64_t version) override {
+        Width = width;
+        Height = height;
+        Version = version;
+        ++Starts;
+        Rows.clear();
+        InOrder = true;
+    }
+    void Row(int y, const uint8_t* sky) override {
+        InOrder = InOrder && y == int(Rows.size());
+        Rows.emplace_back(sky, sky + Width);
+    }
+    // Whether the rows told are all of image's, in order.
+    bool AreRowsOf(const TBWImage& image) const {
+        if (!InOrder || Width != image.Width() || Height != image.Height() ||
+            int(Rows.size()) != Height)
+            return false;
+        for (int y = 0; y < Height; ++y)
+            if (std::memcmp(Rows[size_t(y)].data(), image.ScanLine(y), size_t(Width)) != 0)
+                return false;
+        return true;
+    }
+    int Width = 0;
+    int Height = 0;
+    uint64_t Version = 0;
+    int Starts = 0;
+    bool InOrder = true;
+    std::vector<std::vector<uint8_t>> Rows;
+};
+
 TEST_F(PhotographDecodeClassifyTest, GivesTheImageThatClassifyingAfterwardsGives) {
     struct TLoad {
         const char* Name;
@@ -83,13 +119,24 @@ TEST_F(PhotographDecodeClassifyTest, GivesTheImageThatClassifyingAfterwardsGives
         loader.SetClassifyWhileDecoding(mode.Classify);
         loader.SetDecodeInPlace(mode.InPlace);
         loader.SetKeepColorImage(mode.KeepColour);
+        TRowRecorder told;
+        loader.SetClassifiedRows(&told);
         for (const TLoad& load : loads) {
             loader.StartOver(photo);
             photo.ApplyBWInfo(*load.Params);
+            const int starts = told.Starts;
             loader.Load(photo, Folder.File(load.Name), load.Percent);
             const bool fine =
                 std::string(load.Name) != "noise.jpg" && std::string(load.Name) != "noise.bmp";
             EXPECT_EQ(photo.IsBWDirty(), !mode.Classify || fine);
+            // Only a load that classifies as it decodes tells the rows: each
+            // row of the image it leaves, in order, and the version it has.
+            const bool tells = mode.Classify && !fine;
+            EXPECT_EQ(told.Starts, starts + (tells ? 1 : 0)) << load.Name;
+            if (tells) {
+                EXPECT_TRUE(told.AreRowsOf(photo.BWImageRef())) << load.Name;
+                EXPECT_EQ(told.Version, photo.BWImageVersion()) << load.Name;
+            }
             const auto expected = Expected(load.Name, load.Percent, *load.Params);
             const std::string what =
                 std::string(load.Name) + " at " + std::to_string(load.Percent) +
@@ -104,9 +151,11 @@ TEST_F(PhotographDecodeClassifyTest, GivesTheImageThatClassifyingAfterwardsGives
             EXPECT_TRUE(SameImage(photo.BWImageRef(), expected->BW)) << what;
             // Classified again after a change of the parameters, and the
             // colour image decoded again when asked for after all.
+            const uint64_t version = photo.BWImageVersion();
             photo.ApplyBWInfo(Dark);
             EXPECT_TRUE(SameImage(photo.BWImageRef(), Expected(load.Name, load.Percent, Dark)->BW))
                 << what;
+            EXPECT_NE(photo.BWImageVersion(), version) << what;
             EXPECT_TRUE(SameImage(photo.GetColorImage(), expected->Colour)) << what;
         }
     }

@@ -9,6 +9,8 @@
 #include "platform/FilePath.h"
 #include "season/SeasonTable.h"
 #include "sun/uSunInfo.h"
+#include "tools/batch/MaskOptions.h"
+#include "web/CellRowCounter.h"
 #include "web/uGrid.h"
 
 #include <QBuffer>
@@ -57,7 +59,7 @@ void Analyse(TSky& sky, const std::string& path, const TWindowSettings& settings
              const std::vector<TSunInfo>& suns, const TResultFiles& files,
              const TCanopyOptions& canopy, bool fitCircle, TPhotographLoader* loader,
              const TSeasonRun* season, bool exif, TSkyHistogramRows* histogramRows,
-             const TMaskOptions* mask, TPhotoResult& result) {
+             const TMaskOptions* mask, TCellRowCounter* cellRows, TPhotoResult& result) {
     if (loader)
         loader->StartOver(sky.PhotographRef());
     sky.StartOver();
@@ -68,6 +70,15 @@ void Analyse(TSky& sky, const std::string& path, const TWindowSettings& settings
     ApplyWindowSettingsToSky(settings, sky);
     if (histogramRows && canopy.Method)
         histogramRows->Reset(sky.GridRef().GetGridLoc(), settings.BWInfo, canopy.Gamma);
+    if (loader && cellRows) {
+        // Counted during the decode only where the openness will read the
+        // counts: under this web, with every pixel known.
+        const bool count =
+            !fitCircle && !(mask && (mask->FullFrame || mask->InUse() || HasFolderMask(path)));
+        if (count)
+            cellRows->Prepare(sky.GridRef());
+        loader->SetClassifiedRows(count ? cellRows : nullptr);
+    }
     if (loader)
         sky.LoadPhotograph(path, settings.ReductionPercent, *loader);
     else
@@ -95,10 +106,10 @@ void Analyse(TSky& sky, const std::string& path, const TWindowSettings& settings
     result.Canopy = AnalyseCanopyOfPhotograph(
         canopy, settings, path, sky, sameWeb ? histogramRows : nullptr,
         mask && mask->CoveredColumns, zones ? second : nullptr,
-        zones ? std::function<void()>([&] { sky.Evaluate(result.Openness); })
+        zones ? std::function<void()>([&] { sky.Evaluate(result.Openness, nullptr, cellRows); })
               : std::function<void()>());
     if (!zones)
-        sky.Evaluate(result.Openness, second);
+        sky.Evaluate(result.Openness, second, cellRows);
     if (season && season->Options.Columns) {
         AnalyseSeasonOfPhotograph(*season, sky, result.Openness, result.Season,
                                   result.SeasonColumns);
@@ -144,7 +155,8 @@ void AnalysePhotograph(TSky& sky, const std::string& path, const TWindowSettings
                        const std::vector<TSunInfo>& suns, const TResultFiles& files,
                        TPhotoResult& result, const TCanopyOptions& canopy, bool fitCircle,
                        TPhotographLoader* loader, const TSeasonRun* season, bool exif,
-                       TSkyHistogramRows* histogramRows, const TMaskOptions* mask) {
+                       TSkyHistogramRows* histogramRows, const TMaskOptions* mask,
+                       TCellRowCounter* cellRows) {
     std::vector<TSunInfo> sunList = std::move(result.Suns);
     sunList.clear();
     std::vector<TSeasonDayFigures> seasonDays = std::move(result.Season.Days);
@@ -153,7 +165,7 @@ void AnalysePhotograph(TSky& sky, const std::string& path, const TWindowSettings
     result.Season.Days = std::move(seasonDays);
     try {
         Analyse(sky, path, settings, suns, files, canopy, fitCircle, loader, season, exif,
-                histogramRows, mask, result);
+                histogramRows, mask, cellRows, result);
         result.Ok = true;
     } catch (const std::bad_alloc&) {
         result = TPhotoResult();

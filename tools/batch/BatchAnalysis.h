@@ -53,14 +53,17 @@ struct TPhotoResult {
 // histogramRows, when given, is the loader's decoded-rows observer
 // (TPhotographLoader::SetDecodedRows): an automatic threshold is then found from
 // the histogram it gathers during the decode. mask, when given, leaves out
-// the pixels of the run's and the folder's masks.
+// the pixels of the run's and the folder's masks. cellRows, when given, is
+// the loader's classified-rows observer (TPhotographLoader::
+// SetClassifiedRows): it counts the cells under the web the settings give
+// while the photograph is decoded.
 void AnalysePhotograph(TSky& sky, const std::string& path, const TWindowSettings& settings,
                        const std::vector<TSunInfo>& suns, const TResultFiles& files,
                        TPhotoResult& result, const TCanopyOptions& canopy = TCanopyOptions(),
                        bool fitCircle = false, TPhotographLoader* loader = nullptr,
                        const TSeasonRun* season = nullptr, bool exif = false,
                        TSkyHistogramRows* histogramRows = nullptr,
-                       const TMaskOptions* mask = nullptr);
+                       const TMaskOptions* mask = nullptr, TCellRowCounter* cellRows = nullptr);
 
 // Runs write(fileName); a failure fails the photograph with a message
 // naming the file and the system's reason, the same for every result file.

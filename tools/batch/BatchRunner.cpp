@@ -17,6 +17,7 @@
 #include "tools/batch/RingTable.h"
 #include "tools/batch/RunFiles.h"
 #include "tools/batch/TableLines.h"
+#include "web/CellRowCounter.h"
 
 #include <algorithm>
 #include <atomic>
@@ -155,16 +156,21 @@ public:
             std::optional<TRowFollower> follower;
             if (withFollower && (classify || histogramRows))
                 follower.emplace();
+            // The openness's counts from the rows as they are classified,
+            // unless the web moves onto the image circle after the decode.
+            std::optional<TCellRowCounter> cellRows;
+            if (classify && !Options.FitCircle)
+                cellRows.emplace();
             TSky sky; // kept from one photograph to the next for its memory
             sky.PhotographRef().SetRawReading(Options.Camera.Raw);
             TakeJobs(sky, holding, classify, follower ? &*follower : nullptr,
-                     histogramRows ? &*histogramRows : nullptr);
+                     histogramRows ? &*histogramRows : nullptr, cellRows ? &*cellRows : nullptr);
         }
         Budget.GiveBack(holding);
     }
 
     void TakeJobs(TSky& sky, int64_t& holding, bool classify, TRowFollower* follower,
-                  TSkyHistogramRows* histogramRows) {
+                  TSkyHistogramRows* histogramRows, TCellRowCounter* cellRows) {
         int64_t reserved = 0; // by the photograph last analysed
         const auto reserve = [&](int64_t bytes) {
             if (bytes > Room)
@@ -195,13 +201,13 @@ public:
             TJob& job = Jobs[index];
             AnalysePhotograph(sky, job.Path, job.Settings, Options.Suns, Files, job.Result,
                               Options.Canopy, Options.FitCircle, &loader, &Season,
-                              Options.Camera.Exif, histogramRows, &Mask);
+                              Options.Camera.Exif, histogramRows, &Mask, cellRows);
             if (job.Result.OutOfMemory) {
                 // Once more alone: what the others held may be what it lacked.
                 Budget.HoldAll(holding);
                 AnalysePhotograph(sky, job.Path, job.Settings, Options.Suns, Files, job.Result,
                                   Options.Canopy, Options.FitCircle, &loader, &Season,
-                                  Options.Camera.Exif, histogramRows, &Mask);
+                                  Options.Camera.Exif, histogramRows, &Mask, cellRows);
                 Budget.Shrink(holding, reserved);
             }
             const std::lock_guard<std::mutex> lock(Mutex);
