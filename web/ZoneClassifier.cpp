@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <stdexcept>
 
 namespace zv {
 
@@ -288,17 +289,19 @@ void TZoneClassifier::CountSpan(int64_t dy, int64_t dxFirst, int64_t dxLast, con
 
 void TZoneClassifier::RunsOfSpan(int64_t dy, int64_t dxFirst, int64_t dxLast,
                                  std::vector<TRun>& runs) const {
-    constexpr int64_t kMost = std::numeric_limits<int32_t>::max();
+    if (ZoneCount > std::numeric_limits<int16_t>::max())
+        throw std::logic_error("zone runs hold at most 32767 zones");
+    constexpr int64_t kMost = std::numeric_limits<uint16_t>::max();
     const size_t begin = runs.size(); // the runs before are another span's
     const auto append = [&](int32_t zone, int64_t count) {
-        // One run, unless it cannot be counted in 32 bits.
+        // One run, unless it cannot be counted in 16 bits.
         for (; count > 0; count -= kMost) {
-            const int32_t part = int32_t(std::min(count, kMost));
+            const auto part = uint16_t(std::min(count, kMost));
             if (runs.size() > begin && runs.back().Zone == zone &&
                 runs.back().Count <= kMost - part)
-                runs.back().Count += part;
+                runs.back().Count = uint16_t(runs.back().Count + part);
             else
-                runs.push_back({zone, part});
+                runs.push_back({int16_t(zone), part});
         }
     };
     // The walk passes over pixels of no ring without a word: a run of no zone.

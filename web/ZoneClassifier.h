@@ -75,15 +75,16 @@ public:
     // pixels outside the image (none of them is sky).
     void CountSpan(int64_t dy, int64_t dxFirst, int64_t dxLast, const uint8_t* skyRow,
                    int64_t* skyCounts, int64_t* allCounts, int pixelWidth = 3) const;
-    // A stretch of pixels of one row in one zone (-1: none).
+    // A stretch of pixels of one row in one zone (-1: none); four bytes, as
+    // a web's runs are kept for every row of its circle.
     struct TRun {
-        int32_t Zone;
-        int32_t Count;
+        int16_t Zone;
+        uint16_t Count;
     };
     // Appends to runs the zones of the pixels dxFirst..dxLast of the row at
     // offset dy, left to right, as CountSpan finds them: what a caller that
     // counts the same rows of image after image (the same web over each)
-    // finds once.
+    // finds once. For at most 32767 zones.
     void RunsOfSpan(int64_t dy, int64_t dxFirst, int64_t dxLast, std::vector<TRun>& runs) const;
     // Counts into skyCounts the pixels of runs, from sky on (one byte a
     // pixel), that are not 0, each to its run's zone.

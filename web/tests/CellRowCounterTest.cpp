@@ -133,6 +133,24 @@ TEST_P(CellRowCounterTest, RunsGiveEveryPixelItsCell) {
     }
 }
 
+// A run longer than a run's count can hold is split, each part in its zone.
+TEST(CellRowCounter, RunsLongerThanACountHoldsAreSplit) {
+    TGrid grid;
+    grid.SetGridLoc({0, 0, 1000000, 45.0});
+    const TCellClassifier classifier(grid);
+    std::vector<TZoneClassifier::TRun> runs;
+    classifier.RunsOfSpan(0, 1, 300000, runs);
+    int64_t dx = 1;
+    bool split = false;
+    for (size_t i = 0; i < runs.size(); ++i) {
+        split = split || (i > 0 && runs[i].Zone == runs[i - 1].Zone);
+        for (int32_t k = 0; k < runs[i].Count; ++k, ++dx)
+            ASSERT_EQ(runs[i].Zone, classifier.CellAt(dx, 0)) << dx;
+    }
+    EXPECT_EQ(dx, 300001);
+    EXPECT_TRUE(split);
+}
+
 std::vector<TWebCase> Webs() {
     // On the image, across its edges, far beyond them, off it altogether,
     // tiny; north on a sector line, turned, huge; a lens field ending early.
