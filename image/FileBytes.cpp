@@ -164,6 +164,61 @@ void ReadFileBytes(const std::string& fileName, std::vector<uint8_t>& bytes,
     }
 }
 
+void TFileStream::Open(const std::string& fileName,
+                       const std::function<bool(int64_t size)>& beforeRead) {
+    Close();
+    size_t expected = 0;
+    TFilePtr file = OpenRegularFile(fileName, expected);
+    if (expected > MaxFileBytes)
+        ThrowTooLarge(fileName);
+    if (beforeRead)
+        beforeRead(int64_t(expected));
+    // Read in the decoder's pieces straight into its buffer.
+    std::setvbuf(file.get(), nullptr, _IONBF, 0);
+    Name = fileName;
+    OpenSize = int64_t(expected);
+    File = file.release();
+    Rewind();
+}
+
+void TFileStream::Close() {
+    if (File)
+        std::fclose(File);
+    File = nullptr;
+}
+
+TFileStream::~TFileStream() {
+    Close();
+}
+
+void TFileStream::Rewind() {
+    std::rewind(File);
+    Offset = 0;
+    FailedWith = 0;
+    TooLarge = false;
+}
+
+size_t TFileStream::Read(uint8_t* buffer, size_t count) noexcept {
+    if (Failed())
+        return 0;
+    const size_t got = std::fread(buffer, 1, std::min(count, MaxFileBytes + 1 - Offset), File);
+    if (got == 0 && std::ferror(File))
+        FailedWith = errno ? errno : EIO;
+    Offset += got;
+    // A file that keeps growing while it is read stops here.
+    if (Offset > MaxFileBytes) {
+        TooLarge = true;
+        return 0;
+    }
+    return got;
+}
+
+void TFileStream::ThrowFailure() const {
+    if (TooLarge)
+        ThrowTooLarge(Name);
+    ThrowIo("Cannot read the file", Name, FailedWith ? FailedWith : EIO);
+}
+
 void WriteFileBytes(const std::string& fileName, const std::vector<uint8_t>& bytes) {
     TAtomicFile file(fileName);
     file.Write(bytes.data(), bytes.size());

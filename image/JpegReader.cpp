@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "image/JpegReader.h"
 
+#include "image/FileBytes.h"
 #include "image/ImageLimits.h"
 #include "image/JpegErrors.h"
 #include "image/PointSampling.h"
 #include "platform/Errors.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace zv {
@@ -18,6 +20,10 @@ namespace {
 struct TDecodeJob {
     const uint8_t* Data = nullptr;
     size_t Size = 0;
+    // Or the file, read in pieces into the buffer.
+    TFileStream* Stream = nullptr;
+    uint8_t* Input = nullptr;
+    size_t InputSize = 0;
     bool HeaderOnly = false;
     TJpegSize Source;
     uint8_t* TargetRows = nullptr;
@@ -74,6 +80,52 @@ int64_t CoefficientBytes(const jpeg_decompress_struct& cinfo) {
     return bytes;
 }
 
+// The decoder's source for a file read in pieces, which does at the file's
+// end what its own source for memory does at the end of the bytes.
+struct TStreamSource {
+    jpeg_source_mgr Manager; // first, so that the decoder's src pointer is this object
+    TFileStream* Stream;
+    uint8_t* Buffer;
+    size_t Capacity;
+};
+
+void StartStream(j_decompress_ptr) {}
+void EndStream(j_decompress_ptr) {}
+
+boolean FillFromStream(j_decompress_ptr cinfo) {
+    auto* source = reinterpret_cast<TStreamSource*>(cinfo->src);
+    const size_t got = source->Stream->Read(source->Buffer, source->Capacity);
+    if (got > 0) {
+        source->Manager.next_input_byte = source->Buffer;
+        source->Manager.bytes_in_buffer = got;
+        return TRUE;
+    }
+    if (source->Stream->Failed()) {
+        // The caller throws the file's own error.
+        auto* errors = reinterpret_cast<TJpegErrorManager*>(cinfo->err);
+        std::snprintf(errors->Message, sizeof errors->Message, "the file cannot be read");
+        std::longjmp(errors->Jump, 1);
+    }
+    // Data cut short: a warning, then an end marker, so that the decode ends.
+    static const JOCTET end[2] = {0xFF, JPEG_EOI};
+    WARNMS(cinfo, JWRN_JPEG_EOF);
+    source->Manager.next_input_byte = end;
+    source->Manager.bytes_in_buffer = 2;
+    return TRUE;
+}
+
+void SkipInStream(j_decompress_ptr cinfo, long count) {
+    jpeg_source_mgr& source = *cinfo->src;
+    if (count <= 0)
+        return;
+    while (count > long(source.bytes_in_buffer)) {
+        count -= long(source.bytes_in_buffer);
+        FillFromStream(cinfo);
+    }
+    source.next_input_byte += size_t(count);
+    source.bytes_in_buffer -= size_t(count);
+}
+
 void FailJob(TJpegErrorManager& errors, const char* text) {
     std::snprintf(errors.Message, sizeof errors.Message, "%s", text);
 }
@@ -99,6 +151,18 @@ void CountScans(j_common_ptr cinfo) {
 bool RunDecode(TDecodeJob& job, TJpegErrorManager& errors) {
     jpeg_decompress_struct cinfo;
     std::memset(&cinfo, 0, sizeof cinfo);
+    TStreamSource stream{};
+    if (job.Stream) {
+        job.Stream->Rewind();
+        stream.Manager.init_source = StartStream;
+        stream.Manager.fill_input_buffer = FillFromStream;
+        stream.Manager.skip_input_data = SkipInStream;
+        stream.Manager.resync_to_restart = jpeg_resync_to_restart;
+        stream.Manager.term_source = EndStream;
+        stream.Stream = job.Stream;
+        stream.Buffer = job.Input;
+        stream.Capacity = job.InputSize;
+    }
     cinfo.err = InitJpegErrors(errors);
     if (setjmp(errors.Jump)) {
         jpeg_destroy_decompress(&cinfo);
@@ -108,7 +172,10 @@ bool RunDecode(TDecodeJob& job, TJpegErrorManager& errors) {
     jpeg_progress_mgr progress{};
     progress.progress_monitor = CountScans;
     cinfo.progress = &progress;
-    jpeg_mem_src(&cinfo, job.Data, static_cast<unsigned long>(job.Size));
+    if (job.Stream)
+        cinfo.src = &stream.Manager;
+    else
+        jpeg_mem_src(&cinfo, job.Data, static_cast<unsigned long>(job.Size));
     jpeg_read_header(&cinfo, TRUE);
     if (job.HeaderOnly) {
         job.Source.Width = int(cinfo.image_width);
@@ -166,22 +233,45 @@ bool RunDecode(TDecodeJob& job, TJpegErrorManager& errors) {
                       problem);
 }
 
-void CheckData(const std::vector<uint8_t>& data, const std::string& fileName) {
-    if (data.empty())
+// Pieces of a file read in pieces: for the header, which is read twice and
+// most often lies in the first piece, a small one on the stack.
+constexpr size_t kHeaderPiece = size_t(16) << 10;
+constexpr size_t kDecodePiece = size_t(128) << 10;
+
+// The job's data: in memory, or read in pieces into input.
+void SetInput(TDecodeJob& job, const TJpegInput& data, uint8_t* input, size_t inputSize,
+              const std::string& fileName) {
+    if (data.Stream) {
+        if (data.Stream->Size() == 0)
+            ThrowJpeg(fileName, "the file is empty");
+        job.Stream = data.Stream;
+        job.Input = input;
+        job.InputSize = inputSize;
+        return;
+    }
+    if (data.Bytes->empty())
         ThrowJpeg(fileName, "the file is empty");
+    job.Data = data.Bytes->data();
+    job.Size = data.Bytes->size();
+}
+
+void Run(TDecodeJob& job, const std::string& fileName) {
+    TJpegErrorManager errors;
+    if (RunDecode(job, errors))
+        return;
+    if (job.Stream && job.Stream->Failed())
+        job.Stream->ThrowFailure();
+    ThrowJpeg(fileName, errors.Message);
 }
 
 } // namespace
 
-TJpegSize ReadJpegHeader(const std::vector<uint8_t>& data, const std::string& fileName) {
-    CheckData(data, fileName);
+TJpegSize ReadJpegHeader(const TJpegInput& data, const std::string& fileName) {
     TDecodeJob job;
-    job.Data = data.data();
-    job.Size = data.size();
+    std::array<uint8_t, kHeaderPiece> input;
+    SetInput(job, data, input.data(), input.size(), fileName);
     job.HeaderOnly = true;
-    TJpegErrorManager errors;
-    if (!RunDecode(job, errors))
-        ThrowJpeg(fileName, errors.Message);
+    Run(job, fileName);
     if (job.Source.Width <= 0 || job.Source.Height <= 0)
         ThrowJpeg(fileName, "the header declares an empty picture");
     CheckDecodedSize(job.Source.Width, job.Source.Height, fileName);
@@ -193,16 +283,19 @@ TJpegSize ReadJpegHeader(const std::vector<uint8_t>& data, const std::string& fi
     return job.Source;
 }
 
-void DecodeJpeg(const std::vector<uint8_t>& data, const std::string& fileName, TBitmap& target,
-                int width, int height, const TRowsDone& rowsDone, TJpegDecodeBuffers* buffers,
+void DecodeJpeg(const TJpegInput& data, const std::string& fileName, TBitmap& target, int width,
+                int height, const TRowsDone& rowsDone, TJpegDecodeBuffers* buffers,
                 const TSourceRows* sourceRows, int stripRows) {
     TDecodeJob job;
     job.SourceRows = sourceRows;
     if (rowsDone)
         job.RowsDone = &rowsDone;
     job.Source = ReadJpegHeader(data, fileName);
-    job.Data = data.data();
-    job.Size = data.size();
+    TJpegDecodeBuffers ownBuffers;
+    TJpegDecodeBuffers& rows = buffers ? *buffers : ownBuffers;
+    if (data.Stream)
+        rows.Input.resize(kDecodePiece);
+    SetInput(job, data, rows.Input.data(), rows.Input.size(), fileName);
     if (stripRows > 0 && rowsDone && width > 0 && height > stripRows) {
         target.SetSize(width, stripRows);
         job.RingRows = stripRows;
@@ -210,8 +303,6 @@ void DecodeJpeg(const std::vector<uint8_t>& data, const std::string& fileName, T
         target.SetSize(width, height);
     }
     job.TargetHeight = target.Empty() ? 0 : height;
-    TJpegDecodeBuffers ownBuffers;
-    TJpegDecodeBuffers& rows = buffers ? *buffers : ownBuffers;
     if (!target.Empty()) {
         job.TargetRows = target.ScanLine(0);
         job.TargetStride = target.BytesPerLine();
@@ -227,9 +318,7 @@ void DecodeJpeg(const std::vector<uint8_t>& data, const std::string& fileName, T
         job.Offsets = &rows.Offsets;
         job.RowBuffer = rows.Row.data();
     }
-    TJpegErrorManager errors;
-    if (!RunDecode(job, errors))
-        ThrowJpeg(fileName, errors.Message);
+    Run(job, fileName);
 }
 
 } // namespace zv

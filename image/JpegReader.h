@@ -11,6 +11,17 @@
 
 namespace zv {
 
+class TFileStream;
+
+// The JPEG data a reader reads: a file's content in memory, or the file
+// itself, read in pieces as the decoder needs them.
+struct TJpegInput {
+    TJpegInput(const std::vector<uint8_t>& bytes) : Bytes(&bytes) {}
+    TJpegInput(TFileStream& stream) : Stream(&stream) {}
+    const std::vector<uint8_t>* Bytes = nullptr;
+    TFileStream* Stream = nullptr;
+};
+
 struct TJpegSize {
     int Width = 0;
     int Height = 0;
@@ -20,8 +31,9 @@ struct TJpegSize {
 };
 
 // Reads the header of the JPEG file content data. Throws EImageError naming
-// fileName when the header cannot be read or the picture would be too large.
-TJpegSize ReadJpegHeader(const std::vector<uint8_t>& data, const std::string& fileName);
+// fileName when the header cannot be read or the picture would be too large;
+// a file read in pieces throws its EInOutError when it cannot be read.
+TJpegSize ReadJpegHeader(const TJpegInput& data, const std::string& fileName);
 
 // A decode's own row tables, kept by a caller that decodes picture after
 // picture so that they are allocated again only for a larger one.
@@ -29,6 +41,7 @@ struct TJpegDecodeBuffers {
     std::vector<int64_t> Offsets;     // source byte of each target pixel, when sampling
     std::vector<uint8_t> Row;         // one source row, when sampling
     std::vector<uint8_t*> RowTargets; // every target row, when decoding straight into it
+    std::vector<uint8_t> Input;       // a piece of a file read in pieces
 };
 
 // Told each full-size source row (3 bytes a pixel, B G R) as the decoder
@@ -40,7 +53,8 @@ using TSourceRows = std::function<void(int y, const uint8_t* row)>;
 // decoded straight into target when the sizes are equal, otherwise through a
 // one-row buffer, so no full-size temporary exists. Any loss of picture data
 // (a truncated or corrupt file) throws EImageError naming fileName; target's
-// content is then undefined.
+// content is then undefined; a file read in pieces throws its EInOutError
+// when it cannot be read.
 // rowsDone, when given, is told each range of target rows as soon as it is
 // complete, in order, while their bytes are still in the cache. buffers, when
 // given, are the row tables to use. sourceRows, when given, is told every
@@ -53,9 +67,8 @@ using TSourceRows = std::function<void(int y, const uint8_t* row)>;
 // decode writes over it, and before it writes 32 rows more: a caller that
 // hands the rows to another thread makes rowsDone wait until that thread has
 // read all but the last stripRows - 32 of them.
-void DecodeJpeg(const std::vector<uint8_t>& data, const std::string& fileName, TBitmap& target,
-                int width, int height, const TRowsDone& rowsDone = {},
-                TJpegDecodeBuffers* buffers = nullptr, const TSourceRows* sourceRows = nullptr,
-                int stripRows = 0);
+void DecodeJpeg(const TJpegInput& data, const std::string& fileName, TBitmap& target, int width,
+                int height, const TRowsDone& rowsDone = {}, TJpegDecodeBuffers* buffers = nullptr,
+                const TSourceRows* sourceRows = nullptr, int stripRows = 0);
 
 } // namespace zv

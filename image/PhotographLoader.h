@@ -56,6 +56,11 @@ public:
     // picture of more than 8 bits then decodes its samples only, with no
     // 8-bit picture drawn for the screen until one is asked for.
     void SetKeepColorImage(bool keep) { KeepColorImage = keep; }
+    // Whether each load keeps the file's bytes, which the camera's record is
+    // read from: false for a caller that never asks for that record. A JPEG
+    // file is then read in pieces as it is decoded, so that the photograph
+    // holds none of its bytes, and the camera record is empty.
+    void SetKeepFileBytes(bool keep) { KeepFileBytes = keep; }
     // Whether each load also tells rows (null: none) its colour rows as they
     // come, after their black/white rows when it classifies them, on the
     // follower's thread when there is one; rows must outlive the loads.
@@ -82,6 +87,7 @@ private:
     bool ClassifyWhileDecoding = false;
     bool DecodeInPlace = false;
     bool KeepColorImage = true;
+    bool KeepFileBytes = true;
     TDecodedRows* DecodedRows = nullptr;
     TClassifiedRows* ClassifiedRows = nullptr;
     // The last picture once it is no longer current (after StartOver or a

@@ -36,14 +36,34 @@ void TPicture::LoadFromFile(const std::string& fileName, TKind kind, TRawReading
     if (kind != TKind::Bitmap)
         Decoded.SetSize(0, 0); // a BMP's pixels from before
     SampleBuffers.Raw.Close(); // it reads the file's bytes in place
-    ReadFileBytes(fileName, FileData, [&](int64_t size) {
+    JpegFile.Close();
+    const auto reserve = [&](int64_t size) {
         if (!beforeRead || beforeRead(size))
             return true;
         Decoded.SetSize(0, 0);
         DrawBuffers = TJpegDecodeBuffers();
         SampleBuffers.Columns = std::vector<int>();
+        FileData = std::vector<uint8_t>();
         return false;
-    });
+    };
+    if (kind == TKind::Jpeg && JpegInPieces) {
+        FileData = std::vector<uint8_t>();
+        JpegFile.Open(fileName, reserve);
+        TJpegSize size;
+        try {
+            size = ReadJpegHeader(JpegFile, fileName);
+        } catch (...) {
+            JpegFile.Close();
+            throw;
+        }
+        Width = size.Width;
+        Height = size.Height;
+        // Counted as if held, as the decode may hold as much at worst.
+        Bytes = JpegFile.Size() + size.CoefficientBytes + int64_t(Width) * 3;
+        FileName = fileName;
+        return;
+    }
+    ReadFileBytes(fileName, FileData, reserve);
     if (kind == TKind::Png || kind == TKind::Tiff || kind == TKind::Raw) {
         SampleFormat = ReadSampleFormat(SampleKind(kind), FileData, fileName, raw, SampleBuffers);
         Width = SampleFormat.Width;
@@ -103,8 +123,8 @@ void TPicture::Draw(TBitmap& target, int width, int height, const TRowsDone& row
         return;
     }
     if (PictureKind == TKind::Jpeg) {
-        DecodeJpeg(FileData, FileName, target, width, height, rowsDone, &DrawBuffers, sourceRows,
-                   stripRows);
+        DecodeJpeg(JpegFile.IsOpen() ? TJpegInput(JpegFile) : TJpegInput(FileData), FileName,
+                   target, width, height, rowsDone, &DrawBuffers, sourceRows, stripRows);
         return;
     }
     if (width == Width && height == Height) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "image/FileBytes.h"
 #include "image/JpegReader.h"
 #include "image/RawReader.h"
 #include "image/SamplePicture.h"
@@ -36,6 +37,10 @@ public:
     void LoadFromFile(const std::string& fileName, TKind kind,
                       TRawReading raw = TRawReading::LinearBlue,
                       const std::function<bool(int64_t size)>& beforeRead = {});
+    // Whether the loads from the next on read a JPEG file in pieces as it is
+    // decoded, holding the file open instead of its bytes: FileBytes is then
+    // empty for a JPEG picture.
+    void SetReadJpegInPieces(bool inPieces) { JpegInPieces = inPieces; }
     bool Empty() const { return Width == 0; }
     // A raw picture read again from the bytes it keeps, the way reading
     // says, for the draws after it; the picture stays as it was when the
@@ -59,7 +64,8 @@ public:
     // decoder's coefficient buffers and its row; a BMP's decoded pixels.
     int64_t MemoryBytes() const { return Bytes; }
     // The file's bytes as read (empty for a BMP, whose pixels are all it
-    // keeps), for what the camera recorded beside the picture.
+    // keeps, and for a JPEG read in pieces), for what the camera recorded
+    // beside the picture.
     const std::vector<uint8_t>& FileBytes() const { return FileData; }
 
     // Fills target, resized to width x height, with the picture point
@@ -89,7 +95,10 @@ private:
     TRawReading RawReading = TRawReading::LinearBlue;
     TSampleFormat SampleFormat;
     std::vector<uint8_t> FileData; // the compressed bytes of all but a BMP
-    TBitmap Decoded;               // a BMP's pixels
+    bool JpegInPieces = false;
+    // Or a JPEG file held open instead; reading it moves only its position.
+    mutable TFileStream JpegFile;
+    TBitmap Decoded; // a BMP's pixels
     // Drawing changes nothing the picture shows, only these tables' content.
     mutable TJpegDecodeBuffers DrawBuffers;
     // A PNG, TIFF or raw picture's: the raw converter opened when the file

@@ -128,6 +128,7 @@ void TPhotograph::LoadInto(std::unique_ptr<TPicture>& spare, const std::string& 
                           "not a photograph's file name");
     if (!spare)
         spare = std::make_unique<TPicture>();
+    spare->SetReadJpegInPieces(loader && !loader->KeepFileBytes);
     const TPhotographLoader::TReserveMemory* reserve =
         loader && loader->Reserve ? &loader->Reserve : nullptr;
     // The file counts too, with the images kept from before, while it is

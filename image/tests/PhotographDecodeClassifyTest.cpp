@@ -104,21 +104,33 @@ TEST_F(PhotographDecodeClassifyTest, GivesTheImageThatClassifyingAfterwardsGives
         bool InPlace;
         TRowFollower* Follower;
         bool KeepColour = true;
+        bool KeepBytes = true;
     };
     // Without the colour rows kept, a JPEG classified inline passes them
     // through a strip, and a finer source draws no colour rows at all: the
     // colour image keeps only its size until asked for.
-    const TMode modes[] = {{true, false, nullptr},        {true, false, &Follower},
-                           {true, true, nullptr},         {true, true, &Follower},
-                           {false, true, nullptr},        {false, false, nullptr},
-                           {false, true, &Follower},      {true, true, nullptr, false},
-                           {true, false, nullptr, false}, {true, true, &Follower, false}};
+    const TMode modes[] = {{true, false, nullptr},
+                           {true, false, &Follower},
+                           {true, true, nullptr},
+                           {true, true, &Follower},
+                           {false, true, nullptr},
+                           {false, false, nullptr},
+                           {false, true, &Follower},
+                           {true, true, nullptr, false},
+                           {true, false, nullptr, false},
+                           {true, true, &Follower, false},
+                           // A JPEG read in pieces as it is decoded, and again when
+                           // its colour rows are asked for after all.
+                           {true, true, nullptr, false, false},
+                           {true, true, &Follower, false, false},
+                           {false, false, nullptr, true, false}};
     for (const TMode& mode : modes) {
         TPhotograph photo; // one photograph for every load, as a batch worker keeps it
         TPhotographLoader loader(mode.Follower);
         loader.SetClassifyWhileDecoding(mode.Classify);
         loader.SetDecodeInPlace(mode.InPlace);
         loader.SetKeepColorImage(mode.KeepColour);
+        loader.SetKeepFileBytes(mode.KeepBytes);
         TRowRecorder told;
         loader.SetClassifiedRows(&told);
         for (const TLoad& load : loads) {
@@ -142,7 +154,8 @@ TEST_F(PhotographDecodeClassifyTest, GivesTheImageThatClassifyingAfterwardsGives
                 std::string(load.Name) + " at " + std::to_string(load.Percent) +
                 (mode.Classify ? ", classified while decoding" : "") +
                 (mode.InPlace ? ", in place" : "") + (mode.Follower ? ", on a follower" : "") +
-                (mode.KeepColour ? "" : ", colour rows not kept");
+                (mode.KeepColour ? "" : ", colour rows not kept") +
+                (mode.KeepBytes ? "" : ", file's bytes not kept");
             EXPECT_EQ(photo.ColorImageRef().Width(), expected->Colour.Width()) << what;
             EXPECT_EQ(photo.ColorImageRef().Height(), expected->Colour.Height()) << what;
             if (mode.KeepColour) {

@@ -188,6 +188,8 @@ public:
         // Only the circle fit and an automatic threshold read colour rows
         // after the decode.
         loader.SetKeepColorImage(Options.FitCircle || !classify);
+        // Only the camera's columns read the file's bytes after the decode.
+        loader.SetKeepFileBytes(Options.Camera.Exif);
         while (true) {
             const size_t taken = NextPending.fetch_add(1);
             if (taken >= Pending.size())
