@@ -209,7 +209,8 @@ protected:
 // the row starts at every offset of a vector) and writes nothing past the
 // target row. Weights whose float rule decides alone, whose table decides
 // near the level, that leave the float range (the table alone), and that
-// have no table (the formula itself).
+// have no table (the formula itself: sky unless red is 0, as 0 * inf is NaN).
+// A quarter of the components are 0, so that the last shows both answers.
 TEST_P(ClassifyRowTest, EveryWidthMatchesTheFormulaAndStaysInsideTheRow) {
     std::vector<int> widths;
     for (int width = 1; width <= 41; ++width)
@@ -217,7 +218,7 @@ TEST_P(ClassifyRowTest, EveryWidthMatchesTheFormulaAndStaysInsideTheRow) {
     widths.push_back(1003);
     for (const TParams& p :
          {TParams{0.5, 1, 1, 1}, TParams{0.37, 0.3, 0.59, 0.11}, TParams{0.2, -0.25, 0.7, -0.1},
-          TParams{0.5, 1, 3e-12, 1e12}, TParams{0.5, 1, NaN, 1}}) {
+          TParams{0.5, 1, 3e-12, 1e12}, TParams{-1, Inf, 1, 1}}) {
         const TSkyClassifier classifier(Info(p));
         std::mt19937 random(7);
         for (const int width : widths) {
@@ -225,7 +226,7 @@ TEST_P(ClassifyRowTest, EveryWidthMatchesTheFormulaAndStaysInsideTheRow) {
             TGuardedMemory memory(bytes);
             uint8_t* row = static_cast<uint8_t*>(memory.Data());
             for (size_t i = 0; i < bytes; ++i)
-                row[i] = uint8_t(random());
+                row[i] = random() % 4 == 0 ? 0 : uint8_t(random());
             std::vector<uint8_t> out(size_t(width) + 16, 0x5A);
             classifier.ClassifyRowToBytes(row, out.data(), width);
             for (size_t x = 0; x < size_t(width); ++x) {
