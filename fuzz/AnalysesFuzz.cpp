@@ -4,10 +4,12 @@
 // and infinities too). The analyses either give their figures or throw
 // ECanopyError (the image circle ENoImageCircle); nothing else may happen,
 // and where a result has a known shape it is checked: the gamma scale stays
-// within 0..255 and in order, the fast zone counts equal the exact ones.
+// within 0..255 and in order, every black/white pixel is the rule's, the fast
+// zone counts equal the exact ones.
 
 #include "canopy/CanopyAnalysis.h"
 #include "canopy/CanopyError.h"
+#include "image/BWImage.h"
 #include "image/ImageCircle.h"
 #include "image/SkyClassifier.h"
 #include "platform/Bitmap.h"
@@ -143,14 +145,30 @@ void Analyse(TByteReader& in) {
     } catch (const zv::ECanopyError&) {
     }
 
-    zv::TBitmap bw;
-    zv::ClassifyBW(image, used, bw);
+    // The black/white image as the photograph keeps it, and the same pixels
+    // three bytes each for the exact zone counts; every pixel is the rule's.
+    const zv::TSkyClassifier classifier(used);
+    zv::TBWImage bwImage;
+    zv::ClassifyBW(image, classifier, bwImage);
+    zv::TBitmap bw(width, height);
+    std::vector<uint8_t> bytes(static_cast<size_t>(width));
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* pixel = image.ScanLine(y);
+        classifier.ClassifyRowToBytes(pixel, bytes.data(), width);
+        uint8_t* wide = bw.ScanLine(y);
+        for (int x = 0; x < width; ++x, pixel += 3, wide += 3) {
+            Check(bytes[size_t(x)] ==
+                  (classifier.IsSkyDirect(pixel[0], pixel[1], pixel[2]) ? 255 : 0));
+            wide[0] = wide[1] = wide[2] = bytes[size_t(x)];
+        }
+    }
     if (zones && lens) {
         try {
-            const zv::TZoneCounts fast = zv::CountZones(grid, bw, *zones, *lens);
             const zv::TZoneCounts exact = zv::CountZonesDirect(grid, bw, *zones, *lens);
-            Check(fast.Pixels == exact.Pixels && fast.Sky == exact.Sky);
-            zv::AnalyseCanopy(grid, bw, *zones, *lens);
+            for (const zv::TZoneCounts& fast : {zv::CountZones(grid, bw, *zones, *lens),
+                                                zv::CountZones(grid, bwImage, *zones, *lens)})
+                Check(fast.Pixels == exact.Pixels && fast.Sky == exact.Sky);
+            zv::AnalyseCanopy(grid, bwImage, *zones, *lens);
         } catch (const zv::ECanopyError&) {
         }
     }

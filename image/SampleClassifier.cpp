@@ -3,8 +3,6 @@
 
 #include "platform/Extended.h"
 
-#include <cstring>
-
 namespace zv {
 
 double ThresholdLevelOnScale(const TBW_Info& params, int maxValue) {
@@ -32,13 +30,6 @@ bool TSampleClassifier::IsSkyPixel(const uint16_t* pixel, int channels) const {
     return channels == 1 && !GreySky.empty()
                ? GreySky[pixel[0]] != 0
                : IsSky(pixel[channels == 1 ? 0 : 2], pixel[channels == 1 ? 0 : 1], pixel[0]);
-}
-
-void TSampleClassifier::ClassifyRow(const uint16_t* samples, int channels, uint8_t* target,
-                                    int width) const {
-    for (int x = 0; x < width; ++x)
-        std::memset(target + 3 * x,
-                    IsSkyPixel(samples + (channels == 1 ? x : 3 * x), channels) ? 255 : 0, 3);
 }
 
 void TSampleClassifier::ClassifyRowToBytes(const uint16_t* samples, int channels, uint8_t* target,

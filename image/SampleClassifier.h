@@ -32,11 +32,9 @@ public:
     // For a classifier of a single channel.
     bool IsGreySky(uint16_t value) const { return GreySky[value] != 0; }
 
-    // Writes width pixels of white (sky) or black (canopy), three bytes each,
-    // into target from width pixels of channels (1 or 3: red, green, blue)
+    // Writes width pixels of one byte each, 255 (sky) or 0 (canopy), into
+    // target from width pixels of channels (1 or 3: red, green, blue)
     // samples.
-    void ClassifyRow(const uint16_t* samples, int channels, uint8_t* target, int width) const;
-    // The same with one byte a pixel out.
     void ClassifyRowToBytes(const uint16_t* samples, int channels, uint8_t* target,
                             int width) const;
 

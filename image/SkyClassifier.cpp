@@ -58,35 +58,8 @@ template <class TSky> int FindFirstSky(const TSky& sky, int guess) {
     return hi;
 }
 
-inline uint64_t LoadWord(const uint8_t* p) {
-    uint64_t word;
-    std::memcpy(&word, p, sizeof word);
-    return word;
-}
-
 inline void StoreWord(uint8_t* p, uint64_t word) {
     std::memcpy(p, &word, sizeof word);
-}
-
-// All-ones when the pixel is sky.
-inline uint64_t SkyMask(const uint16_t* table, unsigned flip, uint64_t greenBlue, uint64_t red) {
-    return 0u - uint64_t((unsigned(red) ^ flip) >= table[greenBlue]);
-}
-
-// The sky masks (all ones for sky, zero for canopy) of eight B G R pixels,
-// read as three little-endian 64-bit words:
-// B0 G0 R0 B1 G1 R1 B2 G2 | R2 B3 G3 R3 B4 G4 R4 B5 | G5 R5 B6 G6 R6 B7 G7 R7.
-inline void SkyMasksOfEight(const uint16_t* table, unsigned flip, const uint8_t* source,
-                            uint64_t (&m)[8]) {
-    const uint64_t a = LoadWord(source), b = LoadWord(source + 8), c = LoadWord(source + 16);
-    m[0] = SkyMask(table, flip, a & 0xFFFF, (a >> 16) & 0xFF);
-    m[1] = SkyMask(table, flip, (a >> 24) & 0xFFFF, (a >> 40) & 0xFF);
-    m[2] = SkyMask(table, flip, a >> 48, b & 0xFF);
-    m[3] = SkyMask(table, flip, (b >> 8) & 0xFFFF, (b >> 24) & 0xFF);
-    m[4] = SkyMask(table, flip, (b >> 32) & 0xFFFF, (b >> 48) & 0xFF);
-    m[5] = SkyMask(table, flip, b >> 56 | (c & 0xFF) << 8, (c >> 8) & 0xFF);
-    m[6] = SkyMask(table, flip, (c >> 16) & 0xFFFF, (c >> 32) & 0xFF);
-    m[7] = SkyMask(table, flip, (c >> 40) & 0xFFFF, c >> 56);
 }
 
 // Per set of eight canopy bits, the eight bytes of those pixels: 0 where the
@@ -140,50 +113,9 @@ void ClassifyRowToBytesPortable(const uint16_t* __restrict table, const uint8_t*
 
 #ifdef ZV_HAVE_AVX2_KERNELS
 
-// Eight pixels per step with the table read by one gather: two 16-byte loads
-// (pixels 0-3 and 4-7) make one register, byte shuffles put each pixel's
-// green << 8 | blue and its red into 32-bit lanes, and the sky masks are
-// spread back to three bytes per pixel. Each 16-byte store writes 4 bytes
-// beyond its 12, which the next store (or step) overwrites, so the loop stops
-// while at least two more pixels follow. Returns the pixels done.
-__attribute__((target("avx2"))) int ClassifyRowAvx2(const uint16_t* table, unsigned flip,
-                                                    const uint8_t* source, uint8_t* target,
-                                                    int width) {
-    const __m256i pairIndex =
-        _mm256_setr_epi8(0, 1, -1, -1, 3, 4, -1, -1, 6, 7, -1, -1, 9, 10, -1, -1, //
-                         0, 1, -1, -1, 3, 4, -1, -1, 6, 7, -1, -1, 9, 10, -1, -1);
-    const __m256i redIndex =
-        _mm256_setr_epi8(2, -1, -1, -1, 5, -1, -1, -1, 8, -1, -1, -1, 11, -1, -1, -1, //
-                         2, -1, -1, -1, 5, -1, -1, -1, 8, -1, -1, -1, 11, -1, -1, -1);
-    const __m256i spread =
-        _mm256_setr_epi8(0, 0, 0, 4, 4, 4, 8, 8, 8, 12, 12, 12, -1, -1, -1, -1, //
-                         0, 0, 0, 4, 4, 4, 8, 8, 8, 12, 12, 12, -1, -1, -1, -1);
-    const __m256i low16 = _mm256_set1_epi32(0xFFFF);
-    const __m256i flipMask = _mm256_set1_epi32(int(flip));
-    const int* words = reinterpret_cast<const int*>(table);
-    int x = 0;
-    for (; x + 10 <= width; x += 8, source += 24, target += 24) {
-        const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source));
-        const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + 12));
-        const __m256i pixels = _mm256_inserti128_si256(_mm256_castsi128_si256(first), second, 1);
-        const __m256i pair = _mm256_shuffle_epi8(pixels, pairIndex);
-        const __m256i red = _mm256_xor_si256(_mm256_shuffle_epi8(pixels, redIndex), flipMask);
-        const __m256i firstSky = _mm256_and_si256(_mm256_i32gather_epi32(words, pair, 2), low16);
-        // Sky when red >= firstSky, that is unless firstSky > red.
-        const __m256i canopy = _mm256_cmpgt_epi32(firstSky, red);
-        const __m256i bytes =
-            _mm256_shuffle_epi8(_mm256_andnot_si256(canopy, _mm256_set1_epi32(-1)), spread);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(target), _mm256_castsi256_si128(bytes));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(target + 12),
-                         _mm256_extracti128_si256(bytes, 1));
-    }
-    return x;
-}
-
-// The same eight pixels a step with one byte out each, decided by the float
-// rule: the components as floats, the weighted sum, two comparisons and one
-// 8-byte store from the canopy lanes' sign bits. A step with a pixel between
-// the rule's two bounds takes all eight from the table. Returns the pixels
+// Eight pixels a step with one byte out each, decided by the float rule: the components as floats,
+// the weighted sum, two comparisons and one 8-byte store from the canopy lanes' sign bits. A step
+// with a pixel between the rule's two bounds takes all eight from the table. Returns the pixels
 // done.
 __attribute__((target("avx2"))) int ClassifyRowToBytesAvx2(const TFloatSkyRule& rule,
                                                            const uint16_t* table, unsigned flip,
@@ -290,7 +222,6 @@ void TSkyClassifier::Build(const TBW_Info& params) {
         return;
     Tabled = true;
     RedFlip = std::signbit(wR) ? 0xFF : 0;
-    // The entry beyond the pairs is read by the AVX2 gather and never used.
     FirstSky.assign(kFirstSkyTableSize, 256);
     const TIntegerSkyRule exact = MakeIntegerSkyRule(params, Level);
     if (exact.Exact) {
@@ -366,35 +297,6 @@ void TSkyClassifier::BuildFromIntegers(const TIntegerSkyRule& rule) {
         }
 }
 
-void ClassifyRowByTable(const uint16_t* table, unsigned redFlip, const uint8_t* source,
-                        uint8_t* target, int width) {
-    const unsigned flip = redFlip;
-    int x = 0;
-#ifdef ZV_HAVE_AVX2_KERNELS
-    if (HasAvx2()) {
-        x = ClassifyRowAvx2(table, flip, source, target, width);
-        source += size_t(x) * 3;
-        target += size_t(x) * 3;
-    }
-#endif
-    // Eight pixels are three words read and three written whole.
-    for (; x + 8 <= width; x += 8, source += 24, target += 24) {
-        uint64_t m[8];
-        SkyMasksOfEight(table, flip, source, m);
-        StoreWord(target, (m[0] & 0x0000000000FFFFFF) | (m[1] & 0x0000FFFFFF000000) |
-                              (m[2] & 0xFFFF000000000000));
-        StoreWord(target + 8, (m[2] & 0x00000000000000FF) | (m[3] & 0x00000000FFFFFF00) |
-                                  (m[4] & 0x00FFFFFF00000000) | (m[5] & 0xFF00000000000000));
-        StoreWord(target + 16, (m[5] & 0x000000000000FFFF) | (m[6] & 0x000000FFFFFF0000) |
-                                   (m[7] & 0xFFFFFF0000000000));
-    }
-    for (; x < width; ++x, source += 3, target += 3) {
-        const uint8_t value =
-            uint8_t(SkyMask(table, flip, uint64_t(source[1]) << 8 | source[0], source[2]));
-        target[0] = target[1] = target[2] = value;
-    }
-}
-
 void ClassifyRowToBytesByTable(const uint16_t* table, unsigned redFlip, const uint8_t* source,
                                uint8_t* target, int width) {
     if (redFlip)
@@ -425,30 +327,6 @@ void TSkyClassifier::ClassifyRowToBytes(const uint8_t* source, uint8_t* target, 
     }
     for (int x = 0; x < width; ++x, source += 3)
         target[x] = IsSkyDirect(source[0], source[1], source[2]) ? 255 : 0;
-}
-
-void TSkyClassifier::ClassifyRow(const uint8_t* source, uint8_t* target, int width) const {
-    if (Tabled) {
-        ClassifyRowByTable(FirstSky.data(), RedFlip, source, target, width);
-        return;
-    }
-    for (int x = 0; x < width; ++x, source += 3, target += 3) {
-        const uint8_t value = IsSkyDirect(source[0], source[1], source[2]) ? 255 : 0;
-        target[0] = target[1] = target[2] = value;
-    }
-}
-
-void ClassifyBW(const TBitmap& source, const TBW_Info& params, TBitmap& target) {
-    target.SetSize(source.Width(), source.Height());
-    if (target.Empty())
-        return;
-    ClassifyBW(source, TSkyClassifier(params), target);
-}
-
-void ClassifyBW(const TBitmap& source, const TSkyClassifier& classifier, TBitmap& target) {
-    target.SetSize(source.Width(), source.Height());
-    for (int y = 0; y < source.Height(); ++y)
-        classifier.ClassifyRow(source.ScanLine(y), target.ScanLine(y), source.Width());
 }
 
 void ClassifyBW(const TBitmap& source, const TSkyClassifier& classifier, TBWImage& target) {

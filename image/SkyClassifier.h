@@ -28,20 +28,13 @@ double WeightedSumIn(const TBW_Info& params, uint8_t blue, uint8_t green, uint8_
 
 // The first-sky table that the row kernels read: per green << 8 | blue (a
 // pixel's first two bytes read as one little-endian word) the first
-// (red ^ redFlip) that is sky, 256 if none. It holds one entry more than there
-// are pairs: the AVX2 kernel gathers each entry as the low half of a 32-bit
-// word, so the last pair's word reaches one entry beyond it.
-constexpr size_t kFirstSkyPairs = size_t(1) << 16;
-constexpr size_t kFirstSkyTableSize = kFirstSkyPairs + 1;
+// (red ^ redFlip) that is sky, 256 if none.
+constexpr size_t kFirstSkyTableSize = size_t(1) << 16;
 
-// Writes width pixels of white (sky) or black (canopy) into target from the
-// 24-bit pixels of source, by a table of kFirstSkyTableSize entries: sky when
-// (red ^ redFlip) >= table[green << 8 | blue]. redFlip is 0, or 0xFF for a
-// table that counts red downward.
-void ClassifyRowByTable(const uint16_t* table, unsigned redFlip, const uint8_t* source,
-                        uint8_t* target, int width);
-
-// The same with one byte out a pixel: 255 (sky) or 0 (canopy).
+// Writes width pixels of one byte each, 255 (sky) or 0 (canopy), into target
+// from the 24-bit pixels of source, by a table of kFirstSkyTableSize entries:
+// sky when (red ^ redFlip) >= table[green << 8 | blue]. redFlip is 0, or 0xFF
+// for a table that counts red downward.
 void ClassifyRowToBytesByTable(const uint16_t* table, unsigned redFlip, const uint8_t* source,
                                uint8_t* target, int width);
 
@@ -73,10 +66,8 @@ public:
             return IsSkyDirect(blue, green, red);
         return (red ^ RedFlip) >= FirstSky[size_t(green) << 8 | blue];
     }
-    // Writes width pixels of white (sky) or black (canopy) into target from
-    // the 24-bit pixels of source.
-    void ClassifyRow(const uint8_t* source, uint8_t* target, int width) const;
-    // The same with one byte a pixel out: 255 (sky) or 0 (canopy).
+    // Writes width pixels of one byte each, 255 (sky) or 0 (canopy), into
+    // target from the 24-bit pixels of source.
     void ClassifyRowToBytes(const uint8_t* source, uint8_t* target, int width) const;
 
 private:
@@ -95,10 +86,7 @@ private:
     TFloatSkyRule FloatRule;
 };
 
-// Makes target a black/white image of source's size by the rule.
-void ClassifyBW(const TBitmap& source, const TBW_Info& params, TBitmap& target);
-void ClassifyBW(const TBitmap& source, const TSkyClassifier& classifier, TBitmap& target);
-// The same into one byte a pixel.
+// Makes target a black/white image of source's size by the classifier's rule.
 void ClassifyBW(const TBitmap& source, const TSkyClassifier& classifier, TBWImage& target);
 
 } // namespace zv

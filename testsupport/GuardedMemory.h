@@ -6,8 +6,8 @@
 namespace zv::test {
 
 // Writable memory of a given size whose end meets an inaccessible page, so
-// that any read or write past the end faults at once (a gather, which the
-// address sanitizer does not see, included).
+// that any read or write past the end faults at once, in every build and not
+// only under the address sanitizer.
 class TGuardedMemory {
 public:
     explicit TGuardedMemory(size_t size);

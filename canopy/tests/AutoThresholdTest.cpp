@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace zv {
 namespace {
@@ -86,14 +87,16 @@ TEST(AutoThreshold, BarPositionClassifiesExactlyAsTheMethodSplit) {
         const TAutoThresholdResult r = AutoThreshold(grid, image, w, method);
         TBW_Info used = w;
         used.SetValues(r.Threshold(), 1, 1, 1);
-        TBitmap bw;
-        ClassifyBW(image, used, bw);
-        for (int y = 0; y < 40; ++y)
+        const TSkyClassifier classifier(used);
+        std::vector<uint8_t> bw(60);
+        for (int y = 0; y < 40; ++y) {
+            classifier.ClassifyRowToBytes(image.ScanLine(y), bw.data(), 60);
             for (int x = 0; x < 60; ++x) {
                 const uint8_t* p = image.ScanLine(y) + x * 3;
                 const bool sky = std::ceil(WeightedSum(w, p[0], p[1], p[2])) > r.Level;
-                ASSERT_EQ(bw.ScanLine(y)[x * 3] != 0, sky) << ThresholdMethodName(method);
+                ASSERT_EQ(bw[size_t(x)] != 0, sky) << ThresholdMethodName(method);
             }
+        }
     }
 }
 
@@ -271,10 +274,10 @@ TEST(AutoThreshold, OnSamplesClassifiesExactlyAsTheMethodSplit) {
             }
             const TSampleClassifier classifier(used, 65535);
             for (int y = 0; y < 40; ++y) {
-                std::vector<uint8_t> bw(60 * 3);
-                classifier.ClassifyRow(samples.Row(y), channels, bw.data(), 60);
+                std::vector<uint8_t> bw(60);
+                classifier.ClassifyRowToBytes(samples.Row(y), channels, bw.data(), 60);
                 for (int x = 0; x < 60; ++x)
-                    ASSERT_EQ(bw[size_t(x) * 3] != 0, SampleLevel(w, samples, x, y) > r.Level);
+                    ASSERT_EQ(bw[size_t(x)] != 0, SampleLevel(w, samples, x, y) > r.Level);
             }
         }
     EXPECT_TRUE(between) << "the fixture finds a level between two bar positions";

@@ -35,13 +35,13 @@ TEST(SampleClassifierTest, GreyTableHoldsForWeightsOfMixedSigns) {
         ASSERT_EQ(classifier.IsGreySky(uint16_t(v)),
                   classifier.IsSky(uint16_t(v), uint16_t(v), uint16_t(v)));
     std::vector<uint16_t> row = {0, 30000, 65535};
-    std::vector<uint8_t> bw(9, 7);
-    classifier.ClassifyRow(row.data(), 1, bw.data(), 3);
+    std::vector<uint8_t> bw(3, 7);
+    classifier.ClassifyRowToBytes(row.data(), 1, bw.data(), 3);
     for (int x = 0; x < 3; ++x)
-        EXPECT_EQ(bw[size_t(3 * x)], classifier.IsGreySky(row[size_t(x)]) ? 255 : 0);
+        EXPECT_EQ(bw[size_t(x)], classifier.IsGreySky(row[size_t(x)]) ? 255 : 0);
     // One made for colour samples has no table and gives grey rows the same.
-    std::vector<uint8_t> colourBw(9, 7);
-    TSampleClassifier(params, 65535, 3).ClassifyRow(row.data(), 1, colourBw.data(), 3);
+    std::vector<uint8_t> colourBw(3, 7);
+    TSampleClassifier(params, 65535, 3).ClassifyRowToBytes(row.data(), 1, colourBw.data(), 3);
     EXPECT_EQ(colourBw, bw);
 }
 

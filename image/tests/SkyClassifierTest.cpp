@@ -164,7 +164,8 @@ bool FloatRuleRuns() {
 
 // The per-pair table must give the formula's answer for every colour. Checked
 // at each blue/green pair's switching point (the red values on both sides of
-// it, where a wrong entry would show) and for many random colours.
+// it, where a wrong entry would show) and for many random colours in rows,
+// through the AVX2 kernel where the processor has it and the portable one.
 TEST_P(TableMatchesFormulaTest, ForEveryBlueGreenPairAndRandomColours) {
     const TSkyClassifier classifier(Info(GetParam()));
     for (int b = 0; b < 256; ++b)
@@ -178,94 +179,72 @@ TEST_P(TableMatchesFormulaTest, ForEveryBlueGreenPairAndRandomColours) {
         }
     std::mt19937 random(12345);
     std::vector<uint8_t> row(3 * 4096);
-    std::vector<uint8_t> out(row.size());
-    for (int round = 0; round < 64; ++round) {
-        for (uint8_t& v : row)
-            v = uint8_t(random());
-        classifier.ClassifyRow(row.data(), out.data(), 4096);
-        for (size_t x = 0; x < 4096; ++x) {
-            const uint8_t expected =
-                classifier.IsSkyDirect(row[x * 3], row[x * 3 + 1], row[x * 3 + 2]) ? 255 : 0;
-            ASSERT_EQ(out[x * 3], expected) << x;
-            ASSERT_EQ(out[x * 3 + 1], expected);
-            ASSERT_EQ(out[x * 3 + 2], expected);
+    std::vector<uint8_t> out(4096);
+    for (const bool avx2 : {true, false}) {
+        Avx2KernelsAllowed() = avx2;
+        for (int round = 0; round < 64; ++round) {
+            for (uint8_t& v : row)
+                v = uint8_t(random());
+            classifier.ClassifyRowToBytes(row.data(), out.data(), 4096);
+            for (size_t x = 0; x < 4096; ++x)
+                ASSERT_EQ(out[x] != 0,
+                          classifier.IsSkyDirect(row[x * 3], row[x * 3 + 1], row[x * 3 + 2]))
+                    << (avx2 ? "AVX2 where available" : "portable") << " pixel " << x;
         }
     }
+    Avx2KernelsAllowed() = true;
 }
 
-// Rows are classified in blocks of eight pixels with a tail done one by one;
-// every short width must come out right and nothing past the row is touched.
-// Both forms of the row kernel: the AVX2 one (where the processor has it) and
-// the portable one.
+// Rows are classified in blocks of eight pixels with a tail done one by one,
+// the AVX2 kernel loading two pixels beyond its block. Both forms of the row
+// kernel: the AVX2 one (where the processor has it) and the portable one.
 class ClassifyRowTest : public testing::TestWithParam<bool> {
 protected:
     void SetUp() override { Avx2KernelsAllowed() = GetParam(); }
     void TearDown() override { Avx2KernelsAllowed() = true; }
 };
 
-TEST_P(ClassifyRowTest, EveryWidthIsCompleteAndStaysInsideTheRow) {
-    const TSkyClassifier classifier(Info(TParams{0.5, 1, 1, 1}));
-    std::mt19937 random(7);
-    for (int width = 1; width <= 41; ++width) {
-        std::vector<uint8_t> row(size_t(width) * 3);
-        for (uint8_t& v : row)
-            v = uint8_t(random());
-        std::vector<uint8_t> out(row.size() + 16, 0x5A);
-        classifier.ClassifyRow(row.data(), out.data(), width);
-        for (size_t x = 0; x < size_t(width); ++x) {
-            const uint8_t expected =
-                classifier.IsSkyDirect(row[x * 3], row[x * 3 + 1], row[x * 3 + 2]) ? 255 : 0;
-            for (size_t c = 0; c < 3; ++c)
-                ASSERT_EQ(out[x * 3 + c], expected) << "width " << width << " pixel " << x;
-        }
-        for (size_t i = row.size(); i < out.size(); ++i)
-            ASSERT_EQ(out[i], 0x5A) << "width " << width << " byte " << i;
-    }
-}
-
-TEST_P(ClassifyRowTest, LongRowsMatchTheFormulaForAwkwardWeights) {
-    for (const TParams& p : {TParams{0.37, 0.3, 0.59, 0.11}, TParams{0.2, -0.25, 0.7, -0.1},
-                             TParams{0.5, 1, 3e-12, 1e12}}) {
-        const TSkyClassifier classifier(Info(p));
-        std::mt19937 random(99);
-        std::vector<uint8_t> row(3 * 1003);
-        for (uint8_t& v : row)
-            v = uint8_t(random());
-        std::vector<uint8_t> out(row.size());
-        classifier.ClassifyRow(row.data(), out.data(), 1003);
-        for (size_t x = 0; x < 1003; ++x) {
-            const uint8_t expected =
-                classifier.IsSkyDirect(row[x * 3], row[x * 3 + 1], row[x * 3 + 2]) ? 255 : 0;
-            ASSERT_EQ(out[x * 3], expected) << x;
-        }
-    }
-}
-
-// One byte a pixel out is the three-byte row's first byte, for every short
-// width and long rows, tabled weights or not, and nothing past the row.
-TEST_P(ClassifyRowTest, OneByteRowsAreTheFirstBytesOfTheThreeByteRows) {
+// Every width gives the formula's answer pixel by pixel, reads nothing past
+// the source row (its end meets an inaccessible page, so across the widths
+// the row starts at every offset of a vector) and writes nothing past the
+// target row. Weights whose float rule decides alone, whose table decides
+// near the level, that leave the float range (the table alone), and that
+// have no table (the formula itself: sky unless red is 0, as 0 * inf is NaN).
+// A quarter of the components are 0, so that the last shows both answers.
+TEST_P(ClassifyRowTest, EveryWidthMatchesTheFormulaAndStaysInsideTheRow) {
+    std::vector<int> widths;
+    for (int width = 1; width <= 41; ++width)
+        widths.push_back(width);
+    widths.push_back(1003);
     for (const TParams& p :
-         {TParams{0.5, 1, 1, 1}, TParams{0.2, -0.25, 0.7, -0.1}, TParams{0.5, 1, 3e-12, 1e12}}) {
+         {TParams{0.5, 1, 1, 1}, TParams{0.37, 0.3, 0.59, 0.11}, TParams{0.2, -0.25, 0.7, -0.1},
+          TParams{0.5, 1, 3e-12, 1e12}, TParams{-1, Inf, 1, 1}}) {
         const TSkyClassifier classifier(Info(p));
-        std::mt19937 random(11);
-        for (const int width : {1, 7, 8, 9, 10, 11, 17, 18, 41, 1003}) {
-            std::vector<uint8_t> row(size_t(width) * 3);
-            for (uint8_t& v : row)
-                v = uint8_t(random());
-            std::vector<uint8_t> wide(row.size());
-            classifier.ClassifyRow(row.data(), wide.data(), width);
+        std::mt19937 random(7);
+        for (const int width : widths) {
+            const size_t bytes = size_t(width) * 3;
+            TGuardedMemory memory(bytes);
+            uint8_t* row = static_cast<uint8_t*>(memory.Data());
+            for (size_t i = 0; i < bytes; ++i)
+                row[i] = random() % 4 == 0 ? 0 : uint8_t(random());
             std::vector<uint8_t> out(size_t(width) + 16, 0x5A);
-            classifier.ClassifyRowToBytes(row.data(), out.data(), width);
-            for (size_t x = 0; x < size_t(width); ++x)
-                ASSERT_EQ(out[x], wide[x * 3]) << "width " << width << " pixel " << x;
+            classifier.ClassifyRowToBytes(row, out.data(), width);
+            for (size_t x = 0; x < size_t(width); ++x) {
+                const bool sky = classifier.IsSkyDirect(row[x * 3], row[x * 3 + 1], row[x * 3 + 2]);
+                ASSERT_EQ(out[x], sky ? 255 : 0)
+                    << testing::PrintToString(p) << " width " << width << " pixel " << x;
+            }
             for (size_t i = size_t(width); i < out.size(); ++i)
-                ASSERT_EQ(out[i], 0x5A) << "width " << width << " byte " << i;
+                ASSERT_EQ(out[i], 0x5A)
+                    << testing::PrintToString(p) << " width " << width << " byte " << i;
         }
     }
 }
 
 // The kernels read nothing beyond the table, even for the last pair (green
-// and blue 255, white sky), with the table's end against an inaccessible page.
+// and blue 255, white sky), with the table's end against an inaccessible
+// page: the portable kernel, and the AVX2 kernel's way to the table, taken
+// here at every step by a rule whose bounds leave every sum between them.
 TEST_P(ClassifyRowTest, ReadsNothingBeyondTheTable) {
     TGuardedMemory memory(kFirstSkyTableSize * sizeof(uint16_t));
     uint16_t* table = static_cast<uint16_t*>(memory.Data());
@@ -275,18 +254,22 @@ TEST_P(ClassifyRowTest, ReadsNothingBeyondTheTable) {
     std::vector<uint8_t> row(3 * 64, 255);
     for (size_t i = 3 * 32; i < row.size(); ++i)
         row[i] = uint8_t(random() | (i % 3 == 2 ? 0 : 0xF0)); // pairs near the end
-    std::vector<uint8_t> out(row.size());
+    TFloatSkyRule undecided;                                  // every sum is 0
+    undecided.Usable = true;
+    undecided.SkyAbove = 1;
+    undecided.CanopyUpTo = -1;
     for (const unsigned flip : {0u, 0xFFu}) {
-        ClassifyRowByTable(table, flip, row.data(), out.data(), 64);
+        std::vector<uint8_t> expected(64);
         for (size_t x = 0; x < 64; ++x) {
             const size_t pair = size_t(row[x * 3 + 1]) << 8 | row[x * 3];
-            const uint8_t expected = (row[x * 3 + 2] ^ flip) >= table[pair] ? 255 : 0;
-            ASSERT_EQ(out[x * 3], expected) << "flip " << flip << " pixel " << x;
+            expected[x] = (row[x * 3 + 2] ^ flip) >= table[pair] ? 255 : 0;
         }
         std::vector<uint8_t> bytes(64);
         ClassifyRowToBytesByTable(table, flip, row.data(), bytes.data(), 64);
-        for (size_t x = 0; x < 64; ++x)
-            ASSERT_EQ(bytes[x], out[x * 3]) << "flip " << flip << " pixel " << x;
+        EXPECT_EQ(bytes, expected) << "table, flip " << flip;
+        std::vector<uint8_t> byRule(64);
+        ClassifyRowToBytesByRule(undecided, table, flip, row.data(), byRule.data(), 64);
+        EXPECT_EQ(byRule, expected) << "rule, flip " << flip;
     }
 }
 
