@@ -71,24 +71,35 @@ std::string ResultRowsHeader(bool covered) {
 std::string ResultRowCells(const TResultRow& row, bool covered) {
     // Escaped as the batch table escapes it: a TAB or line break in a name
     // would otherwise split its row.
-    std::string line = EscapeControlCharacters(row.Photograph) + "\t" + row.Time + "\t" +
-                       OpennessCells(row.Openness, kWindowDecimals);
+    std::string line = EscapeControlCharacters(row.Photograph);
+    // Each cell appended after its TAB, piece by piece: GCC 12 warns falsely
+    // (-Wrestrict) about "\t" + a temporary in optimised builds.
+    const auto cell = [&line](const std::string& text) {
+        line += '\t';
+        line += text;
+    };
+    cell(row.Time);
+    cell(OpennessCells(row.Openness, kWindowDecimals));
     if (covered)
-        line += "\t" + CoveredCell(row.Openness, kWindowDecimals);
+        cell(CoveredCell(row.Openness, kWindowDecimals));
     for (double weight : {row.Exposure.GetThreshold(), row.Exposure.GetRedWeight(),
                           row.Exposure.GetGreenWeight(), row.Exposure.GetBlueWeight()})
-        line += "\t" + Weight(weight);
-    line += "\t" + WebCircleCells(row.Web) + "\t" + Weight(row.Web.North);
+        cell(Weight(weight));
+    cell(WebCircleCells(row.Web));
+    cell(Weight(row.Web.North));
     // What reads the centre and radius back: the image they are pixels of
     // and the projection they were used with.
-    line += "\t" + std::to_string(row.Reduction) + "\t" + std::to_string(row.LensType) + "\t" +
-            FormatFixed(row.ViewAngle, 2, '.');
+    cell(std::to_string(row.Reduction));
+    cell(std::to_string(row.LensType));
+    cell(FormatFixed(row.ViewAngle, 2, '.'));
     if (row.Sun) {
-        line += "\t" + FormatFixed(row.Sun->Latitude, 1, '.') + "\t" +
-                std::to_string(row.Sun->Month) + "\t" + std::to_string(row.Sun->Day) + "\t" +
-                std::to_string(row.Sun->DayLength) + "\t" + std::to_string(row.Sun->Penetration);
+        cell(FormatFixed(row.Sun->Latitude, 1, '.'));
+        cell(std::to_string(row.Sun->Month));
+        cell(std::to_string(row.Sun->Day));
+        cell(std::to_string(row.Sun->DayLength));
+        cell(std::to_string(row.Sun->Penetration));
         if (covered)
-            line += "\t" + std::to_string(row.Sun->Unknown);
+            cell(std::to_string(row.Sun->Unknown));
     } else {
         line += covered ? "\t\t\t\t\t\t" : "\t\t\t\t\t"; // the sun's fields left empty
     }
