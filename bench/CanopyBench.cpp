@@ -178,7 +178,7 @@ void BM_AutoThresholdWholePath(benchmark::State& state) {
         params.SetValues(chosen.Threshold() + (odd ? 0.001 : 0.0), 0.0, 0.0, 1.0);
         odd = !odd;
         f.Photo.ApplyBWInfo(params);
-        benchmark::DoNotOptimize(f.Photo.BWImageRef().ScanLine(0));
+        benchmark::DoNotOptimize(f.Photo.BWImageRef().Bits(0));
     }
 }
 BENCHMARK(BM_AutoThresholdWholePath)->Unit(benchmark::kMillisecond)->MinTime(2.0);

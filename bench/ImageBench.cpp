@@ -130,7 +130,7 @@ void BM_BuildBWImage(benchmark::State& state) {
     params.SetValues(0.6, 0.3, 0.59, 0.11);
     for (auto _ : state) {
         photo.ApplyBWInfo(params);
-        benchmark::DoNotOptimize(photo.BWImageRef().ScanLine(0));
+        benchmark::DoNotOptimize(photo.BWImageRef().Bits(0));
     }
 }
 BENCHMARK(BM_BuildBWImage)->Unit(benchmark::kMillisecond)->MinTime(1.0);

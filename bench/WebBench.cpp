@@ -48,15 +48,18 @@ const zv::TBitmap& BWImage() {
 }
 
 // The same pattern in the form the photograph keeps and the batch samples:
-// one byte a pixel.
-const zv::TBWImage& OneByteBWImage() {
+// one bit a pixel.
+const zv::TBWImage& PackedBWImage() {
     static const std::unique_ptr<zv::TBWImage> image = [] {
         const zv::TBitmap& wide = BWImage();
         auto narrow = std::make_unique<zv::TBWImage>();
         narrow->SetSize(kWidth, kHeight);
-        for (int y = 0; y < kHeight; ++y)
+        std::vector<uint8_t> row(kWidth);
+        for (int y = 0; y < kHeight; ++y) {
             for (int x = 0; x < kWidth; ++x)
-                narrow->ScanLine(y)[x] = wide.ScanLine(y)[x * 3];
+                row[size_t(x)] = wide.ScanLine(y)[x * 3];
+            narrow->SetRow(y, row.data());
+        }
         return narrow;
     }();
     return *image;
@@ -101,7 +104,7 @@ void BM_JpegDecode(benchmark::State& state) {
 BENCHMARK(BM_JpegDecode)->Unit(benchmark::kMillisecond);
 
 void BM_SampleCells(benchmark::State& state) {
-    const zv::TBWImage& image = OneByteBWImage();
+    const zv::TBWImage& image = PackedBWImage();
     const zv::TGrid grid = Web(int(state.range(0)));
     zv::TCells cells(grid.GetCellCount());
     for (auto _ : state) {
@@ -113,7 +116,7 @@ BENCHMARK(BM_SampleCells)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)
 
 // The web as a fresh window places it: radius 200 around (300, 300).
 void BM_SampleCellsDefaultWeb(benchmark::State& state) {
-    const zv::TBWImage& image = OneByteBWImage();
+    const zv::TBWImage& image = PackedBWImage();
     const zv::TGrid grid;
     zv::TCells cells(grid.GetCellCount());
     for (auto _ : state) {
@@ -145,7 +148,7 @@ void BM_BuildMask(benchmark::State& state) {
 BENCHMARK(BM_BuildMask)->Unit(benchmark::kMillisecond);
 
 void BM_SampleCellsUnderMask(benchmark::State& state) {
-    const zv::TBWImage& image = OneByteBWImage();
+    const zv::TBWImage& image = PackedBWImage();
     const zv::TGrid grid = Web(0);
     zv::TPixelMask mask;
     mask.Reset(kWidth, kHeight);
@@ -217,7 +220,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     std::printf("JPEG of %d x %d: %zu bytes\n", kWidth, kHeight, Jpeg().size());
-    OneByteBWImage();
+    PackedBWImage();
     zv::bench::TRatioReporter reporter({
         {"BM_SampleCells/0", "BM_JpegDecode", 0.35},
         {"BM_SampleCells/1", "BM_JpegDecode", 0.35},

@@ -39,7 +39,7 @@ struct TZoneCounts {
 TZoneCounts CountZones(const TGrid& grid, const TBitmap& bwImage, const TZoneSet& zones,
                        const TLensFunction& lens, const TPixelMask* mask = nullptr,
                        bool countUnknown = false);
-// The same on a black/white image of one byte a pixel.
+// The same on a black/white image of one bit a pixel.
 TZoneCounts CountZones(const TGrid& grid, const TBWImage& bwImage, const TZoneSet& zones,
                        const TLensFunction& lens, const TPixelMask* mask = nullptr,
                        bool countUnknown = false);

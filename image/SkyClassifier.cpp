@@ -331,8 +331,11 @@ void TSkyClassifier::ClassifyRowToBytes(const uint8_t* source, uint8_t* target, 
 
 void ClassifyBW(const TBitmap& source, const TSkyClassifier& classifier, TBWImage& target) {
     target.SetSize(source.Width(), source.Height());
-    for (int y = 0; y < target.Height(); ++y)
-        classifier.ClassifyRowToBytes(source.ScanLine(y), target.ScanLine(y), source.Width());
+    uint8_t* row = ClassifiedRowBuffer(source.Width());
+    for (int y = 0; y < target.Height(); ++y) {
+        classifier.ClassifyRowToBytes(source.ScanLine(y), row, source.Width());
+        target.SetRow(y, row);
+    }
 }
 
 } // namespace zv

@@ -42,16 +42,21 @@ struct TRowWork {
                                                  source.BytesPerLine(), source.Width(),
                                                  stripRows > 0 ? target.Height() : source.Height(),
                                                  stripRows},
-          Target(target.Empty() ? nullptr : target.ScanLine(0)),
-          TargetStride(target.BytesPerLine()) {}
+          Target(target.Empty() ? nullptr : target.Bits(0)),
+          TargetStride(ptrdiff_t(target.BytesPerLine())) {}
     void operator()(int first, int count) const {
-        if (Classifier)
+        if (Classifier) {
+            // Each row one byte a pixel in a buffer of this thread that stays
+            // in the cache, told as it is, then packed: the image itself is
+            // written at one bit a pixel.
+            uint8_t* const row = ClassifiedRowBuffer(Source.Width());
             for (int y = first; y < first + count; ++y) {
-                uint8_t* const row = Target + ptrdiff_t(y) * TargetStride;
                 Classifier->ClassifyRowToBytes(Source.ScanLine(y), row, Source.Width());
                 if (ClassifiedRows)
                     ClassifiedRows->Row(y, row);
+                PackBWRow(row, Target + ptrdiff_t(y) * TargetStride, Source.Width());
             }
+        }
         if (DecodedRows)
             DecodedRows->Rows(first, count);
     }
@@ -369,9 +374,12 @@ void TPhotograph::BuildBWImage() {
         const TSampleClassifier classifier(BWParams, Samples.Format.MaxValue,
                                            Samples.Format.Channels);
         BWImage->SetSize(Samples.Format.Width, Samples.Format.Height);
-        for (int y = 0; y < Samples.Format.Height; ++y)
-            classifier.ClassifyRowToBytes(Samples.Row(y), Samples.Format.Channels,
-                                          BWImage->ScanLine(y), Samples.Format.Width);
+        uint8_t* row = ClassifiedRowBuffer(Samples.Format.Width);
+        for (int y = 0; y < Samples.Format.Height; ++y) {
+            classifier.ClassifyRowToBytes(Samples.Row(y), Samples.Format.Channels, row,
+                                          Samples.Format.Width);
+            BWImage->SetRow(y, row);
+        }
         BWDirty = false;
         return;
     }

@@ -74,7 +74,7 @@ public:
     // After a load that keeps no colour rows (TPhotographLoader::
     // SetKeepColorImage) the colour image has its size but no content.
     const TBitmap& ColorImageRef() const { return *ColorImage; }
-    // The black/white image, rebuilt first if stale, one byte a pixel
+    // The black/white image, rebuilt first if stale, one bit a pixel
     // (GetBWImage gives it in 24 bits).
     const TBWImage& BWImageRef();
     bool IsBWDirty() const { return BWDirty; }

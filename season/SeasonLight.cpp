@@ -28,19 +28,19 @@ constexpr size_t kPrefetchAhead = 12;
 
 // The penetration rule of the sun-track analysis on the black/white image's
 // rows: a pixel that is not black, or a point off the image. The image is a
-// 24-bit bitmap or one byte a pixel (TBWImage).
+// 24-bit bitmap or one bit a pixel (TBWImage).
 template <class TImage> class TBlackWhite {
 public:
-    static constexpr ptrdiff_t kPixelWidth = std::is_same_v<TImage, TBWImage> ? 1 : 3;
+    static constexpr bool kPacked = std::is_same_v<TImage, TBWImage>;
     explicit TBlackWhite(const TImage& bw)
-        : Rows(bw.Empty() ? nullptr : bw.ScanLine(0)), Stride(bw.BytesPerLine()), Width(bw.Width()),
-          Height(bw.Height()) {}
+        : Rows(bw.Empty() ? nullptr : Row0(bw)), Stride(ptrdiff_t(bw.BytesPerLine())),
+          Width(bw.Width()), Height(bw.Height()) {}
     bool IsOpen(int32_t x, int32_t y) const {
         if (!Rows || x < 0 || y < 0 || x >= Width || y >= Height)
             return true;
-        const uint8_t* p = Rows + ptrdiff_t(y) * Stride + ptrdiff_t(x) * kPixelWidth;
-        if constexpr (kPixelWidth == 1)
-            return p[0] != 0;
+        const uint8_t* p = PixelBytes(x, y);
+        if constexpr (kPacked)
+            return ((p[0] >> (x & 7)) & 1) != 0;
         else
             return (p[0] | p[1] | p[2]) != 0;
     }
@@ -49,7 +49,7 @@ public:
     void Prefetch(int32_t x, int32_t y) const {
 #if defined(__GNUC__) || defined(__clang__)
         if (Rows && x >= 0 && y >= 0 && x < Width && y < Height)
-            __builtin_prefetch(Rows + ptrdiff_t(y) * Stride + ptrdiff_t(x) * kPixelWidth);
+            __builtin_prefetch(PixelBytes(x, y));
 #else
         (void)x;
         (void)y;
@@ -57,6 +57,17 @@ public:
     }
 
 private:
+    static const uint8_t* Row0(const TImage& bw) {
+        if constexpr (kPacked)
+            return bw.Bits(0);
+        else
+            return bw.ScanLine(0);
+    }
+    // The byte that holds the pixel (packed) or its first byte.
+    const uint8_t* PixelBytes(int32_t x, int32_t y) const {
+        return Rows + ptrdiff_t(y) * Stride + (kPacked ? ptrdiff_t(x >> 3) : ptrdiff_t(x) * 3);
+    }
+
     const uint8_t* Rows;
     ptrdiff_t Stride;
     int32_t Width;

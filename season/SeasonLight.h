@@ -101,7 +101,7 @@ struct TSeasonResult {
 void ComputeSeasonLight(const TSeasonSun& sun, const TSeasonSettings& settings, const TGrid& grid,
                         const TCells& cells, const TBitmap& bw, double isf, TSeasonResult& result,
                         const TSampleRule& rule = {});
-// The same on a black/white image of one byte a pixel.
+// The same on a black/white image of one bit a pixel.
 void ComputeSeasonLight(const TSeasonSun& sun, const TSeasonSettings& settings, const TGrid& grid,
                         const TCells& cells, const TBWImage& bw, double isf, TSeasonResult& result,
                         const TSampleRule& rule = {});

@@ -51,7 +51,8 @@ template <typename TImage> int64_t PixelWidthOf(const TImage& image) {
 // gets the row offset dy, the first and last column offsets and the values
 // of the first pixel (null off the image). The image is a TBitmap or
 // anything with its Width, Height and ScanLine (and PixelWidth, if not three
-// bytes). Bounds are 64-bit so that cy ± r and cx ± h cannot overflow.
+// bytes) or SpanBytes. Bounds are 64-bit so that cy ± r and cx ± h cannot
+// overflow.
 template <typename TImage, typename Visit>
 void ForEachSpanInRows(const TGridLoc& loc, const TImage& image, TCircleSpans which, int64_t yFrom,
                        int64_t yTo, Visit visit) {
@@ -83,8 +84,14 @@ void ForEachSpanInRows(const TGridLoc& loc, const TImage& image, TCircleSpans wh
         }
         if (off && first < onFirst)
             visit(dy, first - cx, onFirst - 1 - cx, nullptr);
-        if (on)
-            visit(dy, onFirst - cx, onLast - cx, image.ScanLine(int(y)) + onFirst * pixelWidth);
+        if (on) {
+            // An image whose rows are not one value per byte (TBWImage)
+            // gives the span's bytes itself.
+            if constexpr (requires { image.SpanBytes(int(y), onFirst, onLast); })
+                visit(dy, onFirst - cx, onLast - cx, image.SpanBytes(int(y), onFirst, onLast));
+            else
+                visit(dy, onFirst - cx, onLast - cx, image.ScanLine(int(y)) + onFirst * pixelWidth);
+        }
         if (off && onLast < last)
             visit(dy, onLast + 1 - cx, last - cx, nullptr);
     }

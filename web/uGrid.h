@@ -74,7 +74,7 @@ public:
     // Samples the photograph's black/white image into the cells.
     void SampleCells(TPhotograph& photograph, TCells& cells) const;
     // beside, when given (an idle follower), counts half of the rows.
-    // The black/white image is 24-bit or one byte a pixel (TBWImage): the
+    // The black/white image is 24-bit or one bit a pixel (TBWImage): the
     // same counts either way.
     void SampleCells(const TBitmap& bwImage, TCells& cells, TRowFollower* beside = nullptr) const;
     void SampleCells(const TBWImage& bwImage, TCells& cells, TRowFollower* beside = nullptr) const;

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <numbers>
 #include <numeric>
+#include <vector>
 
 namespace zv {
 namespace {
@@ -41,21 +42,24 @@ struct THalfSky {
     }
 };
 
-// The one-byte black/white image counts as the 24-bit one, sky noise under
+// The one-bit black/white image counts as the 24-bit one, sky noise under
 // webs on and off the image, masked or not, unknown pixels asked for or not.
-TEST(MaskedZones, OneByteImageCountsAsTheThreeByteImage) {
+TEST(MaskedZones, OneBitImageCountsAsTheThreeByteImage) {
     const THalfSky h;
     TBitmap wide(400, 400);
     TBWImage narrow;
     narrow.SetSize(400, 400);
     uint32_t state = 99;
-    for (int y = 0; y < 400; ++y)
+    std::vector<uint8_t> row(400);
+    for (int y = 0; y < 400; ++y) {
         for (int x = 0; x < 400; ++x) {
             state = state * 1664525u + 1013904223u;
             const uint8_t value = (state >> 29) < 5 ? 255 : 0;
             std::memset(wide.ScanLine(y) + x * 3, value, 3);
-            narrow.ScanLine(y)[x] = value;
+            row[size_t(x)] = value;
         }
+        narrow.SetRow(y, row.data());
+    }
     const TZoneSet zones = EqualRings(0, 75, 5, 8);
     for (const TGridLoc& web : {TGridLoc{200, 200, 180, 180.0}, TGridLoc{-20, 60, 180, 33.0}})
         for (const TPixelMask* mask : {static_cast<const TPixelMask*>(nullptr), &h.RightHalf})

@@ -311,10 +311,10 @@ INSTANTIATE_TEST_SUITE_P(Webs, SampleCellsBesideTest,
                                          WebCase{{-200, 500, 700, 12.5}, 2},
                                          WebCase{{350, 300, 100, 0.0}, 0}));
 
-// The one-byte black/white image gives the counts of the 24-bit one under
+// The one-bit black/white image gives the counts of the 24-bit one under
 // every rule (the default one with and without a second thread, off-image
 // pixels unknown, a mask), for the same webs.
-TEST_P(SampleCellsBesideTest, OneByteImageGivesTheCountsOfTheThreeByteImage) {
+TEST_P(SampleCellsBesideTest, OneBitImageGivesTheCountsOfTheThreeByteImage) {
     const WebCase& c = GetParam();
     TGrid grid;
     grid.SetGridLoc(c.Loc);
@@ -323,9 +323,12 @@ TEST_P(SampleCellsBesideTest, OneByteImageGivesTheCountsOfTheThreeByteImage) {
     FillNoise(wide);
     TBWImage narrow;
     narrow.SetSize(wide.Width(), wide.Height());
-    for (int y = 0; y < wide.Height(); ++y)
+    std::vector<uint8_t> row(size_t(wide.Width()));
+    for (int y = 0; y < wide.Height(); ++y) {
         for (int x = 0; x < wide.Width(); ++x)
-            narrow.ScanLine(y)[x] = wide.ScanLine(y)[x * 3];
+            row[size_t(x)] = wide.ScanLine(y)[x * 3];
+        narrow.SetRow(y, row.data());
+    }
     TPixelMask mask;
     mask.Reset(700, 600);
     for (int y = 100; y < 400; ++y)
