@@ -73,6 +73,24 @@ __attribute__((target("avx2"))) int PackAvx2(const uint8_t* bytes, uint8_t* bits
     }
     return x;
 }
+
+// Four packed bytes a step: each spread over eight bytes of a lane, then a
+// byte set where its own bit is. Returns the bytes done.
+__attribute__((target("avx2"))) size_t ExpandAvx2(const uint8_t* bits, size_t byteCount,
+                                                  uint8_t* bytes) {
+    const __m256i spread = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, //
+                                            2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3);
+    const __m256i bit = _mm256_set1_epi64x(int64_t(0x8040201008040201ULL));
+    size_t i = 0;
+    for (; i + 4 <= byteCount; i += 4) {
+        uint32_t word;
+        std::memcpy(&word, bits + i, 4);
+        const __m256i each = _mm256_shuffle_epi8(_mm256_set1_epi32(int(word)), spread);
+        const __m256i set = _mm256_cmpeq_epi8(_mm256_and_si256(each, bit), bit);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(bytes + 8 * i), set);
+    }
+    return i;
+}
 #endif
 
 // Each byte's eight pixels as eight bytes of 255 or 0, little-endian.
@@ -114,7 +132,12 @@ void PackBWRow(const uint8_t* bytes, uint8_t* bits, int width) {
 }
 
 void ExpandBWBytes(const uint8_t* bits, size_t byteCount, uint8_t* bytes) {
-    for (size_t i = 0; i < byteCount; ++i)
+    size_t i = 0;
+#ifdef ZV_HAVE_AVX2_KERNELS
+    if (HasAvx2())
+        i = ExpandAvx2(bits, byteCount, bytes);
+#endif
+    for (; i < byteCount; ++i)
         std::memcpy(bytes + 8 * i, &kExpand[bits[i]], 8);
 }
 

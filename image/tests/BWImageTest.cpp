@@ -117,21 +117,26 @@ TEST(BWImage, ReadsEachPixelAndOffTheImageAsOpenAndExpandsToThreeBytes) {
 }
 
 // Every span of a row, at any start and end within a byte or across words,
-// reads as the row's pixels in bytes of 255 or 0.
+// reads as the row's pixels in bytes of 255 or 0, with the AVX2 expansion
+// and without it.
 TEST(BWImage, SpanBytesGiveThePixelsOfAnySpan) {
     constexpr int kWidth = 141;
     TBWImage image;
     FillNoise(image, kWidth, 3, 11);
-    for (int y = 0; y < 3; ++y) {
+    for (int pass = 0; pass < 6; ++pass) {
+        const int y = pass % 3;
+        Avx2KernelsAllowed() = pass < 3;
         const std::vector<uint8_t> row = NoiseBytes(kWidth, 11 + uint32_t(y));
         for (int first = 0; first < kWidth; ++first)
             for (int last = first; last < kWidth; last += 1 + last % 5) {
                 const uint8_t* span = image.SpanBytes(y, first, last);
                 for (int x = first; x <= last; ++x)
                     ASSERT_EQ(span[x - first], row[size_t(x)] != 0 ? 255 : 0)
-                        << "row " << y << ", span " << first << ".." << last << ", pixel " << x;
+                        << "row " << y << ", span " << first << ".." << last << ", pixel " << x
+                        << (pass < 3 ? "" : ", without AVX2");
             }
     }
+    Avx2KernelsAllowed() = true;
 }
 
 TEST(BWImage, KeepsItsMemoryWhenSmallerAndFreesItAtZero) {
