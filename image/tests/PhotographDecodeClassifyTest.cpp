@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
-#include <cstring>
 #include <vector>
 
 namespace zv::test {
@@ -76,8 +75,9 @@ struct TRowRecorder final : TClassifiedRows {
             int(Rows.size()) != Height)
             return false;
         for (int y = 0; y < Height; ++y)
-            if (std::memcmp(Rows[size_t(y)].data(), image.ScanLine(y), size_t(Width)) != 0)
-                return false;
+            for (int x = 0; x < Width; ++x)
+                if (Rows[size_t(y)][size_t(x)] != (image.IsOpen(x, y) ? 255 : 0))
+                    return false;
         return true;
     }
     int Width = 0;

@@ -9,7 +9,6 @@
 #include "image/BWImage.h"
 
 #include <cmath>
-#include <cstring>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <utility>
@@ -39,7 +38,7 @@ TRows Noise(int width, int height, uint32_t seed) {
 void Copy(const TRows& rows, TBWImage& image) {
     image.SetSize(rows.Width, rows.Height);
     for (int y = 0; y < rows.Height; ++y)
-        std::memcpy(image.ScanLine(y), rows.Row(y), size_t(rows.Width));
+        image.SetRow(y, rows.Row(y));
 }
 
 // Every row told to counter, in order, as a decode of version tells them.
