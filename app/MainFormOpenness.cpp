@@ -53,8 +53,11 @@ void TMainForm::CopyResultBtnClick() {
     line += PercentText(OpennessResult.MeanOpenness) + kTab;
     line += PercentText(OpennessResult.SiteFactorSOC) + kTab;
     line += PercentText(OpennessResult.SiteFactorUOC);
-    if (OpennessResult.Covered < 1.0)
-        line += kTab + PercentText(OpennessResult.Covered);
+    if (OpennessResult.Covered < 1.0) {
+        // Two appends, clear of GCC 12's false -Wrestrict warning.
+        line += kTab;
+        line += PercentText(OpennessResult.Covered);
+    }
     line += kCrLf;
     Dialogs.SetClipboardText(line);
 }

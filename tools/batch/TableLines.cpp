@@ -20,31 +20,41 @@ std::string TableHeader(const std::vector<TSunInfo>& suns, bool fitCircle, bool 
         if (covered)
             header += "\tunknown_" + day;
     }
-    if (fitCircle)
-        header += "\t" + WebCircleHeader();
+    if (fitCircle) {
+        header += '\t';
+        header += WebCircleHeader();
+    }
     return header;
 }
 
 std::string TableLine(const std::string& name, const TPhotoResult& result, int decimals,
                       bool covered) {
-    std::string line =
-        EscapeControlCharacters(name) + "\t" + OpennessCells(result.Openness, decimals);
+    std::string line = EscapeControlCharacters(name);
+    // Each cell appended after its TAB, piece by piece: GCC 12 warns falsely
+    // (-Wrestrict) about "\t" + a temporary in optimised builds.
+    const auto cell = [&line](const std::string& text) {
+        line += '\t';
+        line += text;
+    };
+    cell(OpennessCells(result.Openness, decimals));
     if (covered)
-        line += "\t" + CoveredCell(result.Openness, decimals);
+        cell(CoveredCell(result.Openness, decimals));
     for (const TSunInfo& sun : result.Suns) {
-        line += "\t" + std::to_string(sun.DayLength) + "\t" + std::to_string(sun.Penetration);
+        cell(std::to_string(sun.DayLength));
+        cell(std::to_string(sun.Penetration));
         if (covered)
-            line += "\t" + std::to_string(sun.Unknown);
+            cell(std::to_string(sun.Unknown));
     }
     if (result.FittedWeb)
-        line += "\t" + WebCircleCells(*result.FittedWeb);
+        cell(WebCircleCells(*result.FittedWeb));
     for (const std::string& column : result.Canopy.Columns)
-        line += "\t" + column;
+        cell(column);
     for (const std::string& column : result.SeasonColumns)
-        line += "\t" + column;
-    if (covered && !result.SeasonColumns.empty())
-        line += "\t" + std::to_string(result.Season.Period.UnknownMinutes) + "\t" +
-                FormatFixed(result.Season.Period.Covered * 100, decimals, '.');
+        cell(column);
+    if (covered && !result.SeasonColumns.empty()) {
+        cell(std::to_string(result.Season.Period.UnknownMinutes));
+        cell(FormatFixed(result.Season.Period.Covered * 100, decimals, '.'));
+    }
     if (result.Camera)
         line += CameraCells(*result.Camera);
     return line;
@@ -62,9 +72,12 @@ std::string CsvLine(const std::string& name, const std::string& tsvLine) {
     if (field.find_first_of(",\"\r\n") == std::string::npos) {
         line = field;
     } else {
-        line = "\"";
-        for (const char c : field)
-            line += c == '"' ? std::string("\"\"") : std::string(1, c);
+        line.push_back('"');
+        for (const char c : field) {
+            if (c == '"')
+                line += '"'; // doubled
+            line += c;
+        }
         line += "\"";
     }
     // The escaped name ends at the first TAB: no escaped name holds one.
