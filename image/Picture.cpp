@@ -6,6 +6,7 @@
 #include "image/JpegReader.h"
 #include "image/PointSampling.h"
 #include "image/SamplePicture.h"
+#include "platform/Errors.h"
 
 namespace zv {
 
@@ -58,6 +59,7 @@ void TPicture::LoadFromFile(const std::string& fileName, TKind kind, TRawReading
         }
         Width = size.Width;
         Height = size.Height;
+        JpegCoefficientBytes = size.CoefficientBytes;
         // Counted as if held, as the decode may hold as much at worst.
         Bytes = JpegFile.Size() + size.CoefficientBytes + int64_t(Width) * 3;
         FileName = fileName;
@@ -123,6 +125,17 @@ void TPicture::Draw(TBitmap& target, int width, int height, const TRowsDone& row
         return;
     }
     if (PictureKind == TKind::Jpeg) {
+        if (JpegFile.IsOpen()) {
+            // Read again as it is decoded: it must still be the picture whose
+            // size the memory was reserved for.
+            const TJpegSize now = ReadJpegHeader(JpegFile, FileName);
+            if (now.Width != Width || now.Height != Height ||
+                now.CoefficientBytes != JpegCoefficientBytes) {
+                const std::string reason = "the file changed while it was being read";
+                throw EImageError("Cannot read the JPEG picture \"" + FileName + "\": " + reason,
+                                  FileName, reason);
+            }
+        }
         DecodeJpeg(JpegFile.IsOpen() ? TJpegInput(JpegFile) : TJpegInput(FileData), FileName,
                    target, width, height, rowsDone, &DrawBuffers, sourceRows, stripRows);
         return;

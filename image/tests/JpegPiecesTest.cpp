@@ -3,6 +3,7 @@
 #include "image/FileBytes.h"
 #include "image/JpegReader.h"
 #include "image/JpegWriter.h"
+#include "image/Picture.h"
 #include "platform/Errors.h"
 #include "testsupport/ScratchFolder.h"
 #include "testsupport/WholeFile.h"
@@ -127,6 +128,34 @@ INSTANTIATE_TEST_SUITE_P(Files, JpegPiecesTest, testing::ValuesIn(kCases),
                                  c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                              return name;
                          });
+
+// A picture that holds its file open decodes what the file holds at the
+// draw; a file replaced by another picture's since the load is refused, as
+// its memory was reserved for the first.
+TEST(JpegPieces, APictureWhoseFileChangedSinceTheLoadIsRefused) {
+    const TScratchFolder folder;
+    const std::string path = folder.File("p.jpg");
+    WriteFile(path, EncodeJpeg(*MakeNoise(60, 40, 1), 90));
+    TPicture picture;
+    picture.SetReadJpegInPieces(true);
+    picture.LoadFromFile(path, TPicture::TKind::Jpeg);
+    EXPECT_TRUE(picture.FileBytes().empty());
+    const std::vector<uint8_t> same = EncodeJpeg(*MakeNoise(60, 40, 2), 90);
+    WriteFile(path, same);
+    TBitmap drawn;
+    picture.Draw(drawn, 60, 40);
+    TBitmap expected;
+    DecodeJpeg(same, path, expected, 60, 40);
+    EXPECT_TRUE(SameImage(drawn, expected));
+    WriteFile(path, EncodeJpeg(*MakeNoise(61, 40, 3), 90));
+    try {
+        picture.Draw(drawn, 60, 40);
+        ADD_FAILURE() << "drawn";
+    } catch (const EImageError& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot read the JPEG picture \"" + path +
+                                             "\": the file changed while it was being read");
+    }
+}
 
 // The file in pieces: its content in order however it is cut, from the
 // start again on Rewind, and the errors of reading it whole.
