@@ -291,6 +291,10 @@ void DecodeJpeg(const TJpegInput& data, const std::string& fileName, TBitmap& ta
     if (rowsDone)
         job.RowsDone = &rowsDone;
     job.Source = ReadJpegHeader(data, fileName);
+    if (data.Expected &&
+        (job.Source.Width != data.Expected->Width || job.Source.Height != data.Expected->Height ||
+         job.Source.CoefficientBytes != data.Expected->CoefficientBytes))
+        ThrowJpeg(fileName, "the file changed while it was being read");
     TJpegDecodeBuffers ownBuffers;
     TJpegDecodeBuffers& rows = buffers ? *buffers : ownBuffers;
     if (data.Stream)

@@ -13,21 +13,25 @@ namespace zv {
 
 class TFileStream;
 
-// The JPEG data a reader reads: a file's content in memory, or the file
-// itself, read in pieces as the decoder needs them.
-struct TJpegInput {
-    TJpegInput(const std::vector<uint8_t>& bytes) : Bytes(&bytes) {}
-    TJpegInput(TFileStream& stream) : Stream(&stream) {}
-    const std::vector<uint8_t>* Bytes = nullptr;
-    TFileStream* Stream = nullptr;
-};
-
 struct TJpegSize {
     int Width = 0;
     int Height = 0;
     // The decoder's whole-picture coefficient buffers, which progressive and
     // multi-scan files need; 0 when it decodes in one pass.
     int64_t CoefficientBytes = 0;
+};
+
+// The JPEG data a reader reads: a file's content in memory, or the file
+// itself, read in pieces as the decoder needs them. A file read again has
+// the header it was opened with (Expected), which a decode that finds
+// another refuses: what was reserved for the picture was reserved for that.
+struct TJpegInput {
+    TJpegInput(const std::vector<uint8_t>& bytes) : Bytes(&bytes) {}
+    TJpegInput(TFileStream& stream, const TJpegSize* expected = nullptr)
+        : Stream(&stream), Expected(expected) {}
+    const std::vector<uint8_t>* Bytes = nullptr;
+    TFileStream* Stream = nullptr;
+    const TJpegSize* Expected = nullptr;
 };
 
 // Reads the header of the JPEG file content data. Throws EImageError naming

@@ -6,7 +6,6 @@
 #include "image/JpegReader.h"
 #include "image/PointSampling.h"
 #include "image/SamplePicture.h"
-#include "platform/Errors.h"
 
 namespace zv {
 
@@ -50,18 +49,16 @@ void TPicture::LoadFromFile(const std::string& fileName, TKind kind, TRawReading
     if (kind == TKind::Jpeg && JpegInPieces) {
         FileData = std::vector<uint8_t>();
         JpegFile.Open(fileName, reserve);
-        TJpegSize size;
         try {
-            size = ReadJpegHeader(JpegFile, fileName);
+            JpegHeader = ReadJpegHeader(JpegFile, fileName);
         } catch (...) {
             JpegFile.Close();
             throw;
         }
-        Width = size.Width;
-        Height = size.Height;
-        JpegCoefficientBytes = size.CoefficientBytes;
+        Width = JpegHeader.Width;
+        Height = JpegHeader.Height;
         // Counted as if held, as the decode may hold as much at worst.
-        Bytes = JpegFile.Size() + size.CoefficientBytes + int64_t(Width) * 3;
+        Bytes = JpegFile.Size() + JpegHeader.CoefficientBytes + int64_t(Width) * 3;
         FileName = fileName;
         return;
     }
@@ -125,19 +122,10 @@ void TPicture::Draw(TBitmap& target, int width, int height, const TRowsDone& row
         return;
     }
     if (PictureKind == TKind::Jpeg) {
-        if (JpegFile.IsOpen()) {
-            // Read again as it is decoded: it must still be the picture whose
-            // size the memory was reserved for.
-            const TJpegSize now = ReadJpegHeader(JpegFile, FileName);
-            if (now.Width != Width || now.Height != Height ||
-                now.CoefficientBytes != JpegCoefficientBytes) {
-                const std::string reason = "the file changed while it was being read";
-                throw EImageError("Cannot read the JPEG picture \"" + FileName + "\": " + reason,
-                                  FileName, reason);
-            }
-        }
-        DecodeJpeg(JpegFile.IsOpen() ? TJpegInput(JpegFile) : TJpegInput(FileData), FileName,
-                   target, width, height, rowsDone, &DrawBuffers, sourceRows, stripRows);
+        // A file read again as it is decoded must still be the picture whose
+        // size the memory was reserved for.
+        DecodeJpeg(JpegFile.IsOpen() ? TJpegInput(JpegFile, &JpegHeader) : TJpegInput(FileData),
+                   FileName, target, width, height, rowsDone, &DrawBuffers, sourceRows, stripRows);
         return;
     }
     if (width == Width && height == Height) {

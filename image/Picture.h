@@ -97,10 +97,9 @@ private:
     std::vector<uint8_t> FileData; // the compressed bytes of all but a BMP
     bool JpegInPieces = false;
     // Or a JPEG file held open instead; reading it moves only its position.
-    // Its decoder buffers as its header gave them when it was opened.
     mutable TFileStream JpegFile;
-    int64_t JpegCoefficientBytes = 0;
-    TBitmap Decoded; // a BMP's pixels
+    TJpegSize JpegHeader; // as it was when the file was opened
+    TBitmap Decoded;      // a BMP's pixels
     // Drawing changes nothing the picture shows, only these tables' content.
     mutable TJpegDecodeBuffers DrawBuffers;
     // A PNG, TIFF or raw picture's: the raw converter opened when the file
