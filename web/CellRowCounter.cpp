@@ -64,8 +64,6 @@ void TCellRowCounter::FindRuns(int width, int height) {
 }
 
 void TCellRowCounter::Start(int width, int height, uint64_t version) {
-    Width = width;
-    Height = height;
     Version = version;
     NextRow = -1;
     if (!Grid)
@@ -94,8 +92,8 @@ void TCellRowCounter::Row(int y, const uint8_t* sky) {
 
 const TCellCountsOnImage* TCellRowCounter::CountsFor(const TGrid& grid, int width, int height,
                                                      uint64_t version) const {
-    const bool complete = NextRow >= 0 && NextRow == Height;
-    return complete && width == Width && height == Height && version == Version &&
+    const bool complete = NextRow >= 0 && NextRow == RunsHeight;
+    return complete && width == RunsWidth && height == RunsHeight && version == Version &&
                    WebOf(grid) == Web
                ? &Counts
                : nullptr;

@@ -71,10 +71,8 @@ private:
     int RunsHeight = -1;
     size_t NextRunRow = 0;
 
-    TCellCountsOnImage Counts;
-    int Width = 0;
-    int Height = 0;
-    int NextRow = -1; // -1: not counting
+    TCellCountsOnImage Counts; // of an image of the runs' size
+    int NextRow = -1;          // -1: not counting
     uint64_t Version = 0;
 };
 

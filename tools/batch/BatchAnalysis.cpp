@@ -9,7 +9,6 @@
 #include "platform/FilePath.h"
 #include "season/SeasonTable.h"
 #include "sun/uSunInfo.h"
-#include "tools/batch/MaskOptions.h"
 #include "web/CellRowCounter.h"
 #include "web/uGrid.h"
 
@@ -70,15 +69,8 @@ void Analyse(TSky& sky, const std::string& path, const TWindowSettings& settings
     ApplyWindowSettingsToSky(settings, sky);
     if (histogramRows && canopy.Method)
         histogramRows->Reset(sky.GridRef().GetGridLoc(), settings.BWInfo, canopy.Gamma);
-    if (loader && cellRows) {
-        // Counted during the decode only where the openness will read the
-        // counts: under this web, with every pixel known.
-        const bool count =
-            !fitCircle && !(mask && (mask->FullFrame || mask->InUse() || HasFolderMask(path)));
-        if (count)
-            cellRows->Prepare(sky.GridRef());
-        loader->SetClassifiedRows(count ? cellRows : nullptr);
-    }
+    if (cellRows)
+        cellRows->Prepare(sky.GridRef());
     if (loader)
         sky.LoadPhotograph(path, settings.ReductionPercent, *loader);
     else

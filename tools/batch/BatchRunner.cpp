@@ -157,9 +157,11 @@ public:
             if (withFollower && (classify || histogramRows))
                 follower.emplace();
             // The openness's counts from the rows as they are classified,
-            // unless the web moves onto the image circle after the decode.
+            // unless the web moves after the decode (onto the image circle,
+            // a full frame) or pixels may be unknown. A folder's own mask is
+            // found only with its photograph: its counts go unused.
             std::optional<TCellRowCounter> cellRows;
-            if (classify && !Options.FitCircle)
+            if (classify && !Options.FitCircle && !Options.Mask.FullFrame && !Options.Mask.InUse())
                 cellRows.emplace();
             TSky sky; // kept from one photograph to the next for its memory
             sky.PhotographRef().SetRawReading(Options.Camera.Raw);
@@ -183,6 +185,7 @@ public:
         TPhotographLoader loader(follower, reserve);
         loader.SetClassifyWhileDecoding(classify);
         loader.SetDecodedRows(histogramRows);
+        loader.SetClassifiedRows(cellRows);
         // A photograph that fails is not looked at again.
         loader.SetDecodeInPlace(true);
         // Only the circle fit and an automatic threshold read colour rows
